@@ -1,0 +1,92 @@
+#include "common/ui/DateField.h"
+
+#include "common/RecordLine.h"
+#include "platform/Codec.h"
+#include "platform/Messages.h"
+#include "platform/ui/DateTimeCtrl.h"
+#include "platform/ui/Dialog.h"
+
+#include <QLocale>
+#include <QSignalBlocker>
+
+namespace {
+
+// A date text is good when empty or when it passes the test file's date rules; the check shows
+// no message while the user types.
+bool IsGoodDate(const CString& text, const char* section)
+{
+    CString copy = text;
+    copy.Trim();
+    if (copy.IsEmpty())
+        return true;
+    bool refused = false;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest&) {
+        refused = true;
+        return IDOK;
+    });
+    const CTime time = ValidateDateText(copy, section);
+    platform::SetMessageHandler(std::move(previous));
+    return !refused && time != CTime();
+}
+
+} // namespace
+
+CDateTimeCtrl* CDateField::Picker() const { return m_page.Item<CDateTimeCtrl>(m_pickerId); }
+
+void CDateField::Init(CNEdit& edit, std::function<void(const CString&)> chosen)
+{
+    m_edit = &edit;
+    m_chosen = std::move(chosen);
+    if (CDateTimeCtrl* picker = Picker()) {
+        picker->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
+        picker->setMinimumDate(QDate(1752, 9, 14));
+        picker->setSpecialValueText(QStringLiteral(" ")); // the minimum date: no date
+        EmptyPicker();
+        QObject::connect(picker, &CDateTimeCtrl::DateTimeChange, picker, [this] { OnPicked(); });
+    }
+    QObject::connect(&edit, &CNEdit::Changed, &edit, [this] { Check(); });
+}
+
+void CDateField::EmptyPicker()
+{
+    if (CDateTimeCtrl* picker = Picker()) {
+        const QSignalBlocker quiet(picker);
+        picker->setDate(picker->minimumDate());
+    }
+}
+
+void CDateField::Check()
+{
+    if (m_edit)
+        m_edit->SetValid(IsGoodDate(m_edit->GetText(), m_section));
+}
+
+void CDateField::Load(CString& stored)
+{
+    // A good date is set into the picker; an empty or bad one leaves it showing none (a bad one
+    // is told by the date message).
+    const CTime time = ValidateDateText(stored, m_section);
+    if (CDateTimeCtrl* picker = Picker()) {
+        const QSignalBlocker quiet(picker);
+        if (time == CTime() || !picker->SetTime(time))
+            EmptyPicker();
+    }
+    stored.MakeUpper();
+    if (m_edit) {
+        m_edit->SetText(stored);
+        Check();
+    }
+}
+
+void CDateField::OnPicked()
+{
+    CDateTimeCtrl* picker = Picker();
+    if (!picker || picker->date() == picker->minimumDate())
+        return;
+    const QString text = QLocale::c().toString(picker->date(), QStringLiteral("dd/MMM/yyyy")).toUpper();
+    const CString date = FromQString(text);
+    if (m_chosen)
+        m_chosen(date);
+    if (m_edit)
+        m_edit->SetText(date);
+}
