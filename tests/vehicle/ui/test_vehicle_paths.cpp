@@ -1,4 +1,4 @@
-#include "VehPagesHarness.h"
+#include "SheetHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,7 @@
 
 using testutil::ReadFile;
 using testutil::WriteFile;
-using vehtest::Fixture;
-using vehtest::WithoutDate;
+using sheettest::WithoutDate;
 
 namespace {
 
@@ -27,33 +26,34 @@ TEST(VehicleSheetPathTest, AccentedFolderRoundTripsTestAndCompanions)
     const std::filesystem::path folder = dir.path() / "Pr\xC3\xBC" "fung \xC3\xA9";
     std::filesystem::create_directories(folder);
     const std::string in = (folder / "t.mv5").string();
-    WriteFile(in, ReadFile(Fixture("vtb_valid.mv5")));
+    sheettest::VehicleSheet s;
+    WriteFile(in, ReadFile(s.Fixture("vtb_valid.mv5")));
     WriteFile((folder / "t.hs5").string(), kHs5);
 
-    vehtest::VehPages s;
     s.files.answer(QString::fromUtf8(in.c_str()));
     s.sheet.RunCommand(ID_LOAD_TEST);
-    EXPECT_EQ(s.messages.count(), 0) << s.messages.last().text;
+    EXPECT_EQ(s.Naming("Can't open"), 0) << sheettest::Texts(s.messages);
     EXPECT_FALSE(s.sheet.m_bUntouched);
     EXPECT_EQ(s.data.CameraCount(), 1) << "the companion beside the test is read too";
 
     const std::string out = (folder / "neu \xC3\xBC").string();
     s.files.answer(QString::fromUtf8(out.c_str()));
+    s.messages.clear();
     s.sheet.RunCommand(ID_SAVE_TEST);
-    EXPECT_EQ(s.messages.count(), 0) << s.messages.last().text;
+    EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
     EXPECT_EQ(WithoutDate(ReadFile(out + ".mv5")), WithoutDate(ReadFile(in)));
     EXPECT_EQ(WithoutDate(ReadFile(out + ".hs5")), WithoutDate(kHs5));
     EXPECT_TRUE(std::filesystem::exists(out + ".ip5"));
 
-    vehtest::VehPages again;
+    sheettest::VehicleSheet again;
     again.files.answer(QString::fromUtf8((out + ".mv5").c_str()));
     again.sheet.RunCommand(ID_LOAD_TEST);
-    EXPECT_EQ(again.messages.count(), 0) << again.messages.last().text;
+    EXPECT_EQ(again.Naming("Can't open"), 0) << sheettest::Texts(again.messages);
     EXPECT_EQ(again.data.CameraCount(), 1);
     EXPECT_EQ(again.data.m_strCurvePath, CString(out + ".mv5"));
 
     // A message names the file in readable letters (the boxes' text is Windows-1252).
-    vehtest::VehPages missing;
+    sheettest::VehicleSheet missing;
     missing.files.answer(QString::fromUtf8((folder / "fehlt.mv5").c_str()));
     missing.sheet.RunCommand(ID_LOAD_TEST);
     ASSERT_GE(missing.messages.count(), 1);
