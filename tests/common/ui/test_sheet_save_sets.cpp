@@ -1,5 +1,6 @@
 // Save Test and Save Report of every kind: a test and its companions are replaced together or
 // not at all, and a save that writes nothing says why in one box.
+#include "common/FileSet.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
@@ -13,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using sheettest::KindSheet;
@@ -246,3 +252,199 @@ TEST(SheetSaveSetTest, TheComponentSheetRefusesADamagedVehicleTestAndStillSaves)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetSaveSetTest, sheettest::EveryKind(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetSaveSetTest, sheettest::CameraKinds(), sheettest::KindCaseName);
+
+namespace {
+
+// The bytes of each regular file in `folder`, by name; a link, a pipe or a folder by its kind.
+std::map<std::string, std::string> Contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const fs::file_status st = fs::symlink_status(entry.path());
+        contents[entry.path().filename().string()] =
+            fs::is_regular_file(st) ? ReadFile(entry.path().string()) : fs::is_symlink(st) ? "<link>" : "<other>";
+    }
+    return contents;
+}
+
+struct HostileRecord {
+    const char* name;
+    // Lays the record out in the test's folder, beside victims in a folder of their own.
+    std::function<void(const fs::path& folder, const fs::path& victims)> lay;
+    bool folderLocked = false; // another program holds the folder's commit lock meanwhile
+};
+
+void WriteRecord(const fs::path& path, const std::vector<filecommit::Entry>& entries)
+{
+    WriteFile(path.string(), filecommit::EncodeRecord(entries));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+// Commit records the program did not write, or may not act on, beside a test: Load Test and Save
+// Test of the test leave every file outside its folder as it was, byte for byte, keep the test
+// (the load) or save it whole (the save), show one box at most, and never wait for long.
+TEST(SheetSaveSetTest, HostileCommitRecordsTouchNothingOutsideTheSet)
+{
+    KindSheet s(sheettest::KindOf<CVehiclePropertySheet>());
+    ASSERT_TRUE(s.db.open());
+    const fs::path folder = s.dir.path() / "f", victims = s.dir.path() / "victims", clean = s.dir.path() / "clean";
+    const std::string victim = (victims / "victim.mv5").string();
+    auto evilTemp = [](const fs::path& f) { WriteFile((f / ".mv-aaaaaa").string(), "evil\r\n"); };
+    using filecommit::Entry;
+    const HostileRecord rows[] = {
+        {"a member outside, by its absolute path",
+         [&](const fs::path& f, const fs::path&) {
+             evilTemp(f);
+             WriteRecord(f / ".mv-commit-abs001", {{victim, ".mv-aaaaaa", "", false}});
+         }},
+        {"a member outside, by ../",
+         [&](const fs::path& f, const fs::path&) {
+             evilTemp(f);
+             WriteRecord(f / ".mv-commit-rel001", {{"../victims/victim.mv5", ".mv-aaaaaa", "", false}});
+         }},
+        {"a temporary outside", [&](const fs::path& f, const fs::path&) {
+             WriteRecord(f / ".mv-commit-tmp001", {{"t.mv5", "../victims/victim.mv5", "", false}});
+         }},
+        {"a kept file outside, to put back", [&](const fs::path& f, const fs::path&) {
+             WriteRecord(f / ".mv-undo-old001", {{"t.mv5", ".mv-aaaaaa", victim, false}});
+         }},
+        {"an undo record that would remove a member, the record a link",
+         [&](const fs::path& f, const fs::path& v) {
+             WriteRecord(v / "record", {{"t.hs5", ".mv-aaaaaa", "", false}});
+             fs::create_symlink(v / "record", f / ".mv-undo-link01");
+         }},
+        {"a temporary that is a link", [&](const fs::path& f, const fs::path&) {
+             fs::create_symlink(victim, f / ".mv-aaaaaa");
+             WriteRecord(f / ".mv-commit-lnk002", {{"t.mv5", ".mv-aaaaaa", "", false}});
+         }},
+        {"a kept file that is a link", [&](const fs::path& f, const fs::path&) {
+             fs::create_symlink(victim, f / ".mv-bbbbbb");
+             WriteRecord(f / ".mv-undo-lnk003", {{"t.mv5", ".mv-aaaaaa", ".mv-bbbbbb", false}});
+         }},
+        {"another user's undo record, in a folder all may write", [&](const fs::path& f, const fs::path&) {
+             fs::permissions(f, fs::perms::all | fs::perms::sticky_bit);
+             WriteRecord(f / ".mv-undo-usr001", {{"t.hs5", ".mv-aaaaaa", "", false}});
+             ASSERT_EQ(::lchown((f / ".mv-undo-usr001").c_str(), kNobody, kNobody), 0);
+         }},
+        {"another user's temporary, in a folder all may write", [&](const fs::path& f, const fs::path&) {
+             fs::permissions(f, fs::perms::all | fs::perms::sticky_bit);
+             evilTemp(f);
+             ASSERT_EQ(::lchown((f / ".mv-aaaaaa").c_str(), kNobody, kNobody), 0);
+             WriteRecord(f / ".mv-commit-usr002", {{"t.mv5", ".mv-aaaaaa", "", false}});
+         }},
+        {"a damaged record", [&](const fs::path& f, const fs::path&) {
+             WriteFile((f / ".mv-commit-bad001").string(), "6:MVSET2\n1:1\n5:t.mv5\ngarbage");
+         }},
+        {"a huge record", [&](const fs::path& f, const fs::path&) {
+             evilTemp(f);
+             WriteFile((f / ".mv-commit-big001").string(),
+                       filecommit::EncodeRecord({{"t.mv5", ".mv-aaaaaa", "", false}}) + std::string(2 << 20, '\n'));
+         }},
+        {"a pipe as the record", [&](const fs::path& f, const fs::path&) {
+             ASSERT_EQ(::mkfifo((f / ".mv-commit-fifo01").c_str(), 0600), 0);
+         }},
+        {"a record held locked", [&](const fs::path& f, const fs::path&) {
+             WriteFile((f / ".mv-commit-lck001").string(), "held");
+         }},
+        {"the folder's commit lock held by another program", [&](const fs::path&, const fs::path&) {}, true},
+    };
+    const filecommit::LockWait wait = filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
+    // What a save of the test writes, in a folder of its own.
+    fs::create_directories(folder);
+    fs::create_directories(clean);
+    auto layTest = [&] {
+        WriteFile((folder / "t.mv5").string(), ReadFile(testutil::DataPath(s.kind.fixture)));
+        WriteFile((folder / "t.hs5").string(), kTwoCameras);
+    };
+    layTest();
+    s.Run(ID_LOAD_TEST, (folder / "t.mv5").string());
+    s.Run(ID_SAVE_TEST, (clean / "t.mv5").string());
+    const auto saved = Contents(clean);
+    ASSERT_EQ(saved.size(), 3u) << "the test and its two companions";
+
+    for (const HostileRecord& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::remove_all(victims);
+        fs::create_directories(folder);
+        fs::create_directories(victims);
+        fs::permissions(victims, fs::perms::owner_all);
+        WriteFile(victim, "victim\r\n");
+        WriteFile((victims / "secret").string(), "secret\r\n");
+        layTest();
+        if ((std::string(row.name).find("another user") != std::string::npos) && ::geteuid() != 0) {
+            std::cout << "[ note ] not root: \"" << row.name << "\" needs another user's files\n";
+            continue;
+        }
+        row.lay(folder, victims);
+        // Left by a save of an hour ago.
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, entry.path().c_str(), hourAgo, AT_SYMLINK_NOFOLLOW);
+        }
+        const auto victimsBefore = Contents(victims);
+        const auto setBefore = Contents(folder);
+        int locker = -1;
+        if (row.folderLocked) {
+            locker = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_EQ(::flock(locker, LOCK_EX), 0);
+        }
+
+        s.messages.clear();
+        s.Run(ID_LOAD_TEST, (folder / "t.mv5").string());
+        const std::vector<std::string> shown = sheettest::Without(s.messages.texts(), {"Really clear all entries?"});
+        EXPECT_LE(shown.size(), 1u) << sheettest::Texts(s.messages);
+        EXPECT_EQ(Contents(victims), victimsBefore);
+        for (const char* member : {"t.mv5", "t.hs5"})
+            EXPECT_EQ(Contents(folder)[member], setBefore.at(member)) << member;
+
+        s.messages.clear();
+        s.Run(ID_SAVE_TEST, (folder / "t.mv5").string());
+        EXPECT_EQ(Contents(victims), victimsBefore);
+        const auto after = Contents(folder);
+        if (row.folderLocked) {
+            EXPECT_EQ(after, setBefore) << "the old set as it was";
+            EXPECT_EQ(s.messages.texts(), std::vector<std::string> {"Another program is saving files in the folder " +
+                                                                    folder.string() + ".\nThe test was not saved."});
+            ::close(locker);
+        } else {
+            EXPECT_LE(s.messages.count(), 1) << sheettest::Texts(s.messages);
+            for (const auto& [member, bytes] : saved)
+                EXPECT_EQ(after.count(member) ? after.at(member) : "<none>", bytes) << member << " saved";
+            // Saved since, the test is no longer told to come from two saves.
+            s.messages.clear();
+            s.Run(ID_LOAD_TEST, (folder / "t.mv5").string());
+            EXPECT_EQ(sheettest::Without(s.messages.texts(), {"Really clear all entries?"}), std::vector<std::string> {});
+        }
+    }
+    filecommit::SetLockWait(wait);
+}
+
+// A failed save that cannot put back one of the files it replaced: its one box names the file that
+// holds the new text, and does not claim that the test was not saved.
+TEST(SheetSaveSetTest, ASaveThatCannotBeUndoneNamesTheFilesWithTheNewText)
+{
+    KindSheet s(sheettest::KindOf<CVehiclePropertySheet>());
+    ASSERT_TRUE(s.db.open());
+    LoadWithCompanions(s);
+    const std::string test = s.dir.file("t.mv5"), last = s.dir.file("t.ip5");
+    s.Run(ID_SAVE_TEST, test);
+    ASSERT_TRUE(fs::exists(last));
+    platform::SetFileStepHook([&](platform::FileStep step, const std::string& path) {
+        return (step == platform::FileStep::Rename && path == last) ||
+                       (step == platform::FileStep::PutBack && path == test)
+                   ? EIO
+                   : 0;
+    });
+    s.messages.clear();
+    s.Run(ID_SAVE_TEST, test);
+    platform::SetFileStepHook(nullptr);
+    EXPECT_EQ(s.messages.texts(), std::vector<std::string> {"Can't open file " + last +
+                                                            ", error = 10\nThe save could not be undone: these files "
+                                                            "hold the new text, the others the old one:\n" +
+                                                            test + "\n"});
+}
