@@ -1,8 +1,10 @@
 // The commit record reader and the recovery that acts on a record: the input, its first byte
-// choosing a record to finish or one to put back, lies as a record in a scratch folder that holds
-// a set, temporary files, a link and a second name of files outside; victim files lie beside the
-// folder. Finishing it must change nothing outside the folder, make no member a link, and leave
-// no name there but the set's own (its hidden files, and names of a test's or report's files).
+// choosing a record to finish or one to put back and whether the files it names are stamped with
+// what they are now (so that the recovery finds them as the record says and acts), lies as a
+// record in a scratch folder that holds a set, temporary files, a link and a second name of files
+// outside; victim files lie beside the folder. Loading each member must change nothing outside the
+// folder, make no member a link, and leave no name there but the set's own (its hidden files, and
+// names of a test's or report's files).
 #include "common/FileSet.h"
 
 #include "FuzzSupport.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,25 @@ std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path
     return seen;
 }
 
+// The record with each file it names stamped as it stands in `folder`, when it reads as one.
+std::string Stamped(const fs::path& folder, const std::string& text)
+{
+    std::vector<filecommit::Entry> entries;
+    if (!filecommit::DecodeRecord(text, entries))
+        return text;
+    auto id = [&](const std::string& name) {
+        struct stat st {};
+        return !name.empty() && ::lstat((folder / name).c_str(), &st) == 0 ? filecommit::FileId::Of(st)
+                                                                           : filecommit::FileId {};
+    };
+    for (filecommit::Entry& entry : entries) {
+        entry.targetId = entry.old.empty() ? filecommit::FileId {} : id(entry.target);
+        entry.tempId = id(entry.temp);
+        entry.oldId = id(entry.old);
+    }
+    return filecommit::EncodeRecord(entries);
+}
+
 [[noreturn]] void Failed(const char* what)
 {
     std::fprintf(stderr, "commit record: %s\n", what);
@@ -74,11 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::create_symlink("../victims/v1", set / ".mv-link00");
     fs::create_hard_link(victims / "v2", set / ".mv-hard00");
     const bool undo = data[0] & 1;
-    Write(set / (undo ? ".mv-undo-fuzz00" : ".mv-commit-fuzz00"),
-          std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    Write(set / (undo ? ".mv-undo-fuzz00" : ".mv-commit-fuzz00"), data[0] & 2 ? Stamped(set, text) : text);
     const auto before = Snapshot(root, set);
 
-    filecommit::FinishInterrupted((set / "t.mv5").c_str(), false);
+    for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr", "u.mv5"})
+        filecommit::FinishInterrupted((set / member).c_str(), false);
 
     if (Snapshot(root, set) != before)
         Failed("a file outside the set's folder changed");

@@ -15,15 +15,19 @@
 //
 // Commit() is one step, also when the program is killed or a rename fails: each old file is
 // first kept as a copy under a temporary name (".mv-" and six letters); a commit record
-// (".mv-commit-" and six letters, the user's alone) naming, by base name in its own folder, each
-// member, its temporary file and its kept copy is written and synced; then the members are put
-// in place, the folder is synced, and the copies and the record go. A step that fails puts back
-// what was changed (the record is first renamed ".mv-undo-...", so that a kill then finishes the
-// putting back). A commit that a kill interrupted is finished, forward or back, by the next
-// load or save of a file in that folder. A record acts only on regular files of the set's own
-// names in its folder, never through a link, and only when it and its files are the user's: any
-// other is left alone. A record of the user's left alone is dropped once a later commit has put
-// one of its members in place, so that it never puts an older save over a newer one.
+// (common/CommitRecord.h, the user's alone) naming, by base name in its own folder, each member,
+// its temporary file and its kept copy, and what each of them is, is written and synced; then the
+// members are put in place, the folder is synced, and the copies and the record go. A step that
+// fails puts back what was changed (the record is first renamed ".mv-undo-...", so that a kill
+// then finishes the putting back). A commit that a kill interrupted is finished, forward or back,
+// by the next load or save of a file of its set, and only while every file it would touch is
+// still the one its commit left (common/CommitSteps.h): a record whose files were changed since is
+// out of date and acts on nothing. A record acts only on regular files of the set's own names in
+// its folder, never through a link, and only when the record is the user's: any other is left
+// alone. A record of the user's left alone is dropped once a later commit has put one of its
+// members in place, so that it never puts an older save over a newer one.
+
+#include "common/CommitRecord.h"
 
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
@@ -43,7 +47,7 @@ public:
     CFileSet& operator=(const CFileSet&) = delete;
 
     // Before a file of the set is opened: takes the commit lock of its folder and finishes what
-    // an interrupted commit left there. False when another program's commit holds the folder
+    // an interrupted commit of a set that holds the file left there. False when another program's commit holds the folder
     // past the wait: the set keeps that as its failure.
     bool Enter(const CString& path);
 
@@ -71,10 +75,17 @@ private:
         dev_t dev;
         ino_t ino;
     };
+    struct Part;
     void Take(platform::WrittenFile file) override;
     const Folder* LockFolder(const std::string& folder);
     void Discard();
     bool Fail(int err, const std::string& target);
+    // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
+    bool SortIntoFolders(std::vector<Part>& parts);
+    bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
+    bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
+    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
+    void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
 
     std::vector<platform::WrittenFile> m_held;
     std::deque<Folder> m_folders; // locked by this set, closed at its end (a deque: pointers stay)
@@ -86,15 +97,15 @@ private:
 
 namespace filecommit {
 
-// Before a file is read: finishes in its folder what an interrupted commit left, unless a commit
-// runs there now; never waits. For a load, one "Warning" box names
-// the files of the test when an interrupted commit of it can be neither finished nor undone
-// (a read-only folder, another user's record): they come from two saves.
+// Before a file is read: finishes in its folder the interrupted commits whose set holds the file,
+// unless a commit runs there now; never waits. For a load, one "Warning" box names, each once, the
+// files of the test when an interrupted commit of it can be neither finished nor undone (a
+// read-only folder, another user's record, files changed since): they may come from two saves.
 void FinishInterrupted(const CString& path, bool load);
 
 // A file written outside a set (a companion saved alone): `write` runs while this program holds
 // the folder's commit lock, taken with the same bounded wait as a set's, after what a kill left
-// there is finished; so no commit of another program puts its files over this one or takes it
+// of a set that holds the file is finished; so no commit of another program puts its files over this one or takes it
 // back. False, without `write`, and one "Error" box saying so, when another program's commit holds
 // the folder past the wait; else what `write` gives.
 bool WriteOutsideSet(const CString& path, const std::function<bool()>& write);
@@ -106,15 +117,5 @@ struct LockWait {
     std::chrono::milliseconds pause;
 };
 LockWait SetLockWait(LockWait wait);
-
-struct Entry {
-    std::string target; // the member
-    std::string temp;   // its new text
-    std::string old;    // its old text, kept; empty where the commit makes the member
-    bool inPlace = false;
-};
-// A record's text and back; the reader accepts only base names of the set's own forms.
-std::string EncodeRecord(const std::vector<Entry>& entries);
-bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
 
 } // namespace filecommit

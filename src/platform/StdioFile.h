@@ -18,10 +18,12 @@
 //
 // While a collector lives (a set of files, common/FileSet.h), Close() hands it each file written,
 // synced and still locked under its temporary name, instead of putting it in place; a file that
-// would be written in place keeps its new text there too, for the set to copy over it. Dead
-// temporary files are kept while a commit record stands in their folder.
+// would be written in place keeps its new text there too, for the set to copy over it. The
+// temporary files a set still needs after its program died are spared by the sweep, which asks
+// the set (platform/TempFiles.h).
 
 #include "platform/CString.h"
+#include "platform/FolderFiles.h"
 
 #include <cstdio>
 #include <functional>
@@ -149,15 +151,6 @@ private:
 };
 
 namespace platform {
-// The steps of a save, for tests that fail one or kill the program at one.
-enum class FileStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack };
-// Called before each step with the file it is about to touch; a non-zero errno fails the step as
-// the system would. None outside tests.
-using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
-void SetFileStepHook(FileStepHook hook);
-// 0 to go on with the step, or the errno the hook fails it with.
-int FileStepFault(FileStep step, const std::string& path);
-
 // A file written and synced under its temporary name, waiting to be put in place with the other
 // files of its set (common/FileSet.h).
 struct WrittenFile {
@@ -176,33 +169,8 @@ public:
 // Sets this thread's collector (none: files are put in place at Close()); the previous one.
 FileCollector* SetFileCollector(FileCollector* collector);
 
-// What the set's commit shares with the writer.
-// The file `path` names, links followed (also a dangling last link): 0, or the errno.
-int LinkTarget(const std::string& path, std::string& target);
-std::string ParentFolder(const std::string& path);
 // The mode of a new file: read and write for all less the umask.
 unsigned NewFileMode();
-// The program's own hidden files are a prefix and six letters or digits: a save's temporary file
-// ".mv-XXXXXX", and a set's commit record ".mv-commit-XXXXXX" (".mv-undo-XXXXXX" while it puts
-// back), under which dead temporary files are not removed.
-inline constexpr std::string_view kTempPrefix = ".mv-";
-inline constexpr std::string_view kCommitRecordPrefix = ".mv-commit-";
-inline constexpr std::string_view kUndoRecordPrefix = ".mv-undo-";
-// Whether `name` is `prefix` and six letters or digits.
-bool IsOwnFileName(std::string_view name, std::string_view prefix);
-// A new file named `prefix` and six letters or digits in the folder `dirFd`, the user's alone
-// and locked: its descriptor and `name`, or -1 with errno.
-int MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name);
-// Renames `from` to `to` in the folder `dirFd` (AT_FDCWD: paths) unless `to` stands: 0, or the
-// errno (EEXIST when taken).
-int RenameNoReplaceAt(int dirFd, const std::string& from, const std::string& to);
-// The names in the folder `dirFd`, read through a descriptor of its own; false when the folder
-// cannot be read.
-bool NamesInFolder(int dirFd, std::vector<std::string>& names);
-// The whole of an open file; false on a read error.
-bool ReadWhole(int fd, std::string& out);
-// Makes the open file hold `bytes`, synced.
-bool WriteWhole(int fd, const std::string& bytes);
 } // namespace platform
 
 // "Can't open file %s, error = %u\n" under "Error": the message of every reader and writer of

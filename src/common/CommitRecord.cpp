@@ -1,0 +1,214 @@
+#include "common/CommitRecord.h"
+
+#include "platform/FolderFiles.h"
+#include "platform/TempFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using filecommit::Entry;
+using filecommit::FileId;
+
+namespace {
+
+// Far more than a record of any set: a larger file of a record's name is not one of ours.
+constexpr off_t kMaxRecordSize = 64 << 10;
+// The form that records what each file was; the earlier one named the files only.
+constexpr char kRecordMagic[] = "MVSET3";
+constexpr char kUnidentifiedMagic[] = "MVSET2";
+
+// The files a set holds: a test or a report and their companions.
+constexpr std::string_view kMemberExtensions[] = {".mv5", ".hs5", ".ip5", ".mvr", ".hsr", ".ipr"};
+
+// A member's name: a base name of a set's file that is not one of the program's own hidden files.
+bool IsMemberName(std::string_view name)
+{
+    const bool ofSet = std::any_of(std::begin(kMemberExtensions), std::end(kMemberExtensions), [&](std::string_view ext) {
+        return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
+    });
+    return ofSet && name.size() <= 255 && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
+}
+
+std::string EncodeId(const FileId& id)
+{
+    if (!id.known)
+        return "-";
+    return std::to_string(id.dev) + "." + std::to_string(id.ino) + "." + std::to_string(id.size) + "." +
+           std::to_string(id.mtime.tv_sec) + "." + std::to_string(id.mtime.tv_nsec);
+}
+
+// Five decimal numbers apart by dots, each within its type, or "-".
+bool DecodeId(const std::string& text, FileId& id)
+{
+    id = FileId {};
+    if (text == "-")
+        return true;
+    unsigned long long parts[5] = {};
+    size_t part = 0, digits = 0;
+    for (const char c : text) {
+        if (c == '.' && digits > 0 && part < 4) {
+            ++part;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < 19) {
+            parts[part] = parts[part] * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    if (part != 4 || digits == 0 || parts[2] > static_cast<unsigned long long>(INT64_MAX) ||
+        parts[3] > static_cast<unsigned long long>(INT64_MAX) || parts[4] >= 1000000000ull)
+        return false;
+    id.known = true;
+    id.dev = static_cast<dev_t>(parts[0]);
+    id.ino = static_cast<ino_t>(parts[1]);
+    id.size = static_cast<off_t>(parts[2]);
+    id.mtime.tv_sec = static_cast<time_t>(parts[3]);
+    id.mtime.tv_nsec = static_cast<long>(parts[4]);
+    return id.dev == parts[0] && id.ino == parts[1];
+}
+
+// Reads the values of a record one by one: each its length, ':', its bytes and a line end.
+class Values {
+public:
+    explicit Values(const std::string& text) : m_text(text) {}
+    bool Get(std::string& value)
+    {
+        const size_t colon = m_text.find(':', m_pos);
+        if (colon == std::string::npos || colon == m_pos || colon - m_pos > 5)
+            return false;
+        size_t length = 0;
+        for (size_t i = m_pos; i < colon; ++i) {
+            if (m_text[i] < '0' || m_text[i] > '9')
+                return false;
+            length = length * 10 + static_cast<size_t>(m_text[i] - '0');
+        }
+        if (length >= m_text.size() - colon - 1 || m_text[colon + 1 + length] != '\n')
+            return false;
+        value = m_text.substr(colon + 1, length);
+        m_pos = colon + 2 + length;
+        return true;
+    }
+    bool AtEnd() const { return m_pos == m_text.size(); }
+
+private:
+    const std::string& m_text;
+    size_t m_pos = 0;
+};
+
+bool DecodeEntry(Values& values, bool identified, Entry& entry)
+{
+    std::string how, target, temp, old;
+    if (!values.Get(entry.target) || !values.Get(entry.temp) || !values.Get(entry.old) || !values.Get(how))
+        return false;
+    if (identified && (!values.Get(target) || !values.Get(temp) || !values.Get(old) ||
+                       !DecodeId(target, entry.targetId) || !DecodeId(temp, entry.tempId) || !DecodeId(old, entry.oldId)))
+        return false;
+    entry.inPlace = how == "P";
+    return IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
+           (entry.old.empty() || platform::IsOwnFileName(entry.old, platform::kTempPrefix)) &&
+           (how == "P" || how == "R") && !(entry.inPlace && entry.old.empty());
+}
+
+} // namespace
+
+FileId FileId::Of(const struct stat& st) { return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+
+bool FileId::SameFile(const struct stat& st) const { return known && dev == st.st_dev && ino == st.st_ino; }
+
+bool FileId::Same(const struct stat& st) const
+{
+    return SameFile(st) && size == st.st_size && mtime.tv_sec == st.st_mtim.tv_sec &&
+           mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Each value is written as its length, ':', its bytes and a line end, so that no name can break
+// the record.
+std::string filecommit::EncodeRecord(const std::vector<Entry>& entries)
+{
+    std::string out;
+    auto put = [&out](std::string_view value) {
+        out += std::to_string(value.size()) + ":";
+        out += value;
+        out += "\n";
+    };
+    put(kRecordMagic);
+    put(std::to_string(entries.size()));
+    for (const Entry& entry : entries) {
+        put(entry.target);
+        put(entry.temp);
+        put(entry.old);
+        put(entry.inPlace ? "P" : "R");
+        put(EncodeId(entry.targetId));
+        put(EncodeId(entry.tempId));
+        put(EncodeId(entry.oldId));
+    }
+    put("END");
+    return out;
+}
+
+bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries)
+{
+    Values values(text);
+    std::string magic, count;
+    if (!values.Get(magic) || (magic != kRecordMagic && magic != kUnidentifiedMagic) || !values.Get(count) ||
+        count.empty() || count.size() > 2 || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const size_t n = std::stoul(count);
+    if (n == 0)
+        return false;
+    std::vector<Entry> read(n);
+    std::vector<std::string> names;
+    for (Entry& entry : read) {
+        if (!DecodeEntry(values, magic == kRecordMagic, entry))
+            return false;
+        for (const std::string* name : {&entry.target, &entry.temp, &entry.old})
+            if (!name->empty())
+                names.push_back(*name);
+    }
+    // No name twice: one file is one step of the commit.
+    std::sort(names.begin(), names.end());
+    std::string end;
+    if (std::adjacent_find(names.begin(), names.end()) != names.end() || !values.Get(end) || end != "END" ||
+        !values.AtEnd())
+        return false;
+    entries = std::move(read);
+    return true;
+}
+
+bool filecommit::IsRecordName(std::string_view name)
+{
+    return platform::IsOwnFileName(name, kCommitPrefix) || platform::IsOwnFileName(name, kUndoPrefix);
+}
+
+std::vector<std::string> filecommit::RecordNames(int dirFd)
+{
+    std::vector<std::string> names;
+    platform::NamesInFolder(dirFd, names);
+    std::erase_if(names, [](const std::string& name) { return !IsRecordName(name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool filecommit::FoundRecord::Names(const std::string& member) const
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
+}
+
+bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
+{
+    std::string text;
+    struct stat st {};
+    const int err = platform::WithFileAt(dirFd, name, O_RDONLY, kMaxRecordSize, [&](int fd, const struct stat& found) {
+        st = found;
+        return platform::ReadWhole(fd, text) && text.size() <= static_cast<size_t>(kMaxRecordSize);
+    });
+    record.name = name;
+    record.undo = name.starts_with(kUndoPrefix);
+    record.ours = err == 0 && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 022) == 0;
+    return err == 0 && DecodeRecord(text, record.entries);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Files reached through their folder's descriptor, by base name: what a save needs where a path
+// could be swapped for a link between a look and an act. Nothing here follows a link at the name
+// it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
+//
+// The steps of a save call the step hook first, so that tests fail a step or kill the program at
+// it.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+struct stat;
+
+namespace platform {
+
+// The steps of a save, for tests that fail one or kill the program at one.
+enum class FileStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack };
+// Called before each step with the file it is about to touch; a non-zero errno fails the step as
+// the system would. None outside tests.
+using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
+void SetFileStepHook(FileStepHook hook);
+// 0 to go on with the step, or the errno the hook fails it with.
+int FileStepFault(FileStep step, const std::string& path);
+
+// The folder itself, for the calls below: its descriptor, or -1 with errno.
+int OpenFolder(const std::string& folder);
+// Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
+void SyncFolder(int dirFd, const std::string& folder);
+// Syncs the folder that holds `path`.
+void SyncFolderOf(const std::string& path);
+
+// A new file named `prefix` and six letters or digits in the folder `dirFd`, the user's alone
+// and locked (flock) for as long as the descriptor is open: its descriptor and `name`, or -1 with
+// errno.
+int MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name);
+// Renames `from` to `to` in the folder `dirFd` (AT_FDCWD: paths) unless `to` stands: 0, or the
+// errno (EEXIST when taken).
+int RenameNoReplaceAt(int dirFd, const std::string& from, const std::string& to);
+// The names in the folder `dirFd`, read through a descriptor of its own; false when the folder
+// cannot be read.
+bool NamesInFolder(int dirFd, std::vector<std::string>& names);
+// Whether `name` in the folder `dirFd` names anything (a link too, unfollowed).
+bool ExistsAt(int dirFd, const std::string& name);
+
+// Opens the regular file `name` of the folder `dirFd` with `flags`, never through a link nor
+// blocking, and lets `use` work on it: 0, or the errno (EINVAL for what is not a plain file no
+// larger than `maxSize`; what `use` left in errno, or EIO, when it gives false).
+int WithFileAt(int dirFd, const std::string& name, int flags, unsigned long long maxSize,
+               const std::function<bool(int fd, const struct stat& st)>& use);
+
+// The whole of an open file, from its start; false on a read error.
+bool ReadWhole(int fd, std::string& out);
+// Makes the open file hold `bytes` from its start, truncated there and synced.
+bool WriteWhole(int fd, const std::string& bytes);
+// Writes `bytes` at the descriptor's offset; false on a failed write.
+bool WriteAll(int fd, const std::string& bytes);
+
+} // namespace platform

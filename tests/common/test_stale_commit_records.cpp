@@ -1,0 +1,386 @@
+// What an interrupted save of one test leaves in a folder, met after the user has changed that
+// test's files by other means (an editor, a copy from a backup): a record must never put an older
+// save over the user's newer files, nor change their mode or owner; a load of another test in the
+// folder must not touch them at all; and the load of the test tells once, naming each file once,
+// what it could not act on, until a later save of the test ends it.
+#include "common/FileSet.h"
+#include "common/WholeFile.h"
+#include "doubles/MessageRecorder.h"
+#include "platform/StdioFile.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using platform::FileStep;
+using testutil::ReadFile;
+using testutil::WriteFile;
+
+namespace {
+
+const char* const kExts[] = {"mv5", "hs5", "ip5"};
+constexpr int kHs5 = 1, kIp5 = 2;
+constexpr int kKilled = 77;
+// Only root can give a file another owner; the owner checks need one.
+constexpr uid_t kOtherOwner = 65534;
+constexpr mode_t kUserMode = 0600;
+
+bool AsRoot() { return ::geteuid() == 0; }
+
+// A test of three files in `folder`: save 0 is written as the old set, later saves through a set.
+struct TestFiles {
+    std::filesystem::path folder;
+    std::string name;
+
+    std::string Path(int f) const { return (folder / (name + "." + kExts[f])).string(); }
+    std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
+    std::string Line(int save, int f) const { return name + " save " + std::to_string(save) + " " + kExts[f]; }
+    std::string Text(int save, int f) const { return Line(save, f) + "\n"; }
+    // As the writer puts it on the disk.
+    std::string OnDisk(int save, int f) const { return Line(save, f) + "\r\n"; }
+    bool Save(int save) const
+    {
+        CFileSet set;
+        for (int f = 0; f < 3; ++f)
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+        return set.Commit();
+    }
+    // Load Test: each file read as the sheets read it.
+    void Load() const
+    {
+        for (int f = 0; f < 3; ++f)
+            ReadWholeFile(Path(f).c_str(), false, [](CStdioFile&) {});
+    }
+};
+
+std::string UserText(int f) { return std::string("the user's own ") + kExts[f] + "\r\n"; }
+
+struct FileState {
+    std::string bytes;
+    mode_t mode;
+    uid_t uid;
+    ino_t ino;
+    bool operator==(const FileState&) const = default;
+};
+
+std::map<std::string, FileState> Snapshot(const std::filesystem::path& folder)
+{
+    std::map<std::string, FileState> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        files[entry.path().filename().string()] = {ReadFile(entry.path().string()), st.st_mode, st.st_uid, st.st_ino};
+    }
+    return files;
+}
+
+// The names made, removed or changed between two snapshots.
+std::vector<std::string> Differences(const std::map<std::string, FileState>& before,
+                                     const std::map<std::string, FileState>& after)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, state] : before) {
+        const auto now = after.find(name);
+        if (now == after.end() || !(now->second == state))
+            names.push_back(name);
+    }
+    for (const auto& [name, state] : after)
+        if (!before.contains(name))
+            names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Records(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (filecommit::IsRecordName(name))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The files a load's box says come from two saves, each line as it stands.
+std::vector<std::string> WarnedFiles(const platform::MessageRequest& box)
+{
+    const std::string head = "A save of these files was interrupted and can be neither finished nor undone, so they "
+                             "come from two saves:\n";
+    const std::string tail = "Check them before you save the test again.";
+    EXPECT_EQ(box.caption, "Warning");
+    if (!box.text.starts_with(head) || !box.text.ends_with(tail) || box.text.size() < head.size() + tail.size()) {
+        ADD_FAILURE() << "not the box of a save from two saves: " << box.text;
+        return {};
+    }
+    std::vector<std::string> lines;
+    std::string middle = box.text.substr(head.size(), box.text.size() - head.size() - tail.size());
+    for (size_t end; (end = middle.find('\n')) != std::string::npos; middle.erase(0, end + 1))
+        lines.push_back(middle.substr(0, end));
+    EXPECT_EQ(middle, "");
+    return lines;
+}
+
+// A load shows one box at most, naming only files of `test`, each once.
+void ExpectOneBoxAtMost(const platform::MessageRecorder& messages, const TestFiles& test)
+{
+    EXPECT_LE(messages.count(), 1) << testing::PrintToString(messages.texts());
+    const std::vector<std::string> mayName = test.Paths();
+    for (const platform::MessageRequest& box : messages.messages()) {
+        std::vector<std::string> named = WarnedFiles(box);
+        for (const std::string& path : named)
+            EXPECT_NE(std::find(mayName.begin(), mayName.end(), path), mayName.end()) << path << " named";
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "a file named twice: " << box.text;
+    }
+}
+
+// The exit code of `body` run in a child, which a step hook of its own may end with kKilled.
+int InChild(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::MessageRecorder quiet;
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The member's mode and owner as the user leaves them.
+bool GiveUsersModeAndOwner(int fd)
+{
+    return ::fchmod(fd, kUserMode) == 0 && (!AsRoot() || ::fchown(fd, kOtherOwner, static_cast<gid_t>(-1)) == 0);
+}
+
+bool WriteUserFile(int fd, const std::string& text)
+{
+    const bool done = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                      GiveUsersModeAndOwner(fd);
+    return fd >= 0 && ::close(fd) == 0 && done;
+}
+
+enum class Change { None, Rename, InPlace, Remake };
+
+// The user's own text put in `path` by means other than the program; false where the change
+// cannot be made now (nothing there to rewrite).
+bool ChangeByUser(Change change, const std::string& path, const std::string& text)
+{
+    switch (change) {
+    case Change::None:
+        return true;
+    case Change::Rename: {
+        // As an editor saves: a new file beside, renamed over.
+        const std::string beside = path + ".edit";
+        return WriteUserFile(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kUserMode), text) &&
+               ::rename(beside.c_str(), path.c_str()) == 0;
+    }
+    case Change::InPlace:
+        return std::filesystem::exists(path) &&
+               WriteUserFile(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), text);
+    case Change::Remake:
+        ::unlink(path.c_str());
+        return WriteUserFile(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kUserMode), text);
+    }
+    return false;
+}
+
+void ExpectUsersModeAndOwner(const std::string& path)
+{
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 07777, kUserMode) << path;
+    if (AsRoot()) {
+        EXPECT_EQ(st.st_uid, kOtherOwner) << path;
+    }
+}
+
+// Which save member `f` of `u` holds: 0 the old one (also where the old set lacks it and it is
+// absent), 1 the killed one, -1 neither whole.
+int HeldSave(const TestFiles& u, int f, bool oldHasIp5)
+{
+    if (!std::filesystem::exists(u.Path(f)))
+        return f == kIp5 && !oldHasIp5 ? 0 : -1;
+    const std::string bytes = ReadFile(u.Path(f));
+    return bytes == u.OnDisk(0, f) && (f != kIp5 || oldHasIp5) ? 0 : bytes == u.OnDisk(1, f) ? 1 : -1;
+}
+
+// A save of the test, whatever records a kill left, is saved whole; a load after it tells nothing
+// and no record of it stays.
+void ExpectASaveEndsEveryRecord(const TestFiles& test, int save)
+{
+    platform::MessageRecorder messages;
+    EXPECT_TRUE(test.Save(save));
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(ReadFile(test.Path(f)), test.OnDisk(save, f));
+    messages.clear();
+    test.Load();
+    EXPECT_EQ(messages.count(), 0) << "after a save: " << testing::PrintToString(messages.texts());
+    EXPECT_EQ(Records(test.folder), std::vector<std::string> {}) << "after a save";
+}
+
+} // namespace
+
+// A save of `u` killed at each of its steps (forward, or while it puts back a failed commit), the
+// user's change to one member after the kill, then Load Test of `t` beside it, Load Test of `u`
+// and a new save of `u`.
+TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChange)
+{
+    struct Row {
+        const char* what;
+        Change change;
+        int member; // the one changed, of the user's mode (and owner) before the save where it exists
+        bool oldHasIp5;
+        bool putBack; // the rename of u.hs5 fails: the kills fall while the commit puts back
+    };
+    const Row rows[] = {
+        {"no change", Change::None, kHs5, true, false},
+        {"u.hs5 replaced by a rename", Change::Rename, kHs5, true, false},
+        {"u.hs5 rewritten in place", Change::InPlace, kHs5, true, false},
+        {"u.hs5 deleted and made anew", Change::Remake, kHs5, true, false},
+        {"u.ip5, new in the save, made by the user", Change::Remake, kIp5, false, false},
+        {"put back, no change", Change::None, kHs5, false, true},
+        {"put back, u.ip5, new in the save, made by the user", Change::Remake, kIp5, false, true},
+    };
+    for (const Row& row : rows) {
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 500) << row.what << ": the save never ended";
+            SCOPED_TRACE(std::string(row.what) + ", killed at step " + std::to_string(n));
+            testutil::TempDir dir;
+            const TestFiles t {dir.path(), "t"}, u {dir.path(), "u"};
+            for (int f = 0; f < 3; ++f) {
+                WriteFile(t.Path(f), t.OnDisk(0, f));
+                if (f != kIp5 || row.oldHasIp5)
+                    WriteFile(u.Path(f), u.OnDisk(0, f));
+            }
+            const std::string member = u.Path(row.member);
+            if (std::filesystem::exists(member)) {
+                const int fd = ::open(member.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_TRUE(fd >= 0 && GiveUsersModeAndOwner(fd) && ::close(fd) == 0);
+            }
+
+            const int code = InChild([&] {
+                bool failed = !row.putBack;
+                int steps = 0;
+                platform::SetFileStepHook([&](FileStep step, const std::string& path) {
+                    if (!failed) {
+                        failed = step == FileStep::Rename && path.ends_with("/u.hs5");
+                        return failed ? EIO : 0;
+                    }
+                    if (++steps == n)
+                        ::_exit(kKilled);
+                    return 0;
+                });
+                return u.Save(1) ? 0 : 1;
+            });
+            if (code != kKilled) {
+                EXPECT_EQ(code, row.putBack ? 1 : 0);
+                break;
+            }
+            if (!ChangeByUser(row.change, member, UserText(row.member)))
+                continue;
+
+            const auto before = Snapshot(dir.path());
+            {
+                platform::MessageRecorder messages;
+                t.Load();
+                EXPECT_EQ(Differences(before, Snapshot(dir.path())), std::vector<std::string> {})
+                    << "the load of t changed these files";
+                ExpectOneBoxAtMost(messages, t);
+            }
+            {
+                platform::MessageRecorder messages;
+                u.Load();
+                if (row.change == Change::None) {
+                    const int first = HeldSave(u, 0, row.oldHasIp5);
+                    for (int f = 0; f < 3; ++f)
+                        EXPECT_TRUE(first != -1 && HeldSave(u, f, row.oldHasIp5) == first)
+                            << "not one whole set: " << u.Path(f);
+                    EXPECT_EQ(messages.count(), 0);
+                    EXPECT_EQ(Records(dir.path()), std::vector<std::string> {});
+                } else {
+                    EXPECT_EQ(ReadFile(member), UserText(row.member)) << "the user's change is lost";
+                    for (int f = 0; f < 3; ++f) {
+                        if (f != row.member) {
+                            EXPECT_NE(HeldSave(u, f, row.oldHasIp5), -1) << u.Path(f) << " not whole";
+                        }
+                    }
+                    ExpectOneBoxAtMost(messages, u);
+                }
+                if (std::filesystem::exists(member))
+                    ExpectUsersModeAndOwner(member);
+            }
+            ExpectASaveEndsEveryRecord(u, 2);
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(ReadFile(t.Path(f)), t.OnDisk(0, f));
+        }
+    }
+    if (!AsRoot())
+        std::cout << "[   NOTE   ] owners not checked: a file of another owner needs root\n";
+}
+
+// Two killed saves of `u` leave two records naming the same files, both left alone by the load
+// (the first one out of date through the user's change, or a folder that takes no change while
+// the load looks): its one box names each file once. A later save of `u` ends both.
+TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
+{
+    auto noChanges = [](FileStep step, const std::string&) {
+        return step == FileStep::Rename || step == FileStep::PutBack ? EROFS : 0;
+    };
+    for (const bool changedBetween : {true, false}) {
+        SCOPED_TRACE(changedBetween ? "u.hs5 changed between the saves" : "no change");
+        testutil::TempDir dir;
+        const TestFiles u {dir.path(), "u"};
+        for (int f = 0; f < 3; ++f)
+            WriteFile(u.Path(f), u.OnDisk(0, f));
+        ASSERT_EQ(InChild([&] {
+                      platform::SetFileStepHook([](FileStep step, const std::string&) {
+                          if (step == FileStep::Rename)
+                              ::_exit(kKilled);
+                          return 0;
+                      });
+                      return u.Save(1) ? 0 : 1;
+                  }),
+                  kKilled);
+        ASSERT_TRUE(ChangeByUser(changedBetween ? Change::Rename : Change::None, u.Path(kHs5), UserText(kHs5)));
+        // The second save does not finish the first one's commit, and is killed once its own
+        // record stands.
+        ASSERT_EQ(InChild([&] {
+                      bool ownRecord = false;
+                      platform::SetFileStepHook([&](FileStep step, const std::string& path) {
+                          ownRecord = ownRecord || step == FileStep::Record;
+                          if (ownRecord && step == FileStep::Rename)
+                              ::_exit(kKilled);
+                          return ownRecord ? 0 : noChanges(step, path);
+                      });
+                      return u.Save(2) ? 0 : 1;
+                  }),
+                  kKilled);
+        ASSERT_EQ(Records(dir.path()).size(), 2u);
+        {
+            platform::MessageRecorder messages;
+            platform::SetFileStepHook(noChanges);
+            u.Load();
+            platform::SetFileStepHook(nullptr);
+            ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
+            std::vector<std::string> named = WarnedFiles(messages.last()), all = u.Paths();
+            std::sort(named.begin(), named.end());
+            std::sort(all.begin(), all.end());
+            EXPECT_EQ(named, all);
+        }
+        ExpectASaveEndsEveryRecord(u, 3);
+    }
+}
