@@ -231,7 +231,9 @@ struct CFileSet::Part {
     }
 };
 
-CFileSet::CFileSet() : m_outer(t_set), m_outerCollector(platform::SetFileCollector(this))
+CFileSet::CFileSet()
+    : m_outer(t_set),
+      m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
 {
     KeepRecordsFiles();
     t_set = this;
@@ -248,7 +250,7 @@ CFileSet::~CFileSet()
 
 CFileSet* CFileSet::Current() { return t_set; }
 
-void CFileSet::Take(platform::WrittenFile file) { m_held.push_back(std::move(file)); }
+void CFileSet::Hold(platform::WrittenFile file) { m_held.push_back(std::move(file)); }
 
 void CFileSet::Discard()
 {

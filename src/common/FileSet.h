@@ -39,10 +39,10 @@
 #include <sys/types.h>
 #include <vector>
 
-class CFileSet : private platform::FileCollector {
+class CFileSet {
 public:
     CFileSet();
-    ~CFileSet() override;
+    ~CFileSet();
     CFileSet(const CFileSet&) = delete;
     CFileSet& operator=(const CFileSet&) = delete;
 
@@ -76,7 +76,7 @@ private:
         ino_t ino;
     };
     struct Part;
-    void Take(platform::WrittenFile file) override;
+    void Hold(platform::WrittenFile file);
     const Folder* LockFolder(const std::string& folder);
     void Discard();
     bool Fail(int err, const std::string& target);
@@ -92,7 +92,7 @@ private:
     CString m_failure;
     bool m_changed = false;
     CFileSet* m_outer;
-    platform::FileCollector* m_outerCollector;
+    platform::FileCollector m_outerCollector;
 };
 
 namespace filecommit {

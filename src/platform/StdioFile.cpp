@@ -20,7 +20,7 @@ using platform::FileStep;
 namespace {
 
 // What collects the files this thread writes, while a set of them lives.
-thread_local platform::FileCollector* t_collector = nullptr;
+thread_local platform::FileCollector t_collector;
 
 bool IsDirectory(const std::string& path)
 {
@@ -301,7 +301,7 @@ bool CStdioFile::Close()
     }
     // A file of a set waits, synced and locked, until the set puts all of its files in place.
     if (ok && t_collector) {
-        t_collector->Take({m_out, m_tempPath, m_target, m_path, m_heldInPlace});
+        t_collector({m_out, m_tempPath, m_target, m_path, m_heldInPlace});
         m_out = nullptr;
         m_tempPath.clear();
         return true;
@@ -412,10 +412,10 @@ CString CantOpenFileText(const char* path, const CFileException& error)
     return text;
 }
 
-platform::FileCollector* platform::SetFileCollector(FileCollector* collector)
+platform::FileCollector platform::SetFileCollector(FileCollector collector)
 {
-    FileCollector* previous = t_collector;
-    t_collector = collector;
+    FileCollector previous = std::move(t_collector);
+    t_collector = std::move(collector);
     return previous;
 }
 

@@ -161,13 +161,9 @@ struct WrittenFile {
     bool inPlace;       // its bytes go over the target's own (other names or another owner)
 };
 // What takes the files this thread writes instead of putting them in place at Close().
-class FileCollector {
-public:
-    virtual ~FileCollector() = default;
-    virtual void Take(WrittenFile file) = 0;
-};
+using FileCollector = std::function<void(WrittenFile file)>;
 // Sets this thread's collector (none: files are put in place at Close()); the previous one.
-FileCollector* SetFileCollector(FileCollector* collector);
+FileCollector SetFileCollector(FileCollector collector);
 
 // The mode of a new file: read and write for all less the umask.
 unsigned NewFileMode();
