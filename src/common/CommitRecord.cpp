@@ -23,8 +23,9 @@ constexpr char kUnidentifiedMagic[] = "MVSET2";
 // The files a set holds: a test or a report and their companions.
 constexpr std::string_view kMemberExtensions[] = {".mv5", ".hs5", ".ip5", ".mvr", ".hsr", ".ipr"};
 
-// A member's name: a base name of a set's file that is not one of the program's own hidden files.
-bool IsMemberName(std::string_view name)
+} // namespace
+
+bool filecommit::IsMemberName(std::string_view name)
 {
     const bool ofSet = std::any_of(std::begin(kMemberExtensions), std::end(kMemberExtensions), [&](std::string_view ext) {
         return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
@@ -32,6 +33,8 @@ bool IsMemberName(std::string_view name)
     return ofSet && name.size() <= 255 && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
 }
+
+namespace {
 
 std::string EncodeId(const FileId& id)
 {
@@ -109,7 +112,7 @@ bool DecodeEntry(Values& values, bool identified, Entry& entry)
                        !DecodeId(target, entry.targetId) || !DecodeId(temp, entry.tempId) || !DecodeId(old, entry.oldId)))
         return false;
     entry.inPlace = how == "P";
-    return IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
+    return filecommit::IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
            (entry.old.empty() || platform::IsOwnFileName(entry.old, platform::kTempPrefix)) &&
            (how == "P" || how == "R") && !(entry.inPlace && entry.old.empty());
 }
@@ -209,6 +212,13 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     });
     record.name = name;
     record.undo = name.starts_with(kUndoPrefix);
-    record.ours = err == 0 && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 022) == 0;
+    // Its second name, if any: the one it was written under. (Another's name for it lets nobody
+    // change it: it is the user's alone to write.)
+    const std::string alias = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
+    struct stat named {};
+    const bool aliased = st.st_nlink == 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+    record.alias = aliased ? alias : std::string();
+    record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
     return err == 0 && DecodeRecord(text, record.entries);
 }

@@ -57,6 +57,9 @@ struct Entry {
 std::string EncodeRecord(const std::vector<Entry>& entries);
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
 
+// Whether `name` is a base name of a set's file (a test or a report and their companions) that is
+// not one of the program's own hidden files.
+bool IsMemberName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
 // The record names in the folder `dirFd`, sorted.
@@ -66,7 +69,11 @@ std::vector<std::string> RecordNames(int dirFd);
 struct FoundRecord {
     std::string name;
     bool undo = false;
-    bool ours = false; // the user's alone, of one name: one the user's own program wrote
+    bool ours = false; // the user's, written by nobody else: one the user's own program wrote
+    // The temporary name it was written under, where that still names it too (a kill between the
+    // link and the unlink that stand for a rename on some file systems): to go once the record is
+    // acted on. A record with two names for a moment is still the user's.
+    std::string alias;
     std::vector<Entry> entries;
     // Whether it names `member`.
     bool Names(const std::string& member) const;

@@ -24,6 +24,7 @@ using platform::FileStep;
 namespace {
 
 thread_local CFileSet* t_set = nullptr;
+thread_local filecommit::FolderLocks* t_locks = nullptr;
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
@@ -61,6 +62,8 @@ bool Recover(int dirFd, const std::string& folder, const FoundRecord& record)
         return plan.mayAct && pending; // another's: it speaks only while its files are as it left them
     if (!plan.mayAct)
         return true; // out of date: someone changed its files since
+    if (!record.alias.empty())
+        ::unlinkat(dirFd, record.alias.c_str(), 0);
     int err = 0;
     std::string name = record.name;
     if (!record.undo) {
@@ -142,15 +145,33 @@ CString BusyFolderText(const std::string& folder)
     return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
 }
 
-// One line a file, each file once.
+// More names than a box shows with its buttons on the screen.
+constexpr size_t kMaxNamesShown = 20;
+
+// One line a file, each file once, the first ones only past what a box can show.
 CString NamesText(const std::vector<std::string>& paths)
 {
-    CString text;
-    for (auto path = paths.begin(); path != paths.end(); ++path) {
-        if (std::find(paths.begin(), path, *path) == path)
-            text += PathForMessage(*path) + "\n";
+    std::vector<std::string> names;
+    for (const std::string& path : paths) {
+        if (std::find(names.begin(), names.end(), path) == names.end())
+            names.push_back(path);
     }
+    CString text;
+    for (size_t i = 0; i < names.size() && i < kMaxNamesShown; ++i)
+        text += PathForMessage(names[i]) + "\n";
+    if (names.size() > kMaxNamesShown)
+        text += "... and " + std::to_string(names.size() - kMaxNamesShown) + " more\n";
     return text;
+}
+
+void ShowMixed(const std::vector<std::string>& mixed)
+{
+    if (mixed.empty())
+        return;
+    const CString text = "A save of these files was interrupted and can be neither finished nor undone, so "
+                         "they come from two saves:\n" +
+                         NamesText(mixed) + "Check them before you save the test again.";
+    MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -162,45 +183,101 @@ filecommit::LockWait filecommit::SetLockWait(LockWait wait)
     return previous;
 }
 
-void filecommit::FinishInterrupted(const CString& path, bool load)
+filecommit::FolderLocks::FolderLocks(bool load) : m_load(load), m_outer(t_locks)
 {
     KeepRecordsFiles();
+    t_locks = this;
+}
+
+filecommit::FolderLocks::~FolderLocks()
+{
+    for (const Folder& folder : m_folders)
+        ::close(folder.fd); // the lock with it
+    t_locks = m_outer;
+}
+
+filecommit::FolderLocks* filecommit::FolderLocks::Innermost() { return t_locks; }
+
+const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy)
+{
+    busy = false;
+    const int fd = platform::OpenFolder(path);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    for (const FolderLocks* holder = this; holder; holder = holder->m_outer) {
+        for (const Folder& folder : holder->m_folders) {
+            if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
+                ::close(fd);
+                return &folder;
+            }
+        }
+    }
+    if (!TakeLock(fd, g_lockWait.tries)) {
+        ::close(fd);
+        busy = true;
+        return nullptr;
+    }
+    m_folders.push_back({path, fd, st.st_dev, st.st_ino});
+    return &m_folders.back();
+}
+
+bool filecommit::HoldForLoad(FolderLocks& load, const CString& testPath)
+{
+    const std::string folder = platform::ParentFolder(TargetOf(testPath));
+    bool busy = false;
+    load.Lock(folder, busy);
+    if (busy)
+        MessageBoxA(nullptr, BusyFolderText(folder) + "The test was not loaded.", "Error", MB_OK);
+    return !busy;
+}
+
+filecommit::FileRead::FileRead(const CString& path, bool load)
+{
     const std::string target = TargetOf(path);
+    const std::string member = platform::BaseName(target);
+    if (!IsMemberName(member))
+        return; // no set holds it
+    FolderLocks* holder = FolderLocks::Innermost();
+    if (!holder)
+        holder = &m_own.emplace();
     const std::string folder = platform::ParentFolder(target);
-    const int dirFd = platform::OpenFolder(folder);
-    if (dirFd < 0)
-        return;
-    std::vector<std::string> mixed;
-    // A commit that runs now is its program's: a load never waits for it.
-    if (TakeLock(dirFd, 1))
-        mixed = RecoverFor(dirFd, folder, platform::BaseName(target));
-    ::close(dirFd);
-    if (load && !mixed.empty()) {
-        const CString text = "A save of these files was interrupted and can be neither finished nor undone, so "
-                             "they come from two saves:\n" +
-                             NamesText(mixed) + "Check them before you save the test again.";
-        MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
+    bool busy = false;
+    if (const FolderLocks::Folder* locked = holder->Lock(folder, busy)) {
+        const std::vector<std::string> mixed = RecoverFor(locked->fd, folder, member);
+        if (load)
+            ShowMixed(mixed);
+    } else if (busy && holder->ForLoad()) {
+        m_go = false;
+    } else if (busy) {
+        MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " may come from two saves.",
+                    "Warning", MB_OK | MB_ICONWARNING);
     }
 }
 
+void filecommit::FinishInterrupted(const CString& path, bool load) { FileRead read(path, load); }
+
 bool filecommit::WriteOutsideSet(const CString& path, const std::function<bool()>& write)
 {
-    KeepRecordsFiles();
     const std::string target = TargetOf(path);
     const std::string folder = platform::ParentFolder(target);
-    const int dirFd = platform::OpenFolder(folder);
-    if (dirFd < 0)
-        return write(); // the open of the file tells why
-    if (!TakeLock(dirFd, g_lockWait.tries)) {
-        ::close(dirFd);
+    std::optional<FolderLocks> own;
+    FolderLocks* holder = FolderLocks::Innermost();
+    if (!holder)
+        holder = &own.emplace();
+    bool busy = false;
+    const FolderLocks::Folder* locked = holder->Lock(folder, busy);
+    if (busy) {
         MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " was not saved.", "Error",
                     MB_OK);
         return false;
     }
-    RecoverFor(dirFd, folder, platform::BaseName(target));
-    const bool written = write();
-    ::close(dirFd); // the lock with it
-    return written;
+    if (locked)
+        RecoverFor(locked->fd, folder, platform::BaseName(target));
+    return write(); // where the folder cannot be opened, the open of the file tells why
 }
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
@@ -232,18 +309,15 @@ struct CFileSet::Part {
 };
 
 CFileSet::CFileSet()
-    : m_outer(t_set),
+    : m_locks(false), m_outer(t_set),
       m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
 {
-    KeepRecordsFiles();
     t_set = this;
 }
 
 CFileSet::~CFileSet()
 {
     Discard();
-    for (const Folder& folder : m_folders)
-        ::close(folder.fd);
     platform::SetFileCollector(m_outerCollector);
     t_set = m_outer;
 }
@@ -272,30 +346,11 @@ bool CFileSet::NoteFailure(const char* path, const CFileException& error)
 
 const CFileSet::Folder* CFileSet::LockFolder(const std::string& path)
 {
-    const int fd = platform::OpenFolder(path);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return nullptr; // the open of the member tells why
-    }
-    // Held by this set or one it lies in: a second lock of the same folder would wait for it.
-    for (const CFileSet* set = this; set; set = set->m_outer) {
-        for (const Folder& folder : set->m_folders) {
-            if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
-                ::close(fd);
-                return &folder;
-            }
-        }
-    }
-    if (!TakeLock(fd, g_lockWait.tries)) {
-        ::close(fd);
-        if (m_failure.IsEmpty())
-            m_failure = BusyFolderText(path);
-        return nullptr;
-    }
-    m_folders.push_back({path, fd, st.st_dev, st.st_ino});
-    return &m_folders.back();
+    bool busy = false;
+    const Folder* folder = m_locks.Lock(path, busy);
+    if (busy && m_failure.IsEmpty())
+        m_failure = BusyFolderText(path);
+    return folder;
 }
 
 bool CFileSet::Enter(const CString& path)
@@ -469,6 +524,25 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     }
 }
 
+// Where the lock does not keep other programs out (a folder reached by two paths, a network
+// folder), another save may have come between: each member must still be the file this one put
+// there, or the user is told.
+void CFileSet::CheckInPlace(const std::vector<Part>& parts)
+{
+    std::vector<std::string> changed;
+    for (const Part& part : parts) {
+        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            if (plan.steps[i].target != filecommit::Holds::After)
+                changed.push_back(part.targets[i]);
+        }
+    }
+    if (!changed.empty())
+        m_warning = "These files were changed by another program while they were saved, so they may come from two "
+                    "saves:\n" +
+                    NamesText(changed) + "Check them before you save the test again.";
+}
+
 bool CFileSet::Commit()
 {
     if (!m_failure.IsEmpty() || m_held.empty()) {
@@ -489,6 +563,7 @@ bool CFileSet::Commit()
         PutBack(parts, err, failed);
         return false;
     }
+    CheckInPlace(parts);
     for (Part& part : parts) {
         filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
         RetireSuperseded(part.folder->fd, part.folder->path, part.entries);

@@ -35,9 +35,52 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+namespace filecommit {
+
+// The commit locks (a flock on the folder itself) of the folders a holder works in, a set being
+// saved or a test being loaded, kept until the holder ends. Holders nest on a thread: a folder
+// locked by any of them is not locked twice, as a second lock of the same folder would wait for
+// the first.
+class FolderLocks {
+public:
+    struct Folder {
+        std::string path;
+        int fd;
+        dev_t dev;
+        ino_t ino;
+    };
+    // `load`: the holder of a Load Test, whose reads stop where a folder is busy.
+    explicit FolderLocks(bool load = false);
+    ~FolderLocks();
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+
+    // The folder, locked by this holder or one it lies in, else now, waiting as a save does. Null
+    // where it cannot be opened (the open of its file tells why) or where another program's
+    // commit holds it past the wait (`busy`).
+    const Folder* Lock(const std::string& folder, bool& busy);
+    bool ForLoad() const { return m_load; }
+    // The innermost holder of this thread, if any.
+    static FolderLocks* Innermost();
+
+private:
+    std::deque<Folder> m_folders; // a deque: pointers stay
+    bool m_load;
+    FolderLocks* m_outer;
+};
+
+// A Load Test's hold on the folder of the test it reads and of every companion read with it, so
+// that they come from one save: false, with one "Error" box saying that another program is saving
+// there and that the test was not loaded, when another program's commit holds the test's folder
+// past the wait.
+bool HoldForLoad(FolderLocks& load, const CString& testPath);
+
+} // namespace filecommit
 
 class CFileSet {
 public:
@@ -61,6 +104,10 @@ public:
     const CString& Failure() const { return m_failure; }
     // Whether a failed commit left files of the set changed (named in Failure()).
     bool Changed() const { return m_changed; }
+    // After a commit: where another program changed its files once they were put in place (a
+    // folder reached by two paths, where the lock does not hold), the text that names them, which
+    // may come from two saves. Empty while all is well.
+    const CString& Warning() const { return m_warning; }
 
     // A file that could not be written, kept by the set the thread writes into as its failure
     // (the first one only); false when no set lives, and the caller tells the failure itself.
@@ -69,12 +116,7 @@ public:
     static CFileSet* Current();
 
 private:
-    struct Folder {
-        std::string path;
-        int fd;
-        dev_t dev;
-        ino_t ino;
-    };
+    using Folder = filecommit::FolderLocks::Folder;
     struct Part;
     void Hold(platform::WrittenFile file);
     const Folder* LockFolder(const std::string& folder);
@@ -86,10 +128,12 @@ private:
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
     bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
+    void CheckInPlace(const std::vector<Part>& parts);
 
     std::vector<platform::WrittenFile> m_held;
-    std::deque<Folder> m_folders; // locked by this set, closed at its end (a deque: pointers stay)
+    filecommit::FolderLocks m_locks;
     CString m_failure;
+    CString m_warning;
     bool m_changed = false;
     CFileSet* m_outer;
     platform::FileCollector m_outerCollector;
@@ -97,10 +141,26 @@ private:
 
 namespace filecommit {
 
-// Before a file is read: finishes in its folder the interrupted commits whose set holds the file,
-// unless a commit runs there now; never waits. For a load, one "Warning" box names, each once, the
-// files of the test when an interrupted commit of it can be neither finished nor undone (a
+// Before a member of a set is read, and for as long as it is read: its folder's commit lock, taken
+// with the save's wait (within a Load Test, the load's, till the load ends), and what a kill left
+// there of a set that holds the file finished. For a load, one "Warning" box names, each once,
+// the files of the test when an interrupted commit of it can be neither finished nor undone (a
 // read-only folder, another user's record, files changed since): they may come from two saves.
+// Where another program's commit holds the folder past the wait, a Load Test reads nothing more
+// (its hold said so); any other read goes on and one "Warning" box says the file may come from two
+// saves. Files of other names are read as they are.
+class FileRead {
+public:
+    FileRead(const CString& path, bool load);
+    // False where the file is not to be read: the Load Test it serves was refused.
+    bool Go() const { return m_go; }
+
+private:
+    std::optional<FolderLocks> m_own;
+    bool m_go = true;
+};
+
+// What a FileRead does before a read, with no read after: finishing what a kill left.
 void FinishInterrupted(const CString& path, bool load);
 
 // A file written outside a set (a companion saved alone): `write` runs while this program holds

@@ -41,9 +41,17 @@ bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>&
 bool ReadWholeFile(const CString& path, bool showError, const std::function<void(CStdioFile&)>& body,
                    CFileException* error)
 {
-    filecommit::FinishInterrupted(path, true);
+    const filecommit::FileRead read(path, true);
     CStdioFile file;
     CFileException cause;
+    if (!read.Go()) {
+        // The Load Test it serves was refused, and said so.
+        cause.m_cause = CFileException::sharingViolation;
+        cause.m_strFileName = path;
+        if (error)
+            *error = cause;
+        return false;
+    }
     if (!file.Open(path, CFile::modeRead | CFile::typeText, &cause)) {
         if (showError)
             ShowCantOpenFile(path, cause);

@@ -15,9 +15,10 @@
 // instead, whose owner tells it) and gives false, leaving an older file of that name untouched.
 bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>& body);
 
-// Opens `path` for reading and lets `body` read it, once what an interrupted commit left in its
-// folder is finished (filecommit::FinishInterrupted: a test whose files come from two saves is
-// named in one box). A failed open shows "Can't open file %s,
+// Opens `path` for reading and lets `body` read it, holding its folder's commit lock meanwhile,
+// once what an interrupted commit left there is finished (filecommit::FileRead: a test whose
+// files come from two saves is named in one box). Within a Load Test refused for a busy folder it
+// reads nothing and gives false without a box. A failed open shows "Can't open file %s,
 // error = %u\n" with the cause code when `showError` is set, gives the cause in `error` when one
 // is asked for, and gives false.
 bool ReadWholeFile(const CString& path, bool showError, const std::function<void(CStdioFile&)>& body,

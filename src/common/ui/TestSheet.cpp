@@ -427,6 +427,11 @@ void CTestSheet::OnLoadTest()
     }
     if (newTest && m_bLoadAsksAndClears && !AskClearAll())
         return;
+    // The test and its companions are read while no other program's commit runs in their folder,
+    // so that they come from one save; a folder still busy after the wait leaves the test shown.
+    filecommit::FolderLocks loading(true);
+    if (v5 && !filecommit::HoldForLoad(loading, *path))
+        return;
     BeforeChange();
     // Read into a test of its own: a file that fails leaves the test held and the pages as they
     // were.
@@ -551,8 +556,11 @@ void CTestSheet::WriteWithCompanions(bool report)
                 SaveCompanions(base);
         }
     }
-    if (written && set.Commit())
+    if (written && set.Commit()) {
+        if (!set.Warning().IsEmpty())
+            MessageBoxA(nullptr, set.Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return;
+    }
     if (!written.message.IsEmpty()) {
         Tell(written);
         return;
