@@ -129,6 +129,12 @@ int CStdioFile::OpenForRead(UINT flags)
         if (eof != std::string::npos)
             m_content.resize(eof);
     }
+    // The first line end tells how the file ends its lines: a CR not followed by an LF there
+    // makes it a file of CR alone.
+    const size_t firstEnd = m_content.find_first_of("\r\n");
+    const size_t afterCrs = firstEnd == std::string::npos ? firstEnd : m_content.find_first_not_of('\r', firstEnd);
+    m_crAlone = firstEnd != std::string::npos && m_content[firstEnd] == '\r' &&
+                (afterCrs == std::string::npos || m_content[afterCrs] != '\n');
     m_reading = true;
     m_cap = std::make_unique<platform::MessageCap>(p);
     return 0;
@@ -226,18 +232,24 @@ BOOL CStdioFile::ReadString(CString& line)
 {
     if (!m_reading || m_pos >= m_content.size())
         return FALSE;
-    // CR LF, LF and CR alone each end a line: a file saved by a program that ends its lines with
-    // CR alone must not read as one line holding the whole test. CRs before an LF belong to its
-    // line end, as CR CR LF is CR LF converted once more.
-    const size_t end = m_content.find_first_of("\r\n", m_pos);
-    if (end == std::string::npos) {
-        line = CString(std::string_view(m_content).substr(m_pos));
-        m_pos = m_content.size();
-        return TRUE;
+    // Only a file that ends its lines in CR alone has a lone CR end a line: in any other file a
+    // CR inside a field is part of the value, as text mode keeps it. CRs before an LF belong to
+    // its line end, as CR CR LF is CR LF converted once more.
+    const size_t end = m_content.find_first_of(m_crAlone ? "\r\n" : "\n", m_pos);
+    size_t cut = end == std::string::npos ? m_content.size() : end;
+    if (end != std::string::npos) {
+        while (cut > m_pos && m_content[cut - 1] == '\r')
+            --cut;
     }
-    line = CString(std::string_view(m_content).substr(m_pos, end - m_pos));
-    const size_t afterCrs = m_content.find_first_not_of('\r', end);
-    m_pos = afterCrs != std::string::npos && m_content[afterCrs] == '\n' ? afterCrs + 1 : end + 1;
+    line = CString(std::string_view(m_content).substr(m_pos, cut - m_pos));
+    if (end == std::string::npos) {
+        m_pos = m_content.size();
+    } else if (m_content[end] == '\n') {
+        m_pos = end + 1;
+    } else {
+        const size_t afterCrs = m_content.find_first_not_of('\r', end);
+        m_pos = afterCrs != std::string::npos && m_content[afterCrs] == '\n' ? afterCrs + 1 : end + 1;
+    }
     return TRUE;
 }
 

@@ -72,7 +72,8 @@ TEST(StdioFileTest, WritesCrLfAndReadsEitherLineEnd)
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(ReadFile(path), "one\r\ntwo\r\n");
 
-    // CR LF, LF and CR alone each end one line; CRs before an LF are part of its line end.
+    // An LF ends a line, the CRs before it part of its line end. A lone CR ends a line only in a
+    // file whose first line end is one; elsewhere it stays in its line.
     const struct {
         std::string bytes;
         std::vector<std::string> lines;
@@ -80,9 +81,14 @@ TEST(StdioFileTest, WritesCrLfAndReadsEitherLineEnd)
         {"a\r\nb\nc", {"a", "b", "c"}},
         {"a\rb\rc\r", {"a", "b", "c"}},
         {"a\r\rb\n\nc", {"a", "", "b", "", "c"}},
-        {"a\r\r\nb\n\r", {"a", "b", ""}},
-        {"a\r\r\r\n\r\nb\r\r", {"a", "", "b", ""}},
+        {"a\rb\r\nc\r\n", {"a", "b", "c"}},
         {"\r", {""}},
+        {"a\r\nb\rc\r\n", {"a", "b\rc"}},
+        {"a\r\r\nb\rc", {"a", "b\rc"}},
+        {"a\nb\rc", {"a", "b\rc"}},
+        {"a\r\r\nb\n\r", {"a", "b", "\r"}},
+        {"a\r\r\r\n\r\nb\r\r", {"a", "", "b\r\r"}},
+        {"ab\r", {"ab"}},
         {"", {}},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 // The vehicle test file, its intrusion file and its GR files in the shared file suite.
+#include "common/Sections.h"
 #include "vehicle/VehData.h"
 
 #include "FileSuite.h"
@@ -172,11 +173,20 @@ struct IntrusionKind {
                  }}};
     }
     static void ExpectBounded(const Data& d) { EXPECT_EQ(d.m_arrAfterZ.GetSize(), d.m_arrPointNumber.GetSize()); }
+    // Its values are kept untrimmed, so a lone CR a file holds inside a line stays in one; the
+    // writer drops line breaks from every value, and the rewrite reads back without it.
+    static std::vector<std::string> AsWritten(const CStringArray& values)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < values.GetSize(); ++i)
+            texts.push_back(WithoutLineBreaks(values[i]).str());
+        return texts;
+    }
     static void ExpectSameRecords(const Data& d, const Data& back)
     {
-        EXPECT_EQ(back.m_arrPointLocation, d.m_arrPointLocation);
-        EXPECT_EQ(back.m_arrAfterZ, d.m_arrAfterZ);
-        EXPECT_EQ(back.m_strTestReference, d.m_strTestReference);
+        EXPECT_EQ(AsWritten(back.m_arrPointLocation), AsWritten(d.m_arrPointLocation));
+        EXPECT_EQ(AsWritten(back.m_arrAfterZ), AsWritten(d.m_arrAfterZ));
+        EXPECT_EQ(back.m_strTestReference, WithoutLineBreaks(d.m_strTestReference));
     }
 };
 

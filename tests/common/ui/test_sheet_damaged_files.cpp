@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 using sheettest::Kind;
 using sheettest::Kinds;
@@ -513,6 +515,34 @@ std::string WithLineEnds(const std::string& text, const std::string& end)
     return Joined(lines);
 }
 
+// Load Test of `text` at `path` on a new sheet of the fixture's kind (`afterLoad` then looks at
+// the sheet), Save Test and Save Report: what they write, the test held as its kind writes it,
+// and every box of the load and the saves.
+std::vector<std::string> LoadedAndSaved(const Fixture& fixture, const std::string& path, const std::string& text,
+                                        const std::function<void(KindSheet&)>& afterLoad = {})
+{
+    KindSheet s(*fixture.kind);
+    EXPECT_TRUE(s.db.open());
+    Offer(s, path, text);
+    if (afterLoad)
+        afterLoad(s);
+    std::vector<std::string> seen = sheettest::SaveAll(s, "saved");
+    s.Data().WriteTest(s.dir.file("held.mv5").c_str());
+    seen.push_back(s.Written("held.mv5"));
+    for (const std::string& box : s.messages.texts())
+        seen.push_back(box);
+    return seen;
+}
+
+const Fixture& FixtureNamed(const std::string& name)
+{
+    for (const Fixture& fixture : Fixtures()) {
+        if (fixture.name == name)
+            return fixture;
+    }
+    throw std::logic_error("no such fixture: " + name);
+}
+
 } // namespace
 
 // Every test file of every kind, of both versions, with its CR LF line ends made CR alone, LF
@@ -526,31 +556,87 @@ TEST(SheetDamagedFilesTest, EveryFileLoadsWithAnyLineEndAsItsCrLfTwin)
         SCOPED_TRACE(fixture.name);
         ASSERT_NE(fixture.text.find("\r\n"), std::string::npos);
         const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
-        // What Save Test and Save Report write after the load, the test held as its kind writes
-        // it, and every box of the load and the saves.
-        auto loaded = [&](const std::string& end) {
-            KindSheet s(*fixture.kind);
-            EXPECT_TRUE(s.db.open());
-            Offer(s, path, WithLineEnds(fixture.text, end));
-            std::vector<std::string> seen = sheettest::SaveAll(s, "saved");
-            s.Data().WriteTest(s.dir.file("held.mv5").c_str());
-            seen.push_back(s.Written("held.mv5"));
-            for (const std::string& text : s.messages.texts())
-                seen.push_back(text);
-            return seen;
-        };
-        const std::vector<std::string> twin = loaded("\r\n");
+        const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text);
         for (const char* end : {"\r", "\n", "\r\r\n"})
-            EXPECT_EQ(loaded(end), twin) << testing::PrintToString(std::string(end));
+            EXPECT_EQ(LoadedAndSaved(fixture, path, WithLineEnds(fixture.text, end)), twin)
+                << testing::PrintToString(std::string(end));
         ++files;
     }
     EXPECT_GT(files, 15);
 }
 
-// A CR before the version letter of a version-5 TEST line ends the line before it: check and
-// readers take the letter as the file's own and every kind does with it what it does with the
-// file. A tab is no blank: check and readers alike take it as the version field's first
-// character, so every kind does what it does with a wrong letter there.
+namespace {
+
+// A field of the first record of a section (by its number in the line), as the test held keeps it.
+struct CrInField {
+    const char* fixture;
+    const char* section;
+    int field;
+    std::function<std::string(ITestFile&)> held;
+};
+
+template <class D> std::function<std::string(ITestFile&)> FirstOf(CStringArray D::*array)
+{
+    return [array](ITestFile& test) { return (dynamic_cast<D&>(test).*array)[1].str(); };
+}
+
+template <class D> std::function<std::string(ITestFile&)> TheOne(CString D::*member)
+{
+    return [member](ITestFile& test) { return (dynamic_cast<D&>(test).*member).str(); };
+}
+
+} // namespace
+
+// A CR LF file whose record holds a lone CR inside a field (a hand edit, another program's
+// value) keeps that CR in the field: the record is read whole, without a separator box, and
+// the field holds the CR. Saving drops the CR from the value, as every line break in a value,
+// and writes the test as its twin without the CR.
+TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
+{
+    const CrInField rows[] = {
+        {"vehicle/vtb_valid.mv5", "OCCUPANT", 11, FirstOf(&CVehData::m_saOccDummyDescription)},
+        {"vehicle/vtb_full.mv4", "OCCUPANT", 12, FirstOf(&CVehData::m_saOccDummyDescription)},
+        {"vehicle/vtb_valid.mv5", "VEHICLE", 80, FirstOf(&CVehData::m_saVehComments)},
+        {"biomech/cadaver.mv5", "BIO OCCUPANT", 11, TheOne(&CBioData::m_strBioDeathCause)},
+        {"biomech/bio.mv4", "BIO OCCUPANT", 12, TheOne(&CBioData::m_strBioDeathCause)},
+        {"component/sheet/comp.mv5", "VEHICLE", 1, FirstOf(&CCompData::m_saVehMake)},
+        {"component/comp_full.mv4", "VEHICLE", 2, FirstOf(&CCompData::m_saVehMake)},
+        {"crashavoid/full.mv5", "TEST", 1,
+         [](ITestFile& test) { return dynamic_cast<CTcaData&>(test).m_pTestRecord->m_strTitle; }},
+        {"crashavoid/full.mv5", "VEHICLE", 18,
+         [](ITestFile& test) { return dynamic_cast<CTcaData&>(test).m_VehicleRecords.at(0).m_strCommentary; }},
+        {"swg/full.mv5", "TEST", 2, TheOne(&CSWGData::m_strTitle)},
+        {"swg/full.mv4", "INSTRUMENTATION", 17, FirstOf(&CSWGData::m_saInstComments)},
+    };
+    testutil::TempDir dir;
+    for (const CrInField& row : rows) {
+        const Fixture& fixture = FixtureNamed(row.fixture);
+        SCOPED_TRACE(fixture.name + ", " + row.section + " field " + std::to_string(row.field));
+        size_t value = fixture.text.find(std::string("----- ") + row.section + " -----\r\n");
+        ASSERT_NE(value, std::string::npos);
+        do
+            value = fixture.text.find('\n', value) + 1;
+        while (fixture.text[value] == '#');
+        for (int n = 0; n < row.field; ++n)
+            value = fixture.text.find('|', value) + 1;
+        std::string withCr = fixture.text.substr(value, fixture.text.find_first_of("|\r\n", value) - value);
+        ASSERT_GE(withCr.size(), 3u);
+        withCr.insert(2, "\r");
+        std::string text = fixture.text;
+        text.insert(value + 2, "\r");
+        const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
+        const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text);
+        const std::vector<std::string> seen = LoadedAndSaved(fixture, path, text, [&](KindSheet& s) {
+            EXPECT_EQ(Told(s), std::vector<std::string> {});
+            EXPECT_EQ(row.held(s.Data()), withCr);
+        });
+        EXPECT_EQ(seen, twin);
+    }
+}
+
+// A tab or a CR before the version letter of a version-5 TEST line is no blank (in a file of CR
+// LF line ends a lone CR stays in its line): check and readers alike take it as the version
+// field's first character, so every kind does what it does with a wrong letter there.
 TEST(SheetDamagedFilesTest, CheckAndReadersTakeTheVersionLetterAlike)
 {
     Outcomes outcomes;
@@ -565,16 +651,12 @@ TEST(SheetDamagedFilesTest, CheckAndReadersTakeTheVersionLetterAlike)
         ASSERT_NE(fixture.text[letter], '|');
         std::string wrongLetter = fixture.text;
         wrongLetter[letter] = 'X';
-        const struct {
-            const char* inserted;
-            std::string judgedAs;
-        } rows[] = {{"\r", fixture.text}, {"\t", wrongLetter}, {" \r", fixture.text}};
-        for (const auto& row : rows) {
+        const auto expected = outcomes.Of(5, wrongLetter);
+        for (const char* inserted : {"\r", "\t", " \r"}) {
             std::string text = fixture.text;
-            text.insert(letter, row.inserted);
+            text.insert(letter, inserted);
             const auto seen = outcomes.Of(5, text);
-            const auto expected = outcomes.Of(5, row.judgedAs);
-            EXPECT_EQ(seen, expected) << testing::PrintToString(std::string(row.inserted)) << ": " << Describe(seen)
+            EXPECT_EQ(seen, expected) << testing::PrintToString(std::string(inserted)) << ": " << Describe(seen)
                                       << " instead of " << Describe(expected);
         }
         ++files;
