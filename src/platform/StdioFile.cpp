@@ -289,21 +289,22 @@ std::vector<std::string> LeftBackups(const std::string& target)
     return paths;
 }
 
-// One box naming the backups that interrupted saves left of `path`, if there are any.
-void ShowLeftBackups(const std::string& path, const std::string& target)
+// One box naming the backups that interrupted saves left of `file`, if there are any.
+void ShowLeftBackups(const std::string& file, const std::string& target)
 {
     const std::vector<std::string> backups = LeftBackups(target);
     if (backups.empty())
         return;
+    const std::string path = PathForMessage(CString(file)).str();
     std::string text;
     if (backups.size() == 1) {
-        text = backups.front() + " holds " + path +
+        text = PathForMessage(CString(backups.front())).str() + " holds " + path +
                " as it was before a save that was interrupted. If " + path +
                " is incomplete, recover it from this copy. The copy is kept until you delete it.";
     } else {
         text = "These files hold " + path + " as it was before saves that were interrupted, the newest first:\n";
         for (const std::string& backup : backups)
-            text += backup + "\n";
+            text += PathForMessage(CString(backup)).str() + "\n";
         text += "If " + path + " is incomplete, recover it from the newest copy. The copies are kept until you delete them.";
     }
     MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING);
