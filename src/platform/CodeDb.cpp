@@ -4,6 +4,7 @@
 #include "platform/CodeDbCompare.h"
 #include "platform/CodeDbText.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 
 #include <sqlite3.h>
 
@@ -252,6 +253,11 @@ FileKind KindOf(const std::string& path, int& error)
     return FileKind::Other;
 }
 
+CString NotADatabaseMessage(const CString& path)
+{
+    return "Unrecognized database format '" + PathForMessage(path) + "'.";
+}
+
 bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 platform::CodeDbCommandScope* g_commandScope = nullptr;
@@ -291,7 +297,7 @@ bool CodeDbConnection::OpenAccess(const CString& path, bool rebuild)
 bool CodeDbConnection::OpenSqlite(const std::string& file, const CString& shownPath)
 {
     if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        m_errors.push_back("Unrecognized database format '" + shownPath + "'.");
+        m_errors.push_back(NotADatabaseMessage(shownPath));
         Close();
         return false;
     }
@@ -310,7 +316,7 @@ bool CodeDbConnection::OpenSqlite(const std::string& file, const CString& shownP
     // A damaged file opens lazily; make it show now rather than at the first query.
     m_deadline = Now() + GetLimits().statement;
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        m_errors.push_back("Unrecognized database format '" + shownPath + "'.");
+        m_errors.push_back(NotADatabaseMessage(shownPath));
         Close();
         return false;
     }
@@ -338,7 +344,7 @@ bool CodeDbConnection::Open(const CString& path)
         return false;
     }
     if (kind == FileKind::Other) {
-        m_errors.push_back("Unrecognized database format '" + path + "'.");
+        m_errors.push_back(NotADatabaseMessage(path));
         return false;
     }
     if (kind == FileKind::SQLite)
@@ -376,7 +382,7 @@ bool CodeDbConnection::Reconvert()
 
 CString CodeDbConnection::DamagedMessage() const
 {
-    return "The code-table database '" + m_shownPath + "' is damaged and cannot be read.";
+    return "The code-table database '" + PathForMessage(m_shownPath) + "' is damaged and cannot be read.";
 }
 
 CString CodeDbConnection::StepError(int rc)

@@ -1,6 +1,7 @@
 #include "platform/CodeDbAccess.h"
 
 #include "platform/CodeDbText.h"
+#include "platform/Path.h"
 
 #include <sqlite3.h>
 
@@ -270,19 +271,21 @@ namespace codedbaccess {
 
 CString DeniedMessage(const CString& path)
 {
-    return "The Microsoft Jet database engine cannot open the file '" + path + "'.  You need permission to view its data.";
+    return "The Microsoft Jet database engine cannot open the file '" + PathForMessage(path) +
+           "'.  You need permission to view its data.";
 }
 
 CString UnreachableMessage(const CString& path, int error)
 {
     if (error == EACCES || error == EPERM)
         return DeniedMessage(path);
-    return "Could not find file '" + path + "'.";
+    return "Could not find file '" + PathForMessage(path) + "'.";
 }
 
 bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, Converted& out, CString& error)
 {
-    const CString damaged = "The code-table database '" + path + "' is damaged and cannot be read.";
+    const CString database = "The code-table database '" + PathForMessage(path) + "'";
+    const CString damaged = database + " is damaged and cannot be read.";
     struct stat st {};
     char resolved[PATH_MAX];
     if (::stat(path.GetString(), &st) != 0 || !::realpath(path.GetString(), resolved)) {
@@ -291,7 +294,7 @@ bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, 
     }
     const std::string converter = AccessConverterPath();
     if (converter.empty()) {
-        error = ("The code-table database '" + path + "' cannot be read: morvel-mdbconvert is missing.");
+        error = database + " cannot be read: morvel-mdbconvert is missing.";
         return false;
     }
     // One conversion per file; a changed file (content, size or time) gets a new one in place of
@@ -321,8 +324,7 @@ bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, 
     std::string temp = (cached ? folder : std::string(P_tmpdir)) + "/" + prefix + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        error = ("The code-table database '" + path + "' cannot be converted: " + CString(temp) +
-                           " cannot be written.");
+        error = database + " cannot be converted: " + PathForMessage(temp) + " cannot be written.";
         return false;
     }
     ::close(fd);
@@ -331,19 +333,18 @@ bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, 
     if (result != Conversion::Done) {
         ::unlink(temp.c_str());
         if (result == Conversion::CannotWrite)
-            error = ("The code-table database '" + path + "' cannot be converted: " +
-                               CString(cached ? folder : temp) + " cannot be written.");
+            error = database + " cannot be converted: " + PathForMessage(cached ? folder : temp) +
+                    " cannot be written.";
         else if (result == Conversion::NoConverter)
-            error = ("The code-table database '" + path + "' cannot be read: " + CString(converter) +
-                               " cannot be run.");
+            error = database + " cannot be read: " + PathForMessage(converter) + " cannot be run.";
         else
             error = (damaged);
         return false;
     }
     if (!TagConversion(temp, tag)) {
         ::unlink(temp.c_str());
-        error = ("The code-table database '" + path + "' cannot be converted: " + CString(cached ? folder : temp) +
-                 " cannot be written.");
+        error = database + " cannot be converted: " + PathForMessage(cached ? folder : temp) +
+                " cannot be written.";
         return false;
     }
     if (!cached) {
