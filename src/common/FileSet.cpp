@@ -130,11 +130,11 @@ bool TakeLock(int dirFd, int tries)
     }
 }
 
-// The file a path names, links followed.
-std::string TargetOf(const CString& path)
+// The file a path names, links followed: for a write, only those its writer follows.
+std::string TargetOf(const CString& path, platform::Follow follow)
 {
     std::string target;
-    return platform::LinkTarget(path.str(), target) == 0 ? target : path.str();
+    return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
 }
 
 CString BusyFolderText(const std::string& folder)
@@ -165,7 +165,7 @@ filecommit::LockWait filecommit::SetLockWait(LockWait wait)
 void filecommit::FinishInterrupted(const CString& path, bool load)
 {
     KeepRecordsFiles();
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::AnyLink);
     const std::string folder = platform::ParentFolder(target);
     const int dirFd = platform::OpenFolder(folder);
     if (dirFd < 0)
@@ -186,7 +186,7 @@ void filecommit::FinishInterrupted(const CString& path, bool load)
 bool filecommit::WriteOutsideSet(const CString& path, const std::function<bool()>& write)
 {
     KeepRecordsFiles();
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
     const std::string folder = platform::ParentFolder(target);
     const int dirFd = platform::OpenFolder(folder);
     if (dirFd < 0)
@@ -302,7 +302,7 @@ bool CFileSet::Enter(const CString& path)
 {
     if (!m_failure.IsEmpty())
         return false;
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
     if (const Folder* folder = LockFolder(platform::ParentFolder(target)))
         RecoverFor(folder->fd, folder->path, platform::BaseName(target));
     return m_failure.IsEmpty();
