@@ -133,11 +133,11 @@ bool TakeLock(int dirFd, int tries)
     }
 }
 
-// The file a path names, links followed.
-std::string TargetOf(const CString& path)
+// The file a path names, links followed: for a write, only those its writer follows.
+std::string TargetOf(const CString& path, platform::Follow follow)
 {
     std::string target;
-    return platform::LinkTarget(path.str(), target) == 0 ? target : path.str();
+    return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
 }
 
 CString BusyFolderText(const std::string& folder)
@@ -227,7 +227,7 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
 
 bool filecommit::HoldForLoad(FolderLocks& load, const CString& testPath)
 {
-    const std::string folder = platform::ParentFolder(TargetOf(testPath));
+    const std::string folder = platform::ParentFolder(TargetOf(testPath, platform::Follow::AnyLink));
     bool busy = false;
     load.Lock(folder, busy);
     if (busy)
@@ -237,7 +237,7 @@ bool filecommit::HoldForLoad(FolderLocks& load, const CString& testPath)
 
 filecommit::FileRead::FileRead(const CString& path, bool load)
 {
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::AnyLink);
     const std::string member = platform::BaseName(target);
     if (!IsMemberName(member))
         return; // no set holds it
@@ -262,7 +262,7 @@ void filecommit::FinishInterrupted(const CString& path, bool load) { FileRead re
 
 bool filecommit::WriteOutsideSet(const CString& path, const std::function<bool()>& write)
 {
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
     const std::string folder = platform::ParentFolder(target);
     std::optional<FolderLocks> own;
     FolderLocks* holder = FolderLocks::Innermost();
@@ -357,7 +357,7 @@ bool CFileSet::Enter(const CString& path)
 {
     if (!m_failure.IsEmpty())
         return false;
-    const std::string target = TargetOf(path);
+    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
     if (const Folder* folder = LockFolder(platform::ParentFolder(target)))
         RecoverFor(folder->fd, folder->path, platform::BaseName(target));
     return m_failure.IsEmpty();

@@ -65,12 +65,17 @@ std::vector<std::string> LeftBackups(const std::string& target)
             ::close(dirFd);
         return {};
     }
+    // Only a save of the user's or of the file's owner made a backup of it: another user's file
+    // of that name, whatever it holds, is no copy of the test.
+    struct stat file {};
+    const uid_t owner = ::stat(target.c_str(), &file) == 0 ? file.st_uid : ::geteuid();
     std::vector<std::pair<timespec, std::string>> found;
     for (const std::string& name : names) {
         if (!IsBackupName(name, stem))
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            (st.st_uid != ::geteuid() && st.st_uid != owner))
             continue;
         // A backup whose save still runs (in another window or program) is not a left one.
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

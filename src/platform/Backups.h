@@ -17,7 +17,8 @@ namespace platform {
 int WriteBackup(const std::string& target, const std::string& old, const struct stat& st, std::string& backup);
 
 // One "Warning" box naming the backups that interrupted saves left of `target` (the file `path`
-// names, links followed), newest first, if there are any.
+// names, links followed), newest first, if there are any: plain files of the user's own or of
+// the file's owner; any other is neither named nor touched.
 void ShowLeftBackups(const std::string& path, const std::string& target);
 
 } // namespace platform

@@ -1,8 +1,23 @@
 #include "platform/Links.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The kernel's rule for links in folders all may write, kept for every folder: the follower owns
+// the link, or whoever owns the folder holding it does.
+bool Trusted(const std::string& link, const struct stat& st)
+{
+    if (st.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    return ::stat(platform::ParentFolder(link).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+}
+
+} // namespace
 
 std::string platform::ParentFolder(const std::string& path)
 {
@@ -18,23 +33,43 @@ std::string platform::BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int platform::LinkTarget(const std::string& path, std::string& out)
+int platform::LinkTarget(const std::string& path, std::string& out, Follow follow)
 {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
+        // The link judged is the link read: held open, it cannot be swapped between the two.
+        const int fd = ::open(current.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE))
+            return errno;
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
             out = current;
             return 0;
         }
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-        if (n < 0)
-            return errno;
+        ssize_t n = -1;
+        int err = 0;
+        if (follow == Follow::TrustedLinks && !Trusted(current, st))
+            err = EACCES;
+        else if ((n = ::readlinkat(fd, "", link.data(), link.size())) < 0)
+            err = errno;
+        ::close(fd);
+        if (err)
+            return err;
         if (static_cast<size_t>(n) >= link.size())
             return ENAMETOOLONG;
         link.resize(static_cast<size_t>(n));
         current = !link.empty() && link.front() == '/' ? link : ParentFolder(current) + "/" + link;
     }
     return ELOOP;
+}
+
+bool platform::WouldReplace(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno != ENOENT;
+    return !S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }

@@ -103,7 +103,7 @@ int CStdioFile::OpenForRead(UINT flags)
     const std::string p = m_path.str();
     // Before the file's own problems: what an interrupted save left of it.
     std::string target;
-    platform::ShowLeftBackups(p, platform::LinkTarget(p, target) == 0 ? target : p);
+    platform::ShowLeftBackups(p, platform::LinkTarget(p, target, platform::Follow::AnyLink) == 0 ? target : p);
     // Only plain files: a pipe or a device named like a test file would block the program.
     struct stat st {};
     if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -143,9 +143,10 @@ int CStdioFile::OpenForRead(UINT flags)
 int CStdioFile::OpenForWrite()
 {
     const std::string p = m_path.str();
-    // A link is followed to the file it names, which is replaced in its own folder.
+    // A link is followed to the file it names, which is replaced in its own folder; another
+    // user's link is not, or the user's save would write wherever that user chose.
     std::string target;
-    if (const int linkErr = platform::LinkTarget(p, target))
+    if (const int linkErr = platform::LinkTarget(p, target, platform::Follow::TrustedLinks))
         return linkErr;
     const std::string folder = platform::ParentFolder(target);
     struct stat st {};

@@ -566,6 +566,48 @@ TEST(FileSaveTest, ABackupLeftByAnInterruptedSaveIsNamedAtLoadAndSaveAndKept)
     EXPECT_EQ(recorder.count(), 0);
 }
 
+// A file named like a backup is the user's own or the test file's owner's: another user's, whatever
+// it holds, is no copy of the test, and is neither named at a load or a save nor touched.
+TEST(FileSaveTest, OnlyABackupOfTheUserOrOfTheFilesOwnerIsNamed)
+{
+    if (::geteuid() != 0) {
+        std::cout << "[ note ] not root: another user's backup needs another user's file\n";
+        return;
+    }
+    struct Row {
+        const char* name;
+        uid_t fileOwner, backupOwner;
+        bool named;
+    };
+    const Row rows[] = {
+        {"another user's backup of the user's file", 0, kOther, false},
+        {"the file owner's backup of another user's file", kOther, kOther, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string path = dir.file("t.mv5");
+        const std::string backup = path + ".mv-backup";
+        WriteFile(path, "----- MV5 -----\r\n");
+        WriteFile(backup, "not a test\r\n");
+        ASSERT_EQ(::chown(path.c_str(), row.fileOwner, row.fileOwner), 0);
+        ASSERT_EQ(::chown(backup.c_str(), row.backupOwner, row.backupOwner), 0);
+        platform::MessageRecorder recorder;
+        {
+            CStdioFile in;
+            ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead));
+        }
+        ASSERT_TRUE(Save(path, "newer\n"));
+        const std::vector<std::string> named(2, backup + " holds " + path +
+                                                    " as it was before a save that was interrupted. If " + path +
+                                                    " is incomplete, recover it from this copy. The copy is kept "
+                                                    "until you delete it.");
+        EXPECT_EQ(recorder.texts(), row.named ? named : std::vector<std::string> {}) << "at the load and the save";
+        EXPECT_EQ(ReadFile(backup), "not a test\r\n");
+        EXPECT_EQ(ReadFile(path), "newer\r\n");
+    }
+}
+
 TEST(FileSaveTest, APipeOrADeviceIsRefusedWithTheCauseCode)
 {
     TempDir dir;

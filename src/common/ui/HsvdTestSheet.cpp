@@ -1,9 +1,8 @@
 #include "common/ui/HsvdTestSheet.h"
 
+#include "platform/Links.h"
 #include "platform/Messages.h"
 #include "platform/ui/WaitCursor.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -118,8 +117,9 @@ bool CHsvdTestSheet::SaveCompanions(const CString& base)
         return data.SaveHsvdData(path);
     }
     // Without a camera an older file of that name is replaced by one without cameras, so that
-    // deleted cameras stay deleted; none is made otherwise.
-    if (std::filesystem::exists(std::filesystem::path(path.str())))
+    // deleted cameras stay deleted; none is made otherwise. A name that cannot be looked through
+    // goes to the writer too, whose failure tells why in the save's box.
+    if (platform::WouldReplace(path.str()))
         return data.SaveHsvdCompanion(path);
     return true;
 }

@@ -448,3 +448,132 @@ TEST(SheetSaveSetTest, ASaveThatCannotBeUndoneNamesTheFilesWithTheNewText)
                                                             "hold the new text, the others the old one:\n" +
                                                             test + "\n"});
 }
+
+namespace {
+
+// What stands at a member's name in the folder a test is saved to, made by `lay` (the member's
+// path, the folder outside the set it may point into, the member's extension).
+struct NameAtAMember {
+    const char* name;
+    std::function<void(const fs::path& member, const fs::path& outside, const std::string& ext)> lay;
+    int cause;                    // the save refuses the member with this cause; 0: it writes through
+    bool othersLink = false;      // another user's link: made as root only
+    bool enteredAsNobody = false; // root enters any folder: the save runs as another user
+    bool endsAtNothing = false;   // no old companion: without cameras, no camera file is written
+};
+
+class CameraSheetSaveLinkTest : public sheettest::KindTest {};
+
+// The kind's valid test loaded with intrusion points where the kind has them, with or without
+// cameras.
+void LoadTest(KindSheet& s, bool cameras)
+{
+    LoadWithCompanions(s);
+    if (!cameras) {
+        fs::remove(s.dir.file("src.hs5"));
+        s.Run(ID_LOAD_TEST, s.dir.file("src.mv5"));
+        s.messages.clear();
+    }
+    ASSERT_EQ(s.Data().Cameras()->HasHsvd(), cameras);
+}
+
+} // namespace
+
+// A link at a member's name that cannot be followed, or that another user made in a folder all may
+// write, never makes Save Test crash nor write outside the folder: the member is refused in the
+// save's one box and nothing is saved. The user's own link is written through.
+TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
+{
+    const bool root = ::geteuid() == 0;
+    auto othersLink = [](const fs::path& member, const fs::path& to) {
+        fs::permissions(member.parent_path(), fs::perms::all | fs::perms::sticky_bit);
+        fs::create_symlink(to, member);
+        ASSERT_EQ(::lchown(member.c_str(), kNobody, kNobody), 0);
+    };
+    const NameAtAMember rows[] = {
+        {"a link loop", [](const fs::path& m, const fs::path&, const std::string&) { fs::create_symlink(m.filename(), m); },
+         CFileException::badPath},
+        {"a link into a folder the user cannot enter",
+         [](const fs::path& m, const fs::path& out, const std::string&) { fs::create_symlink(out / "locked" / "x", m); },
+         CFileException::accessDenied, false, true},
+        {"another user's link to a file",
+         [&](const fs::path& m, const fs::path& out, const std::string& ext) { othersLink(m, out / ("victim." + ext)); },
+         CFileException::accessDenied, true},
+        {"another user's link to a missing file",
+         [&](const fs::path& m, const fs::path& out, const std::string& ext) { othersLink(m, out / ("new." + ext)); },
+         CFileException::accessDenied, true, false, true},
+        {"the user's own link to another user's link",
+         [&](const fs::path& m, const fs::path& out, const std::string& ext) {
+             othersLink(m.parent_path() / ("relay." + ext), out / ("victim." + ext));
+             fs::create_symlink("relay." + ext, m);
+         },
+         CFileException::accessDenied, true},
+        {"the user's own link to a file",
+         [](const fs::path& m, const fs::path& out, const std::string& ext) {
+             fs::create_symlink(out / ("own." + ext), m);
+         },
+         0},
+    };
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    LoadTest(s, true);
+    const std::vector<std::string> members = MembersOf(s, ID_SAVE_TEST, "mv5");
+    const fs::path outside = s.dir.path() / "outside";
+    int round = 0;
+    for (const bool cameras : {true, false}) {
+        LoadTest(s, cameras);
+        for (const NameAtAMember& row : rows) {
+            if (row.othersLink && !root) {
+                std::cout << "[ note ] not root: \"" << row.name << "\" needs another user's link\n";
+                continue;
+            }
+            for (const std::string& ext : members) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + row.name + ", t." + ext +
+                             (cameras ? ", cameras" : ", no camera"));
+                const fs::path folder = s.dir.path() / ("case" + std::to_string(++round));
+                const fs::path member = folder / ("t." + ext);
+                fs::create_directory(folder);
+                fs::remove_all(outside);
+                fs::create_directories(outside / "locked");
+                for (const std::string& other : members) {
+                    WriteFile((outside / ("victim." + other)).string(), "victim\r\n");
+                    WriteFile((outside / ("own." + other)).string(), "old\r\n");
+                }
+                row.lay(member, outside, ext);
+                fs::permissions(outside / "locked", fs::perms::none);
+                const auto outsideBefore = Contents(outside);
+                const auto folderBefore = Names(folder);
+
+                s.messages.clear();
+                const std::string test = (folder / "t.mv5").string();
+                if (row.enteredAsNobody)
+                    WithModesHeld({s.dir.path(), folder, member}, [&] { s.Run(ID_SAVE_TEST, test); });
+                else
+                    s.Run(ID_SAVE_TEST, test);
+                fs::permissions(outside / "locked", fs::perms::owner_all);
+
+                EXPECT_TRUE(fs::is_empty(outside / "locked"));
+                EXPECT_TRUE(fs::is_symlink(member)) << "the link stays a link";
+                auto outsideAfter = Contents(outside);
+                const bool written = cameras || ext != "hs5" || !row.endsAtNothing;
+                if (row.cause == 0) {
+                    const std::string own = "own." + ext;
+                    EXPECT_NE(outsideAfter[own], "old\r\n") << "written through the user's own link";
+                    outsideAfter[own] = outsideBefore.at(own);
+                }
+                EXPECT_EQ(outsideAfter, outsideBefore) << "nothing outside the folder written or made";
+                if (row.cause != 0 && written) {
+                    EXPECT_EQ(Names(folder), folderBefore) << "nothing saved";
+                    EXPECT_EQ(s.messages.texts(),
+                              std::vector<std::string> {"Can't open file " + member.string() + ", error = " +
+                                                        std::to_string(row.cause) + "\nThe test was not saved."});
+                } else {
+                    EXPECT_TRUE(fs::exists(test));
+                    EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetSaveLinkTest, sheettest::CameraKinds(), sheettest::KindCaseName);
