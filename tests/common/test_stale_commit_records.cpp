@@ -8,6 +8,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "SharedFolders.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 using platform::FileStep;
+using sharedfolders::InChild;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -145,19 +147,6 @@ void ExpectOneBoxAtMost(const platform::MessageRecorder& messages, const TestFil
         std::sort(named.begin(), named.end());
         EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "a file named twice: " << box.text;
     }
-}
-
-// The exit code of `body` run in a child, which a step hook of its own may end with kKilled.
-int InChild(const std::function<int()>& body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        platform::MessageRecorder quiet;
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The member's mode and owner as the user leaves them.

@@ -39,6 +39,8 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+// The names in `folder`, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string DataPath(const std::string& name); // tests/data/<name>
 std::string FixturePath(const std::string& name); // ../shared/fixtures/<name>, may not exist

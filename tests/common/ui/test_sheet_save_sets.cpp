@@ -24,22 +24,13 @@
 
 using sheettest::KindSheet;
 using sheettest::kTwoCameras;
+using testutil::FolderNames;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names in `folder`, sorted.
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The kind's valid test loaded with two cameras and, where the kind has them, intrusion points.
 void LoadWithCompanions(KindSheet& s)
@@ -61,7 +52,7 @@ std::vector<std::string> MembersOf(KindSheet& s, int command, const char* ext)
     s.Run(command, (probe / (std::string("t.") + ext)).string());
     EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
     std::vector<std::string> members;
-    for (const std::string& name : Names(probe))
+    for (const std::string& name : FolderNames(probe))
         members.push_back(name.substr(2));
     return members;
 }
@@ -139,7 +130,7 @@ TEST_P(CameraSheetSaveSetTest, AFileOfTheSetThatCannotBeWrittenLeavesTheOldSetAn
                         fs::create_directory(failing);
                         owned.pop_back();
                     }
-                    const std::vector<std::string> before = Names(folder);
+                    const std::vector<std::string> before = FolderNames(folder);
                     s.messages.clear();
                     const std::string target = (folder / (std::string("t.") + command.ext)).string();
                     if (fault == Fault::NoPermission)
@@ -148,7 +139,7 @@ TEST_P(CameraSheetSaveSetTest, AFileOfTheSetThatCannotBeWrittenLeavesTheOldSetAn
                         s.Run(command.id, target);
                     platform::SetFileStepHook(nullptr);
 
-                    EXPECT_EQ(Names(folder), before) << "no file more, none less";
+                    EXPECT_EQ(FolderNames(folder), before) << "no file more, none less";
                     for (const std::string& other : members) {
                         const std::string path = (folder / ("t." + other)).string();
                         if (fault == Fault::Folder && other == member)
@@ -199,7 +190,7 @@ TEST_P(SheetSaveSetTest, ASaveThatWritesNothingSaysWhy)
             s.sheet->RunCommand(command);
             EXPECT_EQ(s.files.requests().size(), asked) << "a save that went on to its file dialog";
             const std::vector<std::string> onlySource {"src.hs5", "src.mv5"};
-            EXPECT_EQ(Names(s.dir.path()), onlySource) << "nothing written";
+            EXPECT_EQ(FolderNames(s.dir.path()), onlySource) << "nothing written";
             EXPECT_EQ(s.messages.count(), 1) << sheettest::Texts(s.messages);
             EXPECT_NE(sheettest::Texts(s.messages).find(notSaved), std::string::npos) << sheettest::Texts(s.messages);
         };

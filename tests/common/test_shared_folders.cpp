@@ -1,0 +1,376 @@
+// A folder that more than one program saves into: a box naming files of two saves stays small
+// enough for its buttons to show, a commit that finds a member replaced by another program once it
+// put it in place says so, a record that a file system without the no-replace rename left with a
+// second name for a moment is still the user's own, and a folder reached by a second path (a FUSE
+// mount, where the commit lock taken through one path does not hold the other) never gives a set
+// of two saves in silence.
+#include "common/CommitRecord.h"
+#include "common/FileSet.h"
+#include "common/WholeFile.h"
+#include "doubles/MessageRecorder.h"
+#include "platform/StdioFile.h"
+
+#include "SharedFolders.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <linux/magic.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::FileStep;
+using sharedfolders::HeldSave;
+using sharedfolders::InChild;
+using sharedfolders::Sorted;
+using testutil::FolderNames;
+using testutil::ReadFile;
+using testutil::WriteFile;
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kExts[] = {"mv5", "hs5", "ip5"};
+constexpr int kKilled = 77;
+// What a save run by a child gives: saved without a word, not saved (told), saved with a warning.
+constexpr int kSaved = 0, kNotSaved = 1, kSavedWarned = 2;
+
+bool Told(int code) { return code == kNotSaved || code == kSavedWarned; }
+
+
+// The test t.mv5 and its companions in `folder`, each save's text its own.
+struct Trio {
+    fs::path folder;
+
+    std::string Path(int f) const { return (folder / (std::string("t.") + kExts[f])).string(); }
+    std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
+    static std::string Text(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\n"; }
+    // As the writer puts it on the disk.
+    static std::string OnDisk(int save, int f)
+    {
+        std::string text = Text(save, f);
+        return text.insert(text.size() - 1, "\r");
+    }
+    void Lay(int save) const
+    {
+        for (int f = 0; f < 3; ++f)
+            WriteFile(Path(f), OnDisk(save, f));
+    }
+    bool Save(CFileSet& set, int save) const
+    {
+        for (int f = 0; f < 3; ++f)
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+        return set.Commit();
+    }
+    // A child's save: kSaved, kNotSaved or kSavedWarned.
+    int SaveTelling(int save) const
+    {
+        CFileSet set;
+        if (!Save(set, save))
+            return kNotSaved;
+        const std::optional<std::string> warning = sharedfolders::WarningOf(set);
+        return warning && !warning->empty() ? kSavedWarned : kSaved;
+    }
+    // The save whose text all three files hold; -1 where no one save is there whole.
+    int Holds() const
+    {
+        int held = -1;
+        for (int f = 0; f < 3; ++f) {
+            int found = -1;
+            if (fs::exists(Path(f))) {
+                const std::string bytes = ReadFile(Path(f));
+                for (int save = 0; save < 3 && found < 0; ++save)
+                    found = bytes == OnDisk(save, f) ? save : -1;
+            }
+            if (found < 0 || (f > 0 && found != held))
+                return -1;
+            held = found;
+        }
+        return held;
+    }
+};
+
+std::vector<std::string> Records(const fs::path& folder)
+{
+    std::vector<std::string> names = FolderNames(folder);
+    std::erase_if(names, [](const std::string& name) { return !filecommit::IsRecordName(name); });
+    return names;
+}
+
+} // namespace
+
+// A record naming the test and 60 companions: the load's one box lists twenty of them, each once,
+// and counts the rest, so that its buttons stay on the screen. Whoever's the record is, and
+// whether or not it may still act.
+TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
+{
+    struct Row {
+        const char* what;
+        bool anotherUser;
+    };
+    const Row rows[] = {{"the user's own record, out of date", false}, {"another user's record, as left", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.anotherUser && ::geteuid() != 0) {
+            std::cout << "[   NOTE   ] \"" << row.what << "\" skipped: a file of another user needs root\n";
+            continue;
+        }
+        testutil::TempDir dir;
+        std::vector<std::string> members {"t.mv5"}, paths;
+        for (int i = 1; i <= 60; ++i)
+            members.push_back((i < 10 ? "x0" : "x") + std::to_string(i) + ".hs5");
+        for (const std::string& member : members) {
+            paths.push_back(dir.file(member));
+            WriteFile(paths.back(), "old " + member + "\r\n");
+        }
+        const uid_t owner = row.anotherUser ? sharedfolders::kOtherUser : ::geteuid();
+        const auto entries = sharedfolders::CommitUnderWay(
+            dir.path(), members, [](const std::string& member) { return "new " + member + "\r\n"; }, owner);
+        sharedfolders::LayRecord(dir.path(), ".mv-commit-many01", entries, owner);
+        if (!row.anotherUser)
+            WriteFile(dir.file("x30.hs5"), "changed by the user\r\n");
+
+        platform::MessageRecorder messages;
+        EXPECT_TRUE(ReadWholeFile(dir.file("t.mv5").c_str(), false, [](CStdioFile&) {}));
+        ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
+        std::vector<std::string> lines = sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 21u);
+        EXPECT_EQ(lines.back(), "... and 41 more");
+        lines.pop_back();
+        for (const std::string& line : lines)
+            EXPECT_NE(std::find(paths.begin(), paths.end(), line), paths.end()) << line << ": no file of the record";
+        lines = Sorted(lines);
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "a file named twice";
+    }
+}
+
+// Once a commit has put its members in place, another program renames a file of its own over one
+// of them (a folder reached by two paths, where the lock does not hold): the commit still stands,
+// and its owner gets a warning naming that member, never a silent "saved".
+TEST(SharedFolderTest, ACommitWhoseMemberAnotherProgramReplacedMeanwhileSaysSo)
+{
+    for (int replaced = 0; replaced < 3; ++replaced) {
+        SCOPED_TRACE(std::string("t.") + kExts[replaced] + " replaced");
+        testutil::TempDir dir;
+        const Trio trio {dir.path()};
+        trio.Lay(0);
+        const std::string theirs = "another program's " + std::string(kExts[replaced]) + "\r\n";
+        bool replacedIt = false;
+        platform::SetFileStepHook(sharedfolders::ReplaceOnceInPlace(trio.Path(replaced), theirs, replacedIt));
+        platform::MessageRecorder messages;
+        CFileSet set;
+        EXPECT_TRUE(trio.Save(set, 1));
+        platform::SetFileStepHook(nullptr);
+        ASSERT_TRUE(replacedIt) << "the commit never synced its folder after its renames";
+        const std::optional<std::string> warning = sharedfolders::WarningOf(set);
+        if (!warning)
+            ADD_FAILURE() << "the set has no warning to give (CFileSet::Warning())";
+        else
+            EXPECT_EQ(*warning, sharedfolders::kChangedHead + trio.Path(replaced) + "\n" + sharedfolders::kCheckTail);
+        EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(ReadFile(trio.Path(f)), f == replaced ? theirs : Trio::OnDisk(1, f)) << trio.Path(f);
+    }
+}
+
+// Where the no-replace rename falls back to a link and an unlink (a FUSE folder), a kill between
+// the two leaves the record under its own temporary name too: that record is still the user's, so
+// the load finishes its commit without a box and the second name goes. A second name of any other
+// letters makes it no record of the user's own: it is told and left alone.
+TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
+{
+    struct Row {
+        int renames; // taken before the kill
+        bool ownTemporary;
+    };
+    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("killed after " + std::to_string(row.renames) + " renames, the second name " +
+                     (row.ownTemporary ? "its temporary's" : "of other letters"));
+        testutil::TempDir dir;
+        const Trio trio {dir.path()};
+        trio.Lay(0);
+        HeldSave save(row.renames, [&] { return trio.SaveTelling(1); });
+        ASSERT_TRUE(save.Reached());
+        save.Kill();
+        const std::vector<std::string> records = Records(dir.path());
+        ASSERT_EQ(records.size(), 1u);
+        const std::string suffix = records[0].substr(filecommit::kCommitPrefix.size());
+        const std::string second = ".mv-" + (row.ownTemporary ? suffix : suffix == "zzzzzz" ? "yyyyyy" : "zzzzzz");
+        ASSERT_EQ(::link(dir.file(records[0]).c_str(), dir.file(second).c_str()), 0);
+
+        platform::MessageRecorder messages;
+        EXPECT_TRUE(ReadWholeFile(trio.Path(0).c_str(), false, [](CStdioFile&) {}));
+        if (row.ownTemporary) {
+            EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+            EXPECT_EQ(trio.Holds(), 1) << "the commit finished";
+            EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
+        } else {
+            ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
+            EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead)),
+                      Sorted(trio.Paths()));
+            EXPECT_EQ(trio.Holds(), 0) << "left alone";
+            EXPECT_TRUE(fs::exists(dir.file(records[0])) && fs::exists(dir.file(second)));
+        }
+    }
+}
+
+namespace {
+
+// The exit code of a program run from PATH, -1 where it could not run.
+int RunProgram(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (size_t end; !dirs.empty(); dirs.erase(0, end == std::string::npos ? end : end + 1)) {
+        end = dirs.find(':');
+        if (::access((fs::path(dirs.substr(0, end)) / program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A scratch folder on a disk, reached also through a second path: a FUSE mount of it (bindfs).
+// `why` says why there is none; the mount goes with the object.
+struct TwoPaths {
+    testutil::TempDir real, mountPoint;
+    std::string unmount;
+    std::string why;
+
+    TwoPaths()
+    {
+        for (const char* program : {"fusermount3", "fusermount"})
+            if (unmount.empty() && OnPath(program))
+                unmount = program;
+        if (!OnPath("bindfs") || unmount.empty() || !fs::exists("/dev/fuse")) {
+            why = "bindfs, fusermount or /dev/fuse is missing";
+            return;
+        }
+        // Nothing cached: what one path changes the other sees at once, in every build alike.
+        if (RunProgram({"bindfs", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0", real.path().string(),
+                        mountPoint.path().string()}) != 0) {
+            why = "bindfs could not mount a folder here";
+            return;
+        }
+        struct statfs fs {};
+        if (::statfs(mountPoint.path().c_str(), &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC) {
+            why = "the bindfs mount is not there";
+            Unmount();
+        }
+    }
+    ~TwoPaths()
+    {
+        if (why.empty())
+            Unmount();
+    }
+    void Unmount()
+    {
+        EXPECT_EQ(RunProgram({unmount, "-u", mountPoint.path().string()}), 0) << "the FUSE mount stays";
+    }
+    const fs::path& Via() const { return mountPoint.path(); }
+};
+
+} // namespace
+
+// A save through the FUSE path killed at each of its steps: the next load through that path finds
+// one whole set, or tells the files of two saves.
+TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSaysSo)
+{
+    TwoPaths paths;
+    if (!paths.why.empty())
+        GTEST_SKIP() << paths.why;
+    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 500) << "the save never ended";
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        onDisk.Lay(0);
+        for (const std::string& name : FolderNames(onDisk.folder))
+            if (name.starts_with(".mv-"))
+                fs::remove(onDisk.folder / name);
+        const int code = InChild([&] {
+            int steps = 0;
+            platform::SetFileStepHook([&](FileStep, const std::string&) {
+                if (++steps == n)
+                    ::_exit(kKilled);
+                return 0;
+            });
+            return via.SaveTelling(1);
+        });
+        platform::MessageRecorder messages;
+        EXPECT_TRUE(ReadWholeFile(via.Path(0).c_str(), false, [](CStdioFile&) {}));
+        if (messages.count() == 0)
+            EXPECT_NE(onDisk.Holds(), -1) << "files of two saves, in silence";
+        else
+            EXPECT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
+        for (const platform::MessageRequest& box : messages.messages())
+            EXPECT_FALSE(sharedfolders::NamedPaths(box, sharedfolders::kInterruptedHead).empty());
+        if (code != kKilled) {
+            EXPECT_EQ(code, kSaved);
+            EXPECT_EQ(onDisk.Holds(), 1);
+            break;
+        }
+    }
+}
+
+// Two saves at once, one through each path, where the lock of one path does not hold the other:
+// the first one held after each of its renames in turn while the second one runs. Each save either
+// leaves its own set whole or tells (not saved, or saved with the warning of a commit changed
+// meanwhile); where neither told, a load finds a whole set or tells.
+TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
+{
+    TwoPaths paths;
+    if (!paths.why.empty())
+        GTEST_SKIP() << paths.why;
+    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
+    for (const auto& [held, other] : rows) {
+        for (int renames = 0;; ++renames) {
+            ASSERT_LT(renames, 10);
+            SCOPED_TRACE(std::string(held == &via ? "the FUSE path's" : "the disk path's") + " save held after " +
+                         std::to_string(renames) + " renames");
+            onDisk.Lay(0);
+            HeldSave first(renames, [held] { return held->SaveTelling(1); });
+            if (!first.Reached()) {
+                EXPECT_EQ(first.Finish(), kSaved);
+                break;
+            }
+            const int second = InChild([other] { return other->SaveTelling(2); });
+            EXPECT_TRUE(Told(second) || (second == kSaved && onDisk.Holds() == 2))
+                << "the second save: " << second << ", the files hold " << onDisk.Holds();
+            const int firstCode = first.Finish();
+            EXPECT_TRUE(Told(firstCode) || (firstCode == kSaved && onDisk.Holds() == 1))
+                << "the first save: " << firstCode << ", the files hold " << onDisk.Holds();
+            // Where neither save told, the load must.
+            const bool told = Told(second) || Told(firstCode);
+            platform::MessageRecorder messages;
+            EXPECT_TRUE(ReadWholeFile(onDisk.Path(0).c_str(), false, [](CStdioFile&) {}));
+            EXPECT_TRUE(told || messages.count() == 1 || onDisk.Holds() != -1) << "files of two saves, in silence";
+        }
+    }
+}

@@ -1,0 +1,241 @@
+#pragma once
+// What the tests of a folder that two programs save into share: the boxes that tell of files that
+// may come from two saves, a commit of another user's laid out as a kill left it, another
+// program's file renamed over a member just put in place, and another program's save as a forked
+// child held part way through its commit until the test lets it go (or kills it).
+
+#include "common/CommitRecord.h"
+#include "doubles/MessageRecorder.h"
+#include "platform/FolderFiles.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sharedfolders {
+
+inline const std::string kInterruptedHead =
+    "A save of these files was interrupted and can be neither finished nor undone, so they come from two saves:\n";
+inline const std::string kChangedHead =
+    "These files were changed by another program while they were saved, so they may come from two saves:\n";
+inline const std::string kCheckTail = "Check them before you save the test again.";
+
+inline std::string BusyText(const std::string& folder, const std::string& outcome)
+{
+    return "Another program is saving files in the folder " + folder + ".\n" + outcome;
+}
+
+inline std::vector<std::string> Sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The path lines of a box of `head`, its lines and kCheckTail; a failure for any other box.
+inline std::vector<std::string> NamedPaths(const platform::MessageRequest& box, const std::string& head)
+{
+    EXPECT_EQ(box.caption, "Warning");
+    const std::string& text = box.text;
+    if (!text.starts_with(head) || !text.ends_with(kCheckTail) || text.size() < head.size() + kCheckTail.size()) {
+        ADD_FAILURE() << "not the box that names files of two saves: " << text;
+        return {};
+    }
+    std::vector<std::string> lines;
+    size_t at = head.size();
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos && end < text.size() - kCheckTail.size();
+         at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    EXPECT_EQ(at, text.size() - kCheckTail.size()) << "a path line without its line end";
+    return lines;
+}
+
+// The warning a set gives of a commit that others changed meanwhile; nothing where the set has
+// no such warning to give.
+template <class Set> std::optional<std::string> WarningOf(const Set& set)
+{
+    if constexpr (requires(const Set& s) { s.Warning(); })
+        return std::string(set.Warning().GetString());
+    else
+        return std::nullopt;
+}
+
+// Only root can give a file another owner.
+inline constexpr uid_t kOtherUser = 65534;
+
+// A commit of `members` (base names of files in `folder`) by the user `owner` as it stands once its
+// record is written: each member's new text in a temporary file of the owner's, its old text kept
+// in a copy, and the entries saying what each of these files is now.
+inline std::vector<filecommit::Entry> CommitUnderWay(const std::filesystem::path& folder,
+                                                     const std::vector<std::string>& members,
+                                                     const std::function<std::string(const std::string&)>& newText,
+                                                     uid_t owner)
+{
+    auto id = [&](const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::lstat((folder / name).c_str(), &st), 0) << name;
+        return filecommit::FileId::Of(st);
+    };
+    auto lay = [&](const std::string& name, const std::string& bytes) {
+        testutil::WriteFile((folder / name).string(), bytes);
+        EXPECT_EQ(::lchown((folder / name).c_str(), owner, static_cast<gid_t>(-1)), 0) << name;
+        return id(name);
+    };
+    std::vector<filecommit::Entry> entries;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string digits = std::to_string(100000 + i).substr(1); // five, as a name's letters
+        filecommit::Entry entry(members[i], ".mv-n" + digits, ".mv-k" + digits, false);
+        entry.targetId = id(members[i]);
+        entry.tempId = lay(entry.temp, newText(members[i]));
+        entry.oldId = lay(entry.old, testutil::ReadFile((folder / members[i]).string()));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The record of such a commit under `name`, the user `owner`'s alone, of a time far in the future
+// (a clock set wrong): a record speaks by what its files are, never by its time.
+inline void LayRecord(const std::filesystem::path& folder, const std::string& name,
+                      const std::vector<filecommit::Entry>& entries, uid_t owner)
+{
+    const std::filesystem::path path = folder / name;
+    testutil::WriteFile(path.string(), filecommit::EncodeRecord(entries));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(::lchown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    const time_t later = ::time(nullptr) + 10 * 365 * 24 * 3600;
+    const timespec times[2] = {{later, 0}, {later, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A step hook that, once a commit has put its members in place (at its first folder sync after a
+// rename), renames a file of another program's over `member`, as a save through another path of
+// the folder, which the commit lock does not hold, would; `done` once it has.
+inline platform::FileStepHook ReplaceOnceInPlace(const std::string& member, const std::string& bytes, bool& done)
+{
+    done = false;
+    return [member, bytes, &done, renamed = false](platform::FileStep step, const std::string&) mutable {
+        renamed = renamed || step == platform::FileStep::Rename;
+        if (renamed && !done && step == platform::FileStep::FolderSync) {
+            done = true;
+            testutil::WriteFile(member + ".theirs", bytes);
+            EXPECT_EQ(::rename((member + ".theirs").c_str(), member.c_str()), 0);
+        }
+        return 0;
+    };
+}
+
+// The code `body` gives in a forked child, as another program (whose step hook may end it);
+// -1 where it did not end by itself.
+inline int InChild(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::MessageRecorder quiet;
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another program's save: `save` run by a forked child whose step hook holds it once it has taken
+// `renames` renames of its commit, at the next rename or folder sync (0: its record written, no
+// member in place yet; the number of members: all in place, before the folder is synced).
+class HeldSave {
+public:
+    HeldSave(int renames, const std::function<int()>& save)
+    {
+        int up[2], go[2];
+        if (::pipe(up) != 0 || ::pipe(go) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = ::fork();
+        if (m_pid < 0)
+            throw std::runtime_error("fork failed");
+        if (m_pid == 0) {
+            ::close(up[0]);
+            ::close(go[1]);
+            int taken = 0;
+            bool held = false;
+            platform::SetFileStepHook([&](platform::FileStep step, const std::string&) {
+                if (!held && taken == renames &&
+                    (step == platform::FileStep::Rename || step == platform::FileStep::FolderSync)) {
+                    held = true;
+                    char c = 'h';
+                    if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                        ::_exit(kLost);
+                }
+                taken += step == platform::FileStep::Rename;
+                return 0;
+            });
+            platform::MessageRecorder quiet;
+            ::_exit(save());
+        }
+        ::close(up[1]);
+        ::close(go[0]);
+        m_up = up[0];
+        m_go = go[1];
+    }
+    ~HeldSave()
+    {
+        if (m_pid > 0)
+            Finish();
+    }
+    HeldSave(const HeldSave&) = delete;
+    HeldSave& operator=(const HeldSave&) = delete;
+
+    // Whether the child is held there; false once it ended without getting there.
+    bool Reached()
+    {
+        char c = 0;
+        m_reached = ::read(m_up, &c, 1) == 1;
+        return m_reached;
+    }
+    // Lets it go on and waits for its end: the code `save` gave.
+    int Finish()
+    {
+        if (m_reached) {
+            const char c = 'g';
+            EXPECT_EQ(::write(m_go, &c, 1), 1);
+        }
+        return Reap();
+    }
+    // A kill where it is held, as a crash or a power cut.
+    void Kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        Reap();
+    }
+
+    static constexpr int kLost = 99;
+
+private:
+    int Reap()
+    {
+        ::close(m_go);
+        ::close(m_up);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_up = -1;
+    int m_go = -1;
+    bool m_reached = false;
+};
+
+} // namespace sharedfolders
