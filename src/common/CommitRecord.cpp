@@ -212,13 +212,14 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     });
     record.name = name;
     record.undo = name.starts_with(kUndoPrefix);
-    // Its second name, if any: the one it was written under. (Another's name for it lets nobody
-    // change it: it is the user's alone to write.)
+    // Of one name, or of two where the second is the one it was written under: the record is
+    // known by what its commit wrote, and any other second name is not the commit's.
     const std::string alias = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
     struct stat named {};
     const bool aliased = st.st_nlink == 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
-    record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+    record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
+                  (st.st_nlink == 1 || aliased);
     return err == 0 && DecodeRecord(text, record.entries);
 }

@@ -69,7 +69,7 @@ std::vector<std::string> RecordNames(int dirFd);
 struct FoundRecord {
     std::string name;
     bool undo = false;
-    bool ours = false; // the user's, written by nobody else: one the user's own program wrote
+    bool ours = false; // the user's alone, of its own names: one the user's own program wrote
     // The temporary name it was written under, where that still names it too (a kill between the
     // link and the unlink that stand for a rename on some file systems): to go once the record is
     // acted on. A record with two names for a moment is still the user's.

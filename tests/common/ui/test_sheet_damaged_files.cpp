@@ -621,9 +621,10 @@ TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
             value = fixture.text.find('|', value) + 1;
         std::string withCr = fixture.text.substr(value, fixture.text.find_first_of("|\r\n", value) - value);
         ASSERT_GE(withCr.size(), 3u);
-        withCr.insert(2, "\r");
-        std::string text = fixture.text;
-        text.insert(value + 2, "\r");
+        // Put together rather than inserted into: GCC 12's optimiser warns of an overlap that
+        // cannot be in an insert of a short text.
+        withCr = withCr.substr(0, 2) + "\r" + withCr.substr(2);
+        const std::string text = fixture.text.substr(0, value + 2) + "\r" + fixture.text.substr(value + 2);
         const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
         const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text);
         const std::vector<std::string> seen = LoadedAndSaved(fixture, path, text, [&](KindSheet& s) {

@@ -533,7 +533,7 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
                 row.lay(member, outside, ext);
                 fs::permissions(outside / "locked", fs::perms::none);
                 const auto outsideBefore = Contents(outside);
-                const auto folderBefore = Names(folder);
+                const auto folderBefore = FolderNames(folder);
 
                 s.messages.clear();
                 const std::string test = (folder / "t.mv5").string();
@@ -554,7 +554,7 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
                 }
                 EXPECT_EQ(outsideAfter, outsideBefore) << "nothing outside the folder written or made";
                 if (row.cause != 0 && written) {
-                    EXPECT_EQ(Names(folder), folderBefore) << "nothing saved";
+                    EXPECT_EQ(FolderNames(folder), folderBefore) << "nothing saved";
                     EXPECT_EQ(s.messages.texts(),
                               std::vector<std::string> {"Can't open file " + member.string() + ", error = " +
                                                         std::to_string(row.cause) + "\nThe test was not saved."});
