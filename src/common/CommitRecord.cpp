@@ -197,6 +197,19 @@ std::vector<std::string> filecommit::RecordNames(int dirFd)
     return names;
 }
 
+bool filecommit::ReadRecords(int dirFd, std::vector<FoundRecord>& records)
+{
+    bool all = true;
+    for (const std::string& name : RecordNames(dirFd)) {
+        FoundRecord record;
+        if (ReadRecord(dirFd, name, record))
+            records.push_back(std::move(record));
+        else
+            all = false;
+    }
+    return all;
+}
+
 bool filecommit::FoundRecord::Names(const std::string& member) const
 {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });

@@ -80,5 +80,8 @@ struct FoundRecord {
 };
 // False for what is not a record of this program's (unreadable, damaged, too large).
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
+// Every record of the folder `dirFd` that reads as one, by name; false when a record name held
+// something else.
+bool ReadRecords(int dirFd, std::vector<FoundRecord>& records);
 
 } // namespace filecommit

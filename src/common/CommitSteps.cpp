@@ -65,8 +65,7 @@ bool StatAt(int dirFd, const std::string& name, struct stat& st)
 
 int ReadAt(int dirFd, const std::string& name, std::string& bytes)
 {
-    return platform::WithFileAt(dirFd, name, O_RDONLY, CStdioFile::kMaxReadSize,
-                                [&bytes](int fd, const struct stat&) { return platform::ReadWhole(fd, bytes); });
+    return platform::ReadWholeAt(dirFd, name, CStdioFile::kMaxReadSize, bytes);
 }
 
 // A temporary file or a kept copy: `as` where it is still the file recorded by `id`, of one name.

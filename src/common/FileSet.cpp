@@ -33,16 +33,15 @@ filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 // and everything while a record cannot be read.
 bool KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
-    for (const std::string& name : filecommit::RecordNames(dirFd)) {
-        FoundRecord record;
-        if (!filecommit::ReadRecord(dirFd, name, record))
-            return false;
+    std::vector<FoundRecord> records;
+    const bool all = filecommit::ReadRecords(dirFd, records);
+    for (const FoundRecord& record : records) {
         for (const Entry& entry : record.entries) {
             kept.push_back(entry.temp);
             kept.push_back(entry.old);
         }
     }
-    return true;
+    return all;
 }
 
 void KeepRecordsFiles()
@@ -89,10 +88,11 @@ bool Recover(int dirFd, const std::string& folder, const FoundRecord& record)
 std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member)
 {
     std::vector<std::string> mixed;
-    for (const std::string& name : filecommit::RecordNames(dirFd)) {
-        FoundRecord record;
-        if (!filecommit::ReadRecord(dirFd, name, record) || !record.Names(member))
-            continue; // not a record of ours, or of another set: left alone
+    std::vector<FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
+    for (const FoundRecord& record : records) {
+        if (!record.Names(member))
+            continue; // another set's: it waits for its own load or save
         if (Recover(dirFd, folder, record) && record.entries.front().target == member) {
             for (const Entry& entry : record.entries) {
                 if (platform::ExistsAt(dirFd, entry.target))
@@ -109,13 +109,13 @@ std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const 
 // the next save removes.
 void RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved)
 {
-    for (const std::string& name : filecommit::RecordNames(dirFd)) {
-        FoundRecord record;
-        if (!filecommit::ReadRecord(dirFd, name, record) || !record.ours)
-            continue;
-        if (std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); })) {
-            platform::FileStepFault(FileStep::Cleanup, folder + "/" + name);
-            ::unlinkat(dirFd, name.c_str(), 0);
+    std::vector<FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records);
+    for (const FoundRecord& record : records) {
+        if (record.ours &&
+            std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); })) {
+            platform::FileStepFault(FileStep::Cleanup, folder + "/" + record.name);
+            ::unlinkat(dirFd, record.name.c_str(), 0);
         }
     }
 }
@@ -196,7 +196,10 @@ filecommit::FolderLocks::~FolderLocks()
     t_locks = m_outer;
 }
 
-filecommit::FolderLocks* filecommit::FolderLocks::Innermost() { return t_locks; }
+filecommit::FolderLocks& filecommit::FolderLocks::Current(std::optional<FolderLocks>& own)
+{
+    return t_locks ? *t_locks : own.emplace();
+}
 
 const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy)
 {
@@ -241,16 +244,14 @@ filecommit::FileRead::FileRead(const CString& path, bool load)
     const std::string member = platform::BaseName(target);
     if (!IsMemberName(member))
         return; // no set holds it
-    FolderLocks* holder = FolderLocks::Innermost();
-    if (!holder)
-        holder = &m_own.emplace();
+    FolderLocks& holder = FolderLocks::Current(m_own);
     const std::string folder = platform::ParentFolder(target);
     bool busy = false;
-    if (const FolderLocks::Folder* locked = holder->Lock(folder, busy)) {
+    if (const FolderLocks::Folder* locked = holder.Lock(folder, busy)) {
         const std::vector<std::string> mixed = RecoverFor(locked->fd, folder, member);
         if (load)
             ShowMixed(mixed);
-    } else if (busy && holder->ForLoad()) {
+    } else if (busy && holder.ForLoad()) {
         m_go = false;
     } else if (busy) {
         MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " may come from two saves.",
@@ -265,11 +266,8 @@ bool filecommit::WriteOutsideSet(const CString& path, const std::function<bool()
     const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
     const std::string folder = platform::ParentFolder(target);
     std::optional<FolderLocks> own;
-    FolderLocks* holder = FolderLocks::Innermost();
-    if (!holder)
-        holder = &own.emplace();
     bool busy = false;
-    const FolderLocks::Folder* locked = holder->Lock(folder, busy);
+    const FolderLocks::Folder* locked = FolderLocks::Current(own).Lock(folder, busy);
     if (busy) {
         MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " was not saved.", "Error",
                     MB_OK);
@@ -418,8 +416,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             std::string bytes;
             err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
-                err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
-                                           [&bytes](int fd, const struct stat&) { return platform::ReadWhole(fd, bytes); });
+                err = platform::ReadWholeAt(dirFd, entry.target, CStdioFile::kMaxReadSize, bytes);
             int fd = -1;
             if (!err && (fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, entry.old)) < 0)
                 err = errno;

@@ -65,8 +65,8 @@ public:
     // commit holds it past the wait (`busy`).
     const Folder* Lock(const std::string& folder, bool& busy);
     bool ForLoad() const { return m_load; }
-    // The innermost holder of this thread, if any.
-    static FolderLocks* Innermost();
+    // The innermost holder of this thread, or, where none lives, `own` made now.
+    static FolderLocks& Current(std::optional<FolderLocks>& own);
 
 private:
     std::deque<Folder> m_folders; // a deque: pointers stay

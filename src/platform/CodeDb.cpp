@@ -382,7 +382,7 @@ bool CodeDbConnection::Reconvert()
 
 CString CodeDbConnection::DamagedMessage() const
 {
-    return "The code-table database '" + PathForMessage(m_shownPath) + "' is damaged and cannot be read.";
+    return codedbaccess::DamagedMessage(m_shownPath);
 }
 
 CString CodeDbConnection::StepError(int rc)

@@ -269,6 +269,11 @@ std::string CodeDbCacheFolder()
 
 namespace codedbaccess {
 
+CString DamagedMessage(const CString& path)
+{
+    return "The code-table database '" + PathForMessage(path) + "' is damaged and cannot be read.";
+}
+
 CString DeniedMessage(const CString& path)
 {
     return "The Microsoft Jet database engine cannot open the file '" + PathForMessage(path) +
@@ -285,7 +290,7 @@ CString UnreachableMessage(const CString& path, int error)
 bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, Converted& out, CString& error)
 {
     const CString database = "The code-table database '" + PathForMessage(path) + "'";
-    const CString damaged = database + " is damaged and cannot be read.";
+    const CString damaged = DamagedMessage(path);
     struct stat st {};
     char resolved[PATH_MAX];
     if (::stat(path.GetString(), &st) != 0 || !::realpath(path.GetString(), resolved)) {

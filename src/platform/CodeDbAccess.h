@@ -28,6 +28,8 @@ struct ConversionLimits {
 // `rebuild`: the kept one proved damaged). False with the message to show in `error`.
 bool Convert(const CString& path, bool rebuild, const ConversionLimits& limits, Converted& out, CString& error);
 
+// What a code-table file whose damage stays is reported as.
+CString DamagedMessage(const CString& path);
 // What a code-table file that may not be read is reported as.
 CString DeniedMessage(const CString& path);
 // What a code-table file that cannot be reached is reported as, by the errno of the failure:

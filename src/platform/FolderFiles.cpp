@@ -1,5 +1,7 @@
 #include "platform/FolderFiles.h"
 
+#include "platform/Links.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -44,9 +46,7 @@ void platform::SyncFolder(int dirFd, const std::string& folder)
 
 void platform::SyncFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = OpenFolder(folder);
+    const int fd = OpenFolder(ParentFolder(path));
     if (fd < 0) {
         FileStepFault(FileStep::FolderSync, path);
         return;
@@ -154,6 +154,11 @@ int platform::WithFileAt(int dirFd, const std::string& name, int flags, unsigned
         err = errno ? errno : EIO;
     ::close(fd);
     return err;
+}
+
+int platform::ReadWholeAt(int dirFd, const std::string& name, unsigned long long maxSize, std::string& bytes)
+{
+    return WithFileAt(dirFd, name, O_RDONLY, maxSize, [&bytes](int fd, const struct stat&) { return ReadWhole(fd, bytes); });
 }
 
 bool platform::ReadWhole(int fd, std::string& out)

@@ -52,6 +52,9 @@ bool ExistsAt(int dirFd, const std::string& name);
 int WithFileAt(int dirFd, const std::string& name, int flags, unsigned long long maxSize,
                const std::function<bool(int fd, const struct stat& st)>& use);
 
+// The whole of the regular file `name` of the folder `dirFd`, as WithFileAt opens it: 0, or the
+// errno.
+int ReadWholeAt(int dirFd, const std::string& name, unsigned long long maxSize, std::string& bytes);
 // The whole of an open file, from its start; false on a read error.
 bool ReadWhole(int fd, std::string& out);
 // Makes the open file hold `bytes` from its start, truncated there and synced.

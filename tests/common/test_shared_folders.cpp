@@ -30,6 +30,7 @@
 using platform::FileStep;
 using sharedfolders::HeldSave;
 using sharedfolders::InChild;
+using sharedfolders::Records;
 using sharedfolders::Sorted;
 using testutil::FolderNames;
 using testutil::ReadFile;
@@ -100,13 +101,6 @@ struct Trio {
         return held;
     }
 };
-
-std::vector<std::string> Records(const fs::path& folder)
-{
-    std::vector<std::string> names = FolderNames(folder);
-    std::erase_if(names, [](const std::string& name) { return !filecommit::IsRecordName(name); });
-    return names;
-}
 
 } // namespace
 

@@ -28,6 +28,7 @@
 
 using platform::FileStep;
 using sharedfolders::InChild;
+using sharedfolders::Records;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -102,17 +103,6 @@ std::vector<std::string> Differences(const std::map<std::string, FileState>& bef
     for (const auto& [name, state] : after)
         if (!before.contains(name))
             names.push_back(name);
-    return names;
-}
-
-std::vector<std::string> Records(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (filecommit::IsRecordName(name))
-            names.push_back(name);
-    }
     return names;
 }
 

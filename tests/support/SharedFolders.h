@@ -39,6 +39,14 @@ inline std::string BusyText(const std::string& folder, const std::string& outcom
     return "Another program is saving files in the folder " + folder + ".\n" + outcome;
 }
 
+// The commit records standing in `folder`.
+inline std::vector<std::string> Records(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names = testutil::FolderNames(folder);
+    std::erase_if(names, [](const std::string& name) { return !filecommit::IsRecordName(name); });
+    return names;
+}
+
 inline std::vector<std::string> Sorted(std::vector<std::string> names)
 {
     std::sort(names.begin(), names.end());
