@@ -2,7 +2,7 @@
 // The shell every test sheet shares: the menu (File, Edit, Database, Help), the kind switch with
 // its question, Exit and the close box with theirs, menu graying from a table, and the file
 // commands' common steps (file dialogs with the extension rule, companion base names, printing a
-// text file). The sheet knows its owner only through ISheetOwner; it names no kind.
+// text file). The sheet knows its owner only through ISheetOwner; it names kinds only in its menus.
 
 #include "common/TestFile.h"
 #include "common/ui/DataPage.h"
