@@ -7,14 +7,17 @@
 
 namespace {
 
-// The kernel's rule for links in folders all may write, kept for every folder: the follower owns
-// the link, or whoever owns the folder holding it does.
+// The kernel's rule for links in sticky folders all may write, kept for every folder that anyone
+// but its owner may write: the follower's own link, root's, or the folder owner's. In a folder
+// only its owner (and root) may write, no one else can have put a link, so any link is followed.
+// The group bits bound an access list's named users too, so they tell of those writers as well.
 bool Trusted(const std::string& link, const struct stat& st)
 {
-    if (st.st_uid == ::geteuid())
+    if (st.st_uid == ::geteuid() || st.st_uid == 0)
         return true;
     struct stat folder {};
-    return ::stat(platform::ParentFolder(link).c_str(), &folder) == 0 && folder.st_uid == st.st_uid;
+    return ::stat(platform::ParentFolder(link).c_str(), &folder) == 0 &&
+           (folder.st_uid == st.st_uid || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
 }
 
 } // namespace

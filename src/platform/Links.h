@@ -7,12 +7,13 @@
 namespace platform {
 
 // Which links a path is followed through. Following by hand bypasses the kernel's guard of links
-// in folders all may write (a link there is followed only by its owner, or when the folder's
+// in folders others may write (a link there is followed only by its owner, or when the folder's
 // owner owns it), so a write keeps that guard itself: another user's link must not turn the
 // user's save into a write of the user's files elsewhere.
 enum class Follow {
     AnyLink,     // a read: whatever the link names is what the user opened
-    TrustedLinks // a write: only links of the user's own or of the folder's owner that holds them
+    TrustedLinks // a write: links of the user's own, of root's or of the folder's owner, and any
+                 // link in a folder that neither its group nor others may write
 };
 
 // The file `path` names once its links are followed, also when the last link dangles (the file

@@ -129,12 +129,10 @@ int CStdioFile::OpenForRead(UINT flags)
         if (eof != std::string::npos)
             m_content.resize(eof);
     }
-    // The first line end tells how the file ends its lines: a CR not followed by an LF there
-    // makes it a file of CR alone.
-    const size_t firstEnd = m_content.find_first_of("\r\n");
-    const size_t afterCrs = firstEnd == std::string::npos ? firstEnd : m_content.find_first_not_of('\r', firstEnd);
-    m_crAlone = firstEnd != std::string::npos && m_content[firstEnd] == '\r' &&
-                (afterCrs == std::string::npos || m_content[afterCrs] != '\n');
+    // A file of CR line ends holds no LF at all: one LF anywhere makes every lone CR a byte of
+    // its line, also in the first one (a CR typed into a comment or a field), which would
+    // otherwise cut the whole file at each CR.
+    m_crAlone = m_content.find('\n') == std::string::npos;
     m_reading = true;
     m_cap = std::make_unique<platform::MessageCap>(p);
     return 0;

@@ -1,12 +1,11 @@
 #pragma once
 // Text files as the program's files are stored: written lines end in CR LF. Reading drops each
-// line end: an LF with the CRs right before it, and, only in a file whose first line end is a CR
-// not followed by an LF, a lone CR too; in every other file a lone CR stays in its line. A written
-// file replaces the old one whole or not at all, also when the program is killed or the machine
-// stops: the text goes to a temporary file beside it (".mv-" and six letters, locked while its
-// save lives), synced, which Close() renames into place only when every byte was written; the
-// folder is synced after. Every save removes from its folder the temporary files of saves that
-// died (their lock is free).
+// line end: an LF with the CRs right before it, and, only in a file that holds no LF at all, a
+// lone CR too; in every other file a lone CR stays in its line. A written file replaces the old
+// one whole or not at all, also when the program is killed or the machine stops: the text goes to
+// a temporary file beside it (".mv-" and six letters, locked while its save lives), synced, which
+// Close() renames into place only when every byte was written; the folder is synced after. Every
+// save removes from its folder the temporary files of saves that died (their lock is free).
 //
 // A symbolic link is followed: the file it names is replaced, in its own folder, and keeps its
 // mode, owner and group. Where a new file could not keep them (another user's file), where the
@@ -139,7 +138,7 @@ private:
     bool m_reading = false;
     std::string m_content;
     size_t m_pos = 0;
-    bool m_crAlone = false; // read: the first line end is a lone CR, so a lone CR ends every line
+    bool m_crAlone = false; // read: the file holds no LF, so a lone CR ends every line
     std::unique_ptr<platform::MessageCap> m_cap; // while reading: the file's boxes are capped
 
     std::FILE* m_out = nullptr;

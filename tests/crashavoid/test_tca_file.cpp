@@ -219,10 +219,10 @@ TEST(TcaFileTest, ReadingFollowsTheFileGrammar)
     EXPECT_EQ(data.m_nCurVehicle, 0);
     EXPECT_EQ(data.m_nCurInst, 2);
     // In a file of CR LF lines a lone CR stays in its line, as in every kind's files: here in the
-    // last field. Where the file's first line end is a lone CR, it ends every line.
+    // last field. In a file of CR line ends alone (no LF anywhere), it ends every line.
     ASSERT_TRUE(ReadText(data, dir, kHead + "----- TEST -----\r\n" + kTestLine + " \r x\r\n"));
     EXPECT_EQ(data.m_pTestRecord->m_strComments, "c \r x");
-    ASSERT_TRUE(ReadText(data, dir, "----- MV5 -----\r----- TEST -----\r" + kTestLine + " \r x\r\n"));
+    ASSERT_TRUE(ReadText(data, dir, "----- MV5 -----\r----- TEST -----\r" + kTestLine + " \r x\r"));
     EXPECT_EQ(data.m_pTestRecord->m_strComments, "c");
 }
 

@@ -73,16 +73,20 @@ TEST(StdioFileTest, WritesCrLfAndReadsEitherLineEnd)
     EXPECT_EQ(ReadFile(path), "one\r\ntwo\r\n");
 
     // An LF ends a line, the CRs before it part of its line end. A lone CR ends a line only in a
-    // file whose first line end is one; elsewhere it stays in its line.
+    // file that holds no LF; elsewhere it stays in its line, the first line's too.
     const struct {
         std::string bytes;
         std::vector<std::string> lines;
     } cases[] = {
         {"a\r\nb\nc", {"a", "b", "c"}},
         {"a\rb\rc\r", {"a", "b", "c"}},
-        {"a\r\rb\n\nc", {"a", "", "b", "", "c"}},
-        {"a\rb\r\nc\r\n", {"a", "b", "c"}},
+        {"a\r\rb\rc", {"a", "", "b", "c"}},
+        {"a\r\rb\n\nc", {"a\r\rb", "", "c"}},
+        {"a\rb\r\nc\r\n", {"a\rb", "c"}},
+        {"a\rb\rc\r\nd\n", {"a\rb\rc", "d"}},
+        {"# x\ry\r\nf|\r|g\r\n", {"# x\ry", "f|\r|g"}},
         {"\r", {""}},
+        {"\r\n", {""}},
         {"a\r\nb\rc\r\n", {"a", "b\rc"}},
         {"a\r\r\nb\rc", {"a", "b\rc"}},
         {"a\nb\rc", {"a", "b\rc"}},

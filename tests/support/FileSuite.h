@@ -409,13 +409,18 @@ TYPED_TEST_P(FileSuite, GrRecordLinesOfTheWrongShape)
                 EXPECT_EQ(messages.last().caption, "ERROR");
             }
         }
-        // A line end of LF alone reads as CR LF does.
+        // A line end of LF alone reads as CR LF does, and so does a file whose first line, a
+        // comment, holds a lone CR: in a file of LF line ends that CR ends no line.
         platform::MessageRecorder messages;
         typename Kind::Data crlf;
-        typename Kind::Data lf;
         ASSERT_TRUE(c.import(crlf, filetests::Scratch(this->m_dir, "crlf.gr", line + "\r\n")));
-        ASSERT_TRUE(c.import(lf, filetests::Scratch(this->m_dir, "lf.gr", line + "\n")));
-        EXPECT_EQ(filetests::WithoutDate(this->Written(lf, "lf.out")), filetests::WithoutDate(this->Written(crlf, "crlf.out")));
+        const std::string crlfWritten = filetests::WithoutDate(this->Written(crlf, "crlf.out"));
+        for (const std::string& same : {line + "\n", "# made\rby hand\r\n" + line + "\r\n"}) {
+            SCOPED_TRACE(testing::PrintToString(same.substr(0, 16)));
+            typename Kind::Data data;
+            ASSERT_TRUE(c.import(data, filetests::Scratch(this->m_dir, "same.gr", same)));
+            EXPECT_EQ(filetests::WithoutDate(this->Written(data, "same.out")), crlfWritten);
+        }
         EXPECT_EQ(messages.count(), 0);
     }
 }

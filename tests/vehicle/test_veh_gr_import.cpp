@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using testutil::TempDir;
 using filetests::Padded;
 using vehtest::Fixture;
@@ -161,6 +164,36 @@ TEST(VehGrImportTest, BarrierAndOccupants)
     EXPECT_FALSE(trailing.ImportGR('4', filetests::Scratch(dir, "empty.gr4", "").c_str()));
     EXPECT_EQ(trailing.m_nOccupantCount, 2);
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A lone CR in a GR file of CR LF line ends, in its first line or inside a record, ends no line:
+// the records import whole, the CR dropped from its field as every line break of an imported value.
+TEST(VehGrImportTest, ALoneCrInAFileOfCrLfLinesEndsNoLine)
+{
+    TempDir dir;
+    const struct {
+        char n;
+        std::vector<size_t> crAt; // bytes of the fixture made a CR
+        std::function<CString(const CVehData&)> field;
+        std::string value;
+    } rows[] = {
+        {'4', {438}, [](const CVehData& d) { return d.m_saOccComments.GetAt(1); }, Padded("Drier", 69)},
+        {'2', {5, 516}, [](const CVehData& d) { return d.m_saVehComments.GetAt(2); }, Padded("Bulet/cart", 69)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("GR") + row.n);
+        std::string text = testutil::ReadFile(Fixture(std::string("test.gr") + row.n));
+        for (size_t at : row.crAt)
+            text[at] = '\r';
+        platform::MessageRecorder messages;
+        CVehData fromFixture, withCr;
+        ASSERT_TRUE(fromFixture.ImportGR(row.n, Fixture(std::string("test.gr") + row.n).c_str()));
+        ASSERT_TRUE(withCr.ImportGR(row.n, filetests::Scratch(dir, "cr.gr", text).c_str()));
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(row.field(withCr), row.value);
+        EXPECT_EQ(withCr.m_nOccupantCount, fromFixture.m_nOccupantCount);
+        EXPECT_EQ(withCr.m_nVehiclesRead, fromFixture.m_nVehiclesRead);
+    }
 }
 
 TEST(VehGrImportTest, CurvesGoToTheElementTheirNumberNames)

@@ -589,8 +589,9 @@ template <class D> std::function<std::string(ITestFile&)> TheOne(CString D::*mem
 
 // A CR LF file whose record holds a lone CR inside a field (a hand edit, another program's
 // value) keeps that CR in the field: the record is read whole, without a separator box, and
-// the field holds the CR. Saving drops the CR from the value, as every line break in a value,
-// and writes the test as its twin without the CR.
+// the field holds the CR, also where the file's first line (its "# Source" comment) holds a lone
+// CR too. Saving drops the CR from the value, as every line break in a value, and writes the
+// test as its twin without the CR.
 TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
 {
     const CrInField rows[] = {
@@ -627,11 +628,15 @@ TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
         const std::string text = fixture.text.substr(0, value + 2) + "\r" + fixture.text.substr(value + 2);
         const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
         const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text);
-        const std::vector<std::string> seen = LoadedAndSaved(fixture, path, text, [&](KindSheet& s) {
-            EXPECT_EQ(Told(s), std::vector<std::string> {});
-            EXPECT_EQ(row.held(s.Data()), withCr);
-        });
-        EXPECT_EQ(seen, twin);
+        ASSERT_TRUE(text.starts_with("# Source"));
+        for (const std::string& offered : {text, "# Source\r" + text.substr(8)}) {
+            SCOPED_TRACE(testing::PrintToString(offered.substr(0, offered.find('\n'))));
+            const std::vector<std::string> seen = LoadedAndSaved(fixture, path, offered, [&](KindSheet& s) {
+                EXPECT_EQ(Told(s), std::vector<std::string> {});
+                EXPECT_EQ(row.held(s.Data()), withCr);
+            });
+            EXPECT_EQ(seen, twin);
+        }
     }
 }
 

@@ -448,9 +448,10 @@ struct NameAtAMember {
     const char* name;
     std::function<void(const fs::path& member, const fs::path& outside, const std::string& ext)> lay;
     int cause;                    // the save refuses the member with this cause; 0: it writes through
-    bool othersLink = false;      // another user's link: made as root only
+    bool needsRoot = false;       // another user's link, or root's: only root makes them
     bool enteredAsNobody = false; // root enters any folder: the save runs as another user
     bool endsAtNothing = false;   // no old companion: without cameras, no camera file is written
+    bool rootsLink = false;       // root's link: the save runs as a user who owns the folders and files
 };
 
 class CameraSheetSaveLinkTest : public sheettest::KindTest {};
@@ -470,16 +471,30 @@ void LoadTest(KindSheet& s, bool cameras)
 
 } // namespace
 
-// A link at a member's name that cannot be followed, or that another user made in a folder all may
-// write, never makes Save Test crash nor write outside the folder: the member is refused in the
-// save's one box and nothing is saved. The user's own link is written through.
+// A link at a member's name that cannot be followed, or that another user made in a folder others
+// than its owner may write, never makes Save Test crash nor write outside the folder: the member
+// is refused in the save's one box and nothing is saved. The user's own link, root's, and any
+// link in a folder only its owner may write are written through.
 TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
 {
     const bool root = ::geteuid() == 0;
-    auto othersLink = [](const fs::path& member, const fs::path& to) {
-        fs::permissions(member.parent_path(), fs::perms::all | fs::perms::sticky_bit);
+    // `owner`'s link at the member to `to`, in the member's folder given `folderMode`.
+    auto linkAt = [](const fs::path& member, const fs::path& to, fs::perms folderMode, uid_t owner) {
+        fs::permissions(member.parent_path(), folderMode);
         fs::create_symlink(to, member);
-        ASSERT_EQ(::lchown(member.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::lchown(member.c_str(), owner, owner), 0);
+    };
+    const fs::perms allMayWrite = fs::perms::all | fs::perms::sticky_bit;
+    const fs::perms groupMayWrite = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                    fs::perms::others_exec;
+    const fs::perms ownerAlone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+    auto othersLink = [&](const fs::path& member, const fs::path& to) { linkAt(member, to, allMayWrite, kNobody); };
+    // A row's lay of such a link to the file `stem` outside.
+    auto linkTo = [&](const char* stem, fs::perms folderMode, uid_t owner) {
+        return [=, &linkAt](const fs::path& m, const fs::path& out, const std::string& ext) {
+            linkAt(m, out / (std::string(stem) + "." + ext), folderMode, owner);
+        };
     };
     const NameAtAMember rows[] = {
         {"a link loop", [](const fs::path& m, const fs::path&, const std::string&) { fs::create_symlink(m.filename(), m); },
@@ -504,6 +519,24 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
              fs::create_symlink(out / ("own." + ext), m);
          },
          0},
+        {.name = "another user's link in a folder its group may write",
+         .lay = linkTo("victim", groupMayWrite, kNobody),
+         .cause = CFileException::accessDenied,
+         .needsRoot = true},
+        {.name = "another user's link in a folder only its owner may write",
+         .lay = linkTo("own", ownerAlone, kNobody),
+         .cause = 0,
+         .needsRoot = true},
+        {.name = "root's link in the user's own folder",
+         .lay = linkTo("own", ownerAlone, 0),
+         .cause = 0,
+         .needsRoot = true,
+         .rootsLink = true},
+        {.name = "root's link in a folder all may write",
+         .lay = linkTo("own", allMayWrite, 0),
+         .cause = 0,
+         .needsRoot = true,
+         .rootsLink = true},
     };
     KindSheet s(kind);
     ASSERT_TRUE(s.db.open());
@@ -514,8 +547,8 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
     for (const bool cameras : {true, false}) {
         LoadTest(s, cameras);
         for (const NameAtAMember& row : rows) {
-            if (row.othersLink && !root) {
-                std::cout << "[ note ] not root: \"" << row.name << "\" needs another user's link\n";
+            if (row.needsRoot && !root) {
+                std::cout << "[ note ] not root: \"" << row.name << "\" needs another user's link or root's\n";
                 continue;
             }
             for (const std::string& ext : members) {
@@ -539,6 +572,9 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
                 const std::string test = (folder / "t.mv5").string();
                 if (row.enteredAsNobody)
                     WithModesHeld({s.dir.path(), folder, member}, [&] { s.Run(ID_SAVE_TEST, test); });
+                else if (row.rootsLink)
+                    WithModesHeld({s.dir.path(), folder, outside, outside / ("own." + ext)},
+                                  [&] { s.Run(ID_SAVE_TEST, test); });
                 else
                     s.Run(ID_SAVE_TEST, test);
                 fs::permissions(outside / "locked", fs::perms::owner_all);
