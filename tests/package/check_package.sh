@@ -77,4 +77,21 @@ for name in ncodes.mdb NCODES.MDB; do
     [ "$(ls -A "$home/Morvel")" = "$name" ] || fail "the launcher put beside $name: $(ls -A "$home/Morvel")"
     [ "$(stat -c '%i %Y %s' "$home/Morvel/$name")" = "$before" ] || fail "the launcher replaced $name"
 done
+# A copy of the sample cut short (cp fails part way) or not renamed (mv fails) is never left for
+# the next start to take for the user's database; the program starts all the same and says what
+# it lacks.
+faults="$work/faults"
+mkdir -p "$faults/cp" "$faults/mv"
+# shellcheck disable=SC2016 # the shims expand their own arguments
+printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\nexit 1\n' >"$faults/cp/cp"
+printf '#!/bin/sh\nexit 1\n' >"$faults/mv/mv"
+chmod +x "$faults/cp/cp" "$faults/mv/mv"
+for failing in cp mv; do
+    home="$work/home-$failing"
+    mkdir -p "$home"
+    starts_with "shown: Error: ncodes.mdb was not found in the path. | icon 32x32" 1 "$work/elsewhere" "$home" \
+        env PATH="$faults/$failing:$root/usr/bin:$PATH" "$launcher"
+    grep -q "could not be copied" "$work/start.log" || fail "the launcher did not say why ($failing)"
+    [ -z "$(ls -A "$home/Morvel")" ] || fail "a failed $failing left: $(ls -A "$home/Morvel")"
+done
 echo "The package holds, depends on and starts what it should."
