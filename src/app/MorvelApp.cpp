@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <dirent.h>
 #include <strings.h>
@@ -104,6 +105,10 @@ int RunMorvel(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Morvel");
     QApplication::setApplicationVersion(MORVEL_PRODUCT_VERSION);
+    // The chooser, the sheets and the boxes carry Morvel's icon; under Wayland the desktop finds
+    // it through the menu entry of this name.
+    QApplication::setWindowIcon(QIcon(":/morvel.svg"));
+    QGuiApplication::setDesktopFileName("morvel");
     platform::InstallQtMessageHandler();
     CMorvelV5App theApp;
     theApp.InitInstance();

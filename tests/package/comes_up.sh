@@ -1,0 +1,28 @@
+# shellcheck shell=bash
+# Sourced by the package tests, which set "work" (their folder) and "probe" (the folder of the
+# window probe, WindowProbe.cpp). The probe closes each window it sees, so a start ends by itself;
+# the clock only bounds one that hangs.
+#   starts_with LINE STATUS DIR HOME COMMAND...: runs COMMAND in DIR with the home folder HOME until
+#     it ends, and fails unless it showed the window LINE names and ended with STATUS.
+#   comes_up DIR HOME COMMAND...: the same for the chooser, drawn with the program's icon, whose
+#     close ends the program with status 0.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A screen of the size the program asks for, where the offscreen platform's own is smaller.
+printf '{"screens": [{"name": "probe", "x": 0, "y": 0, "width": 1280, "height": 1024}]}\n' >"$work/screen.json"
+chooser="shown: Morvel v5 -- KAVRO R&D Test Data Entries with Automatic Validations | icon 32x32"
+
+starts_with() {
+    local line=$1 want=$2 dir=$3 home=$4 log="$work/start.log" status
+    shift 4
+    (cd "$dir" && HOME="$home" XDG_CACHE_HOME="$home/.cache" QT_PLUGIN_PATH="$probe" \
+        QT_QPA_GENERIC_PLUGINS=morvelwindowprobe QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
+        timeout 120 "$@") 2>"$log" && status=0 || status=$?
+    cat "$log"
+    [ "$status" -ne 124 ] || fail "$* did not end within 120 s"
+    grep -qxF "$line" "$log" || fail "$* in $dir did not show: $line"
+    [ "$status" -eq "$want" ] || fail "$* ended with status $status, not $want"
+}
+
+comes_up() { starts_with "$chooser" 0 "$@"; }
