@@ -119,8 +119,7 @@ bool IsMix(const std::string& bytes, const std::string& a, const std::string& b)
     return true;
 }
 
-// What the member may hold, by its bytes, in the order the judge tries them: where the old and the
-// new text are the same bytes, the member holds both.
+// What the member may hold, by its bytes: where the old and the new text are the same bytes, both.
 std::vector<Holds> MemberStates(const Entry& entry, const Found& member, const Found& temp, const Found& old,
                                 const filecommit::Step& step)
 {
@@ -221,15 +220,17 @@ filecommit::Plan filecommit::Judge(int dirFd, const std::vector<Entry>& entries,
         const Found temp = Look(dirFd, entry.temp), old = Look(dirFd, entry.old);
         step.temp = OwnFile(temp, entry.tempId, Holds::After);
         step.old = OwnFile(old, entry.oldId, Holds::Kept);
-        const std::vector<Holds> states = MemberStates(entry, Look(dirFd, entry.target), temp, old, step);
-        // Of the states the bytes allow, one that needs no step, else one whose step can be taken.
+        std::vector<Holds> states = MemberStates(entry, Look(dirFd, entry.target), temp, old, step);
+        // Where the bytes allow both texts (a save that changed nothing), the member is taken as
+        // not yet moved where its step can still be taken: the commit puts its own file in place,
+        // and puts back the file it kept.
+        if (undo)
+            std::reverse(states.begin(), states.end());
         const Rule* chosen = nullptr;
         for (const Holds state : states) {
             for (const Rule& r : kRules) {
-                if (r.undo != undo || r.shape != ShapeOf(entry) || r.target != state ||
-                    (r.needsTemp && step.temp != Holds::After) || (r.needsOld && step.old != Holds::Kept))
-                    continue;
-                if (!chosen || (chosen->move != Move::None && r.move == Move::None))
+                if (!chosen && r.undo == undo && r.shape == ShapeOf(entry) && r.target == state &&
+                    (!r.needsTemp || step.temp == Holds::After) && (!r.needsOld || step.old == Holds::Kept))
                     chosen = &r;
             }
         }
