@@ -6,6 +6,9 @@
 // change nothing outside the folder, make no member a link, and leave no name there but the set's
 // own (its hidden files, and names of a test's or report's files).
 #include "common/FileSet.h"
+#include "common/HighSpeedVideoData.h"
+#include "common/TestFile.h"
+#include "vehicle/IntrusionData.h"
 
 #include "FuzzSupport.h"
 
@@ -75,12 +78,23 @@ std::string Stamped(const fs::path& folder, const std::string& text)
     std::abort();
 }
 
+// This target writes through no kind: it calls a writer of each kind of file a set holds, so that
+// the linker keeps their declarations (common/SetFiles.h) and a record of them reads as one.
+bool SetFilesLinked()
+{
+    return CHighSpeedVideoData::Format().declared && CIntrusionData::Format().declared &&
+           !NotOfKindText("", "").IsEmpty();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr"})
+        if (!SetFilesLinked() || !filecommit::IsMemberName(member))
+            Failed("the files of a set are not declared");
     fuzz::QuietMessages();
     static const fs::path root = fs::temp_directory_path() / ("morvel-fuzz-commit-" + std::to_string(::getpid()));
     const fs::path set = root / "set", victims = root / "victims";

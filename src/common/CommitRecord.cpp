@@ -1,5 +1,7 @@
 #include "common/CommitRecord.h"
 
+#include "common/SetFiles.h"
+
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
@@ -30,17 +32,11 @@ enum class Form { Unidentified, Undigested, Digested };
 
 constexpr size_t kDigestLength = 64;
 
-// The files a set holds: a test or a report and their companions.
-constexpr std::string_view kMemberExtensions[] = {".mv5", ".hs5", ".ip5", ".mvr", ".hsr", ".ipr"};
-
 } // namespace
 
 bool filecommit::IsMemberName(std::string_view name)
 {
-    const bool ofSet = std::any_of(std::begin(kMemberExtensions), std::end(kMemberExtensions), [&](std::string_view ext) {
-        return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
-    });
-    return ofSet && name.size() <= 255 && name.find('/') == std::string_view::npos &&
+    return setfiles::HasDeclaredExtension(name) && name.size() <= 255 && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
 }
 

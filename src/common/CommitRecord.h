@@ -71,8 +71,8 @@ struct Entry {
 std::string EncodeRecord(const std::vector<Entry>& entries);
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
 
-// Whether `name` is a base name of a set's file (a test or a report and their companions) that is
-// not one of the program's own hidden files.
+// Whether `name` is a base name of a set's file (a test or a report and their companions, of the
+// kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
 bool IsMemberName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
