@@ -52,7 +52,6 @@ constexpr Rule kRules[] = {
     {false, Shape::InPlace, Holds::After, false, false, Move::None},
     {true, Shape::Replaced, Holds::Before, false, false, Move::None},
     {true, Shape::Replaced, Holds::After, false, true, Move::RenameOld},
-    {true, Shape::Replaced, Holds::Kept, false, false, Move::None},
     {true, Shape::Made, Holds::Nothing, false, false, Move::None},
     {true, Shape::Made, Holds::After, false, false, Move::RemoveTarget},
     {true, Shape::InPlace, Holds::Before, false, false, Move::None},

@@ -44,9 +44,9 @@ namespace filecommit {
 // What a name of an entry holds now.
 enum class Holds {
     Nothing,
-    Before, // the member as it was before the commit
+    Before, // the member's bytes before the commit: not yet replaced, or put back
     After,  // the new text: the temporary file, or the member once it was put in place
-    Kept,   // the kept copy of the old text, or the member once it was put back from it
+    Kept,   // the kept copy of the old text
     Mixed,  // a member written in place, caught part way between the old text and the new
     Other,  // anything else: someone's change since the record was written
 };

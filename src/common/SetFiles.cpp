@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -35,11 +36,4 @@ bool setfiles::HasDeclaredExtension(std::string_view name)
     return std::any_of(kinds.exts.begin(), kinds.exts.end(), [&](const std::string& ext) {
         return name.size() > ext.size() + 1 && name.ends_with(ext) && name[name.size() - ext.size() - 1] == '.';
     });
-}
-
-std::vector<std::string> setfiles::Declared()
-{
-    Kinds& kinds = Known();
-    const std::lock_guard hold(kinds.lock);
-    return kinds.exts;
 }

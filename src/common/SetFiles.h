@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace setfiles {
 
@@ -16,7 +15,5 @@ namespace setfiles {
 bool Declare(std::string_view ext);
 // Whether `name` ends in a declared extension (with its dot) after at least one other character.
 bool HasDeclaredExtension(std::string_view name);
-// Every extension declared, without its dot, in the order declared.
-std::vector<std::string> Declared();
 
 } // namespace setfiles
