@@ -187,12 +187,6 @@ FileId filecommit::IdentifyAt(int dirFd, const std::string& name)
 
 bool FileId::SameFile(const struct stat& st) const { return known && dev == st.st_dev && ino == st.st_ino; }
 
-bool FileId::Same(const struct stat& st) const
-{
-    return SameFile(st) && size == st.st_size && mtime.tv_sec == st.st_mtim.tv_sec &&
-           mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
-
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.
 std::string filecommit::EncodeRecord(const std::vector<Entry>& entries)

@@ -35,8 +35,6 @@ struct FileId {
     static FileId Of(const struct stat& st, std::string_view bytes);
     // The same file, whatever it holds now.
     bool SameFile(const struct stat& st) const;
-    // The same file, unchanged.
-    bool Same(const struct stat& st) const;
     // Whether `bytes` are the bytes recorded.
     bool HeldIn(std::string_view bytes) const;
 };
