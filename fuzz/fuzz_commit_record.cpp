@@ -1,11 +1,14 @@
 // The commit record reader and the recovery that acts on a record: the input, its first byte
 // choosing a record to finish or one to put back and whether the files it names are stamped with
-// what they are now (so that the recovery finds them as the record says and acts), lies as a
-// record in a scratch folder that holds a set, temporary files, a link and a second name of files
-// outside; victim files lie beside the folder. Loading each member must change nothing outside the
-// folder, make no member a link, and leave no name there but the set's own (its hidden files, and
-// names of a test's or report's files).
+// what they are now, down to their bytes (so that the recovery finds them as the record says and
+// acts), lies as a record in a scratch folder that holds a set, temporary files, a link and a
+// second name of files outside; victim files lie beside the folder. Loading each member must
+// change nothing outside the folder, make no member a link, and leave no name there but the set's
+// own (its hidden files, and names of a test's or report's files).
 #include "common/FileSet.h"
+#include "common/HighSpeedVideoData.h"
+#include "common/TestFile.h"
+#include "vehicle/IntrusionData.h"
 
 #include "FuzzSupport.h"
 
@@ -15,6 +18,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,16 +59,16 @@ std::string Stamped(const fs::path& folder, const std::string& text)
     std::vector<filecommit::Entry> entries;
     if (!filecommit::DecodeRecord(text, entries))
         return text;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     auto id = [&](const std::string& name) {
-        struct stat st {};
-        return !name.empty() && ::lstat((folder / name).c_str(), &st) == 0 ? filecommit::FileId::Of(st)
-                                                                           : filecommit::FileId {};
+        return name.empty() ? filecommit::FileId {} : filecommit::IdentifyAt(dirFd, name);
     };
     for (filecommit::Entry& entry : entries) {
         entry.targetId = entry.old.empty() ? filecommit::FileId {} : id(entry.target);
         entry.tempId = id(entry.temp);
         entry.oldId = id(entry.old);
     }
+    ::close(dirFd);
     return filecommit::EncodeRecord(entries);
 }
 
@@ -74,12 +78,23 @@ std::string Stamped(const fs::path& folder, const std::string& text)
     std::abort();
 }
 
+// This target writes through no kind: it calls a writer of each kind of file a set holds, so that
+// the linker keeps their declarations (common/SetFiles.h) and a record of them reads as one.
+bool SetFilesLinked()
+{
+    return CHighSpeedVideoData::Format().declared && CIntrusionData::Format().declared &&
+           !NotOfKindText("", "").IsEmpty();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr"})
+        if (!SetFilesLinked() || !filecommit::IsMemberName(member))
+            Failed("the files of a set are not declared");
     fuzz::QuietMessages();
     static const fs::path root = fs::temp_directory_path() / ("morvel-fuzz-commit-" + std::to_string(::getpid()));
     const fs::path set = root / "set", victims = root / "victims";
@@ -110,9 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool link = fs::is_symlink(fs::symlink_status(entry.path()));
         if (link && name != ".mv-link00")
             Failed("a link under a name of the set");
-        const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
-        if (name.rfind(".mv-", 0) != 0 && ext != ".mv5" && ext != ".hs5" && ext != ".ip5" && ext != ".mvr" &&
-            ext != ".hsr" && ext != ".ipr")
+        if (name.rfind(".mv-", 0) != 0 && !filecommit::IsMemberName(name))
             Failed("a name that is not the set's own");
     }
     fs::remove_all(root);

@@ -1,11 +1,17 @@
 #include "common/CommitRecord.h"
 
+#include "common/SetFiles.h"
+
 #include "platform/FolderFiles.h"
+#include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,40 +22,56 @@ namespace {
 
 // Far more than a record of any set: a larger file of a record's name is not one of ours.
 constexpr off_t kMaxRecordSize = 64 << 10;
-// The form that records what each file was; the earlier one named the files only.
-constexpr char kRecordMagic[] = "MVSET3";
+// The form that records each file down to its bytes; the earlier ones recorded which file and its
+// size and time, or named the files only.
+constexpr char kRecordMagic[] = "MVSET4";
+constexpr char kUndigestedMagic[] = "MVSET3";
 constexpr char kUnidentifiedMagic[] = "MVSET2";
 
-// The files a set holds: a test or a report and their companions.
-constexpr std::string_view kMemberExtensions[] = {".mv5", ".hs5", ".ip5", ".mvr", ".hsr", ".ipr"};
+enum class Form { Unidentified, Undigested, Digested };
+
+constexpr size_t kDigestLength = 64;
 
 } // namespace
 
 bool filecommit::IsMemberName(std::string_view name)
 {
-    const bool ofSet = std::any_of(std::begin(kMemberExtensions), std::end(kMemberExtensions), [&](std::string_view ext) {
-        return name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext;
-    });
-    return ofSet && name.size() <= 255 && name.find('/') == std::string_view::npos &&
+    return setfiles::HasDeclaredExtension(name) && name.size() <= 255 && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
 }
 
 namespace {
 
-std::string EncodeId(const FileId& id)
+bool IsDigest(std::string_view text)
 {
-    if (!id.known)
-        return "-";
-    return std::to_string(id.dev) + "." + std::to_string(id.ino) + "." + std::to_string(id.size) + "." +
-           std::to_string(id.mtime.tv_sec) + "." + std::to_string(id.mtime.tv_nsec);
+    return text.size() == kDigestLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Five decimal numbers apart by dots, each within its type, or "-".
-bool DecodeId(const std::string& text, FileId& id)
+// A file without its digest is written as unknown: a record acts only on bytes it knows.
+std::string EncodeId(const FileId& id)
+{
+    if (!id.known || !IsDigest(id.digest))
+        return "-";
+    return std::to_string(id.dev) + "." + std::to_string(id.ino) + "." + std::to_string(id.size) + "." +
+           std::to_string(id.mtime.tv_sec) + "." + std::to_string(id.mtime.tv_nsec) + "." + id.digest;
+}
+
+// Five decimal numbers apart by dots, each within its type, then in the digested form a dot and
+// the digest; or "-".
+bool DecodeId(std::string text, Form form, FileId& id)
 {
     id = FileId {};
     if (text == "-")
         return true;
+    std::string digest;
+    if (form == Form::Digested) {
+        if (text.size() < kDigestLength + 2 || text[text.size() - kDigestLength - 1] != '.' ||
+            !IsDigest(std::string_view(text).substr(text.size() - kDigestLength)))
+            return false;
+        digest = text.substr(text.size() - kDigestLength);
+        text.resize(text.size() - kDigestLength - 1);
+    }
     unsigned long long parts[5] = {};
     size_t part = 0, digits = 0;
     for (const char c : text) {
@@ -72,6 +94,7 @@ bool DecodeId(const std::string& text, FileId& id)
     id.size = static_cast<off_t>(parts[2]);
     id.mtime.tv_sec = static_cast<time_t>(parts[3]);
     id.mtime.tv_nsec = static_cast<long>(parts[4]);
+    id.digest = std::move(digest);
     return id.dev == parts[0] && id.ino == parts[1];
 }
 
@@ -103,13 +126,14 @@ private:
     size_t m_pos = 0;
 };
 
-bool DecodeEntry(Values& values, bool identified, Entry& entry)
+bool DecodeEntry(Values& values, Form form, Entry& entry)
 {
     std::string how, target, temp, old;
     if (!values.Get(entry.target) || !values.Get(entry.temp) || !values.Get(entry.old) || !values.Get(how))
         return false;
-    if (identified && (!values.Get(target) || !values.Get(temp) || !values.Get(old) ||
-                       !DecodeId(target, entry.targetId) || !DecodeId(temp, entry.tempId) || !DecodeId(old, entry.oldId)))
+    if (form != Form::Unidentified &&
+        (!values.Get(target) || !values.Get(temp) || !values.Get(old) || !DecodeId(target, form, entry.targetId) ||
+         !DecodeId(temp, form, entry.tempId) || !DecodeId(old, form, entry.oldId)))
         return false;
     entry.inPlace = how == "P";
     return filecommit::IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
@@ -119,15 +143,49 @@ bool DecodeEntry(Values& values, bool identified, Entry& entry)
 
 } // namespace
 
-FileId FileId::Of(const struct stat& st) { return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+FileId FileId::Of(const struct stat& st) { return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, {}}; }
+
+FileId FileId::Of(const struct stat& st, std::string_view bytes)
+{
+    FileId id = Of(st);
+    id.digest = filecommit::Digest(bytes);
+    return id;
+}
+
+bool FileId::HeldIn(std::string_view bytes) const
+{
+    return known && IsDigest(digest) && static_cast<off_t>(bytes.size()) == size && filecommit::Digest(bytes) == digest;
+}
+
+std::string filecommit::Digest(std::string_view bytes)
+{
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                                     QCryptographicHash::Sha256);
+    return hash.toHex().toStdString();
+}
+
+FileId filecommit::IdentifyFile(int fd)
+{
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > CStdioFile::kMaxReadSize || !platform::ReadWhole(fd, bytes) ||
+        static_cast<off_t>(bytes.size()) != st.st_size)
+        return {};
+    return FileId::Of(st, bytes);
+}
+
+FileId filecommit::IdentifyAt(int dirFd, const std::string& name)
+{
+    FileId id;
+    platform::WithFileAt(dirFd, name, O_RDONLY, CStdioFile::kMaxReadSize, [&](int fd, const struct stat&) {
+        id = IdentifyFile(fd);
+        return id.known;
+    });
+    return id;
+}
 
 bool FileId::SameFile(const struct stat& st) const { return known && dev == st.st_dev && ino == st.st_ino; }
-
-bool FileId::Same(const struct stat& st) const
-{
-    return SameFile(st) && size == st.st_size && mtime.tv_sec == st.st_mtim.tv_sec &&
-           mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
 
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.
@@ -158,7 +216,8 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
 {
     Values values(text);
     std::string magic, count;
-    if (!values.Get(magic) || (magic != kRecordMagic && magic != kUnidentifiedMagic) || !values.Get(count) ||
+    if (!values.Get(magic) || (magic != kRecordMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic) ||
+        !values.Get(count) ||
         count.empty() || count.size() > 2 || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const size_t n = std::stoul(count);
@@ -167,7 +226,10 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     std::vector<Entry> read(n);
     std::vector<std::string> names;
     for (Entry& entry : read) {
-        if (!DecodeEntry(values, magic == kRecordMagic, entry))
+        const Form form = magic == kRecordMagic     ? Form::Digested
+                          : magic == kUndigestedMagic ? Form::Undigested
+                                                      : Form::Unidentified;
+        if (!DecodeEntry(values, form, entry))
             return false;
         for (const std::string* name : {&entry.target, &entry.temp, &entry.old})
             if (!name->empty())
@@ -215,6 +277,23 @@ bool filecommit::FoundRecord::Names(const std::string& member) const
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
 }
 
+namespace {
+
+// Whether the folder holds the file `st` under a name besides `known`.
+bool OtherNameInFolder(int dirFd, const struct stat& st, std::initializer_list<std::string_view> known)
+{
+    std::vector<std::string> names;
+    platform::NamesInFolder(dirFd, names);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        struct stat named {};
+        return std::find(known.begin(), known.end(), name) == known.end() &&
+               ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+               named.st_ino == st.st_ino;
+    });
+}
+
+} // namespace
+
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
     std::string text;
@@ -225,14 +304,16 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     });
     record.name = name;
     record.undo = name.starts_with(kUndoPrefix);
-    // Of one name, or of two where the second is the one it was written under: the record is
-    // known by what its commit wrote, and any other second name is not the commit's.
+    // A second name it was written under (a kill between the link and the unlink that stand for a
+    // rename on some file systems) goes with it.
     const std::string alias = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
     struct stat named {};
-    const bool aliased = st.st_nlink == 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    const bool aliased = st.st_nlink >= 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
+    // Names in other folders (a copy of the folder made with hard links) leave it the user's; one
+    // more in its own folder is none that the program or a copy makes, and is not.
     record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
-                  (st.st_nlink == 1 || aliased);
+                  (st.st_nlink <= (aliased ? 2u : 1u) || !OtherNameInFolder(dirFd, st, {name, record.alias}));
     return err == 0 && DecodeRecord(text, record.entries);
 }

@@ -2,9 +2,9 @@
 // The record a set's commit writes in each folder it changes, before it changes anything there:
 // for each member, by base name in that folder, its temporary file (the new text), its kept copy
 // (the old text; none where the commit makes the member) and what each of these files was when
-// the record was written, so that a recovery can tell them from any file put under their names
-// since. ".mv-commit-" and six letters while the commit goes forward, ".mv-undo-" and the same
-// letters once it puts back.
+// the record was written, down to a digest of its bytes. ".mv-commit-" and six letters while the
+// commit goes forward, ".mv-undo-" and the same letters once it puts back. What a record may act
+// on, and why: common/CommitSteps.h.
 
 #include <ctime>
 #include <string>
@@ -20,21 +20,32 @@ namespace filecommit {
 inline constexpr std::string_view kCommitPrefix = ".mv-commit-";
 inline constexpr std::string_view kUndoPrefix = ".mv-undo-";
 
-// A file as the commit saw it: which file (device and inode) and its state then (size and time of
-// its last change). Unknown where there was no file (or the record did not say).
+// A file as the commit saw it: which file (device and inode), its size and time then, and the
+// SHA-256 of its bytes (hex). Unknown where there was no file (or the record did not say); without
+// a digest in the record forms of earlier versions.
 struct FileId {
     bool known = false;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     timespec mtime {};
+    std::string digest;
 
     static FileId Of(const struct stat& st);
+    static FileId Of(const struct stat& st, std::string_view bytes);
     // The same file, whatever it holds now.
     bool SameFile(const struct stat& st) const;
-    // The same file, unchanged.
-    bool Same(const struct stat& st) const;
+    // Whether `bytes` are the bytes recorded.
+    bool HeldIn(std::string_view bytes) const;
 };
+
+// The SHA-256 of `bytes`, in hex.
+std::string Digest(std::string_view bytes);
+// The regular file open as `fd`, or named `name` in the folder `dirFd` (never through a link),
+// identified down to its bytes, read whole within the size any file of a set may have; unknown
+// where it cannot be read.
+FileId IdentifyFile(int fd);
+FileId IdentifyAt(int dirFd, const std::string& name);
 
 struct Entry {
     Entry() = default;
@@ -53,12 +64,13 @@ struct Entry {
 };
 
 // A record's text and back. The reader accepts only base names of a set's own forms, each name
-// once, and the record form of earlier versions (whose files it knows nothing of).
+// once, and the record forms of earlier versions (whose files it knows nothing of, or not their
+// bytes: such a record never acts).
 std::string EncodeRecord(const std::vector<Entry>& entries);
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
 
-// Whether `name` is a base name of a set's file (a test or a report and their companions) that is
-// not one of the program's own hidden files.
+// Whether `name` is a base name of a set's file (a test or a report and their companions, of the
+// kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
 bool IsMemberName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
@@ -69,7 +81,7 @@ std::vector<std::string> RecordNames(int dirFd);
 struct FoundRecord {
     std::string name;
     bool undo = false;
-    bool ours = false; // the user's alone, of its own names: one the user's own program wrote
+    bool ours = false; // the user's, which no one else can write: see common/CommitSteps.h
     // The temporary name it was written under, where that still names it too (a kill between the
     // link and the unlink that stand for a rename on some file systems): to go once the record is
     // acted on. A record with two names for a moment is still the user's.

@@ -4,10 +4,12 @@
 #include "platform/StdioFile.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using filecommit::Entry;
 using filecommit::Holds;
@@ -50,7 +52,6 @@ constexpr Rule kRules[] = {
     {false, Shape::InPlace, Holds::After, false, false, Move::None},
     {true, Shape::Replaced, Holds::Before, false, false, Move::None},
     {true, Shape::Replaced, Holds::After, false, true, Move::RenameOld},
-    {true, Shape::Replaced, Holds::Kept, false, false, Move::None},
     {true, Shape::Made, Holds::Nothing, false, false, Move::None},
     {true, Shape::Made, Holds::After, false, false, Move::RemoveTarget},
     {true, Shape::InPlace, Holds::Before, false, false, Move::None},
@@ -58,23 +59,49 @@ constexpr Rule kRules[] = {
     {true, Shape::InPlace, Holds::After, false, true, Move::CopyOld},
 };
 
-bool StatAt(int dirFd, const std::string& name, struct stat& st)
-{
-    return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 int ReadAt(int dirFd, const std::string& name, std::string& bytes)
 {
     return platform::ReadWholeAt(dirFd, name, CStdioFile::kMaxReadSize, bytes);
 }
 
-// A temporary file or a kept copy: `as` where it is still the file recorded by `id`, of one name.
-Holds OwnFile(int dirFd, const std::string& name, const filecommit::FileId& id, Holds as)
-{
+// A name of an entry as it stands: absent, or a regular file read whole through the folder, or
+// anything else (a link, a folder, a file too large or unreadable).
+struct Found {
+    enum { Absent, File, Unusable } is = Unusable;
     struct stat st {};
-    if (name.empty() || (!StatAt(dirFd, name, st) && errno == ENOENT))
+    std::string bytes;
+};
+
+Found Look(int dirFd, const std::string& name)
+{
+    Found found;
+    if (name.empty()) {
+        found.is = Found::Absent;
+        return found;
+    }
+    const int err = platform::WithFileAt(dirFd, name, O_RDONLY, CStdioFile::kMaxReadSize,
+                                         [&](int fd, const struct stat& st) {
+                                             found.st = st;
+                                             return platform::ReadWhole(fd, found.bytes);
+                                         });
+    found.is = err == 0 ? Found::File : err == ENOENT ? Found::Absent : Found::Unusable;
+    return found;
+}
+
+// Whether a file is one the record may take for a file it names: the very file it recorded, or
+// one of the user's own (a copy of the folder); never another user's that merely holds the bytes.
+bool Trusted(const Found& found, std::initializer_list<const filecommit::FileId*> ids)
+{
+    return found.st.st_uid == ::geteuid() ||
+           std::any_of(ids.begin(), ids.end(), [&](const filecommit::FileId* id) { return id->SameFile(found.st); });
+}
+
+// A temporary file or a kept copy: `as` where it still holds the bytes recorded by `id`.
+Holds OwnFile(const Found& found, const filecommit::FileId& id, Holds as)
+{
+    if (found.is == Found::Absent)
         return Holds::Nothing;
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && id.Same(st) ? as : Holds::Other;
+    return found.is == Found::File && Trusted(found, {&id}) && id.HeldIn(found.bytes) ? as : Holds::Other;
 }
 
 // Whether `bytes` is what a copy of one text over the other leaves at any moment: each byte of
@@ -91,46 +118,27 @@ bool IsMix(const std::string& bytes, const std::string& a, const std::string& b)
     return true;
 }
 
-// A member written in place stays one file: what it holds tells the texts apart, when both are at
-// hand; else its size and time, which each copy sets.
-Holds InPlaceMember(int dirFd, const Entry& entry, const struct stat& st, const filecommit::Step& step)
+// What the member may hold, by its bytes: where the old and the new text are the same bytes, both.
+std::vector<Holds> MemberStates(const Entry& entry, const Found& member, const Found& temp, const Found& old,
+                                const filecommit::Step& step)
 {
-    if (!entry.targetId.SameFile(st))
-        return Holds::Other;
-    if (step.temp == Holds::After && step.old == Holds::Kept) {
-        std::string bytes, newText, oldText;
-        if (ReadAt(dirFd, entry.target, bytes) != 0 || ReadAt(dirFd, entry.temp, newText) != 0 ||
-            ReadAt(dirFd, entry.old, oldText) != 0)
-            return Holds::Other;
-        if (bytes == newText)
-            return Holds::After;
-        if (entry.targetId.Same(st))
-            return Holds::Before;
-        return IsMix(bytes, oldText, newText) ? Holds::Mixed : Holds::Other;
-    }
-    if (entry.targetId.Same(st))
-        return Holds::Before;
-    const bool asNew = st.st_size == entry.tempId.size && st.st_mtim.tv_sec == entry.tempId.mtime.tv_sec &&
-                       st.st_mtim.tv_nsec == entry.tempId.mtime.tv_nsec;
-    return asNew ? Holds::After : Holds::Other;
+    if (member.is == Found::Absent)
+        return {Holds::Nothing};
+    if (member.is != Found::File || !Trusted(member, {&entry.targetId, &entry.tempId, &entry.oldId}))
+        return {Holds::Other};
+    std::vector<Holds> states;
+    if (ShapeOf(entry) != Shape::Made && entry.targetId.HeldIn(member.bytes))
+        states.push_back(Holds::Before);
+    if (entry.tempId.HeldIn(member.bytes))
+        states.push_back(Holds::After);
+    // A member written in place stays one file, which a kill can leave part way in a copy.
+    if (states.empty() && ShapeOf(entry) == Shape::InPlace && entry.targetId.SameFile(member.st) &&
+        step.temp == Holds::After && step.old == Holds::Kept && IsMix(member.bytes, old.bytes, temp.bytes))
+        states.push_back(Holds::Mixed);
+    if (states.empty())
+        states.push_back(Holds::Other);
+    return states;
 }
-
-Holds Member(int dirFd, const Entry& entry, const filecommit::Step& step)
-{
-    struct stat st {};
-    if (!StatAt(dirFd, entry.target, st))
-        return errno == ENOENT ? Holds::Nothing : Holds::Other;
-    if (!S_ISREG(st.st_mode))
-        return Holds::Other;
-    if (ShapeOf(entry) == Shape::InPlace)
-        return InPlaceMember(dirFd, entry, st, step);
-    if (ShapeOf(entry) == Shape::Replaced && entry.targetId.Same(st))
-        return Holds::Before;
-    if (entry.tempId.Same(st))
-        return Holds::After;
-    return ShapeOf(entry) == Shape::Replaced && entry.oldId.Same(st) ? Holds::Kept : Holds::Other;
-}
-
 // Copies the file `from` over the member's own bytes and gives the member the time `mtime`, so
 // that the member tells which text it holds.
 int CopyOver(int dirFd, const std::string& from, const std::string& to, const timespec& mtime)
@@ -150,11 +158,12 @@ int Rename(int dirFd, const std::string& from, const std::string& to)
 }
 
 // A member the commit made takes the mode of any new file, once it stands: only the file it put
-// there, never one made by someone else meanwhile.
-void GiveNewFileMode(int dirFd, const Entry& entry)
+// there (`made`, the temporary file renamed), never one made by someone else meanwhile.
+void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
-        return entry.tempId.SameFile(st) && ::fchmod(fd, static_cast<mode_t>(platform::NewFileMode())) == 0;
+        return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
+               ::fchmod(fd, static_cast<mode_t>(platform::NewFileMode())) == 0;
     });
 }
 
@@ -164,10 +173,13 @@ int TakeMove(int dirFd, const Entry& entry, Move move)
     switch (move) {
     case Move::None:
         break;
-    case Move::RenameTemp:
-        if ((err = Rename(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty())
-            GiveNewFileMode(dirFd, entry);
+    case Move::RenameTemp: {
+        struct stat made {};
+        const bool known = ::fstatat(dirFd, entry.temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
+        if ((err = Rename(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
+            GiveNewFileMode(dirFd, entry, made);
         break;
+    }
     case Move::CopyTemp:
         err = CopyOver(dirFd, entry.temp, entry.target, entry.tempId.mtime);
         break;
@@ -188,11 +200,11 @@ int TakeMove(int dirFd, const Entry& entry, Move move)
 // Removes the entry's temporary file and kept copy where they are still the ones recorded.
 void DropOwnFiles(int dirFd, const std::string& folder, const Entry& entry)
 {
-    if (OwnFile(dirFd, entry.old, entry.oldId, Holds::Kept) == Holds::Kept) {
+    if (OwnFile(Look(dirFd, entry.old), entry.oldId, Holds::Kept) == Holds::Kept) {
         platform::FileStepFault(FileStep::Cleanup, folder + "/" + entry.old);
         ::unlinkat(dirFd, entry.old.c_str(), 0);
     }
-    if (OwnFile(dirFd, entry.temp, entry.tempId, Holds::After) == Holds::After)
+    if (OwnFile(Look(dirFd, entry.temp), entry.tempId, Holds::After) == Holds::After)
         ::unlinkat(dirFd, entry.temp.c_str(), 0);
 }
 
@@ -204,17 +216,28 @@ filecommit::Plan filecommit::Judge(int dirFd, const std::vector<Entry>& entries,
     plan.mayAct = !entries.empty();
     for (const Entry& entry : entries) {
         Step step;
-        step.temp = OwnFile(dirFd, entry.temp, entry.tempId, Holds::After);
-        step.old = OwnFile(dirFd, entry.old, entry.oldId, Holds::Kept);
-        step.target = Member(dirFd, entry, step);
-        const Rule* rule = std::find_if(std::begin(kRules), std::end(kRules), [&](const Rule& r) {
-            return r.undo == undo && r.shape == ShapeOf(entry) && r.target == step.target;
-        });
-        if (rule == std::end(kRules) || step.temp == Holds::Other || step.old == Holds::Other ||
-            (rule->needsTemp && step.temp != Holds::After) || (rule->needsOld && step.old != Holds::Kept))
+        const Found temp = Look(dirFd, entry.temp), old = Look(dirFd, entry.old);
+        step.temp = OwnFile(temp, entry.tempId, Holds::After);
+        step.old = OwnFile(old, entry.oldId, Holds::Kept);
+        std::vector<Holds> states = MemberStates(entry, Look(dirFd, entry.target), temp, old, step);
+        // Where the bytes allow both texts (a save that changed nothing), the member is taken as
+        // not yet moved where its step can still be taken: the commit puts its own file in place,
+        // and puts back the file it kept.
+        if (undo)
+            std::reverse(states.begin(), states.end());
+        const Rule* chosen = nullptr;
+        for (const Holds state : states) {
+            for (const Rule& r : kRules) {
+                if (!chosen && r.undo == undo && r.shape == ShapeOf(entry) && r.target == state &&
+                    (!r.needsTemp || step.temp == Holds::After) && (!r.needsOld || step.old == Holds::Kept))
+                    chosen = &r;
+            }
+        }
+        step.target = chosen ? chosen->target : states.front();
+        if (!chosen || step.temp == Holds::Other || step.old == Holds::Other)
             plan.mayAct = false;
         else
-            step.move = rule->move;
+            step.move = chosen->move;
         plan.steps.push_back(step);
     }
     return plan;

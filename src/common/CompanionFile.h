@@ -6,6 +6,7 @@
 // source line, the date line, the section, the end line.
 
 #include "common/Sections.h"
+#include "common/SetFiles.h"
 #include "common/WholeFile.h"
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
@@ -24,7 +25,9 @@ public:
 };
 
 // How one kind of companion is written: its first head line, the extensions of its data file
-// and its report, its section, and the sections of each file.
+// and its report, its section, and the sections of each file. Built, it makes its two files
+// members of a set (common/SetFiles.h): a format is a static object beside its Format(), built
+// before main in every program that can write or read its files.
 template <class D> struct CompanionFormat {
     const char* source;
     const char* dataExt;
@@ -32,6 +35,7 @@ template <class D> struct CompanionFormat {
     const Section<D>* section;
     std::span<const FileSection<D>> data;
     std::span<const FileSection<D>> report;
+    bool declared = setfiles::Declare(dataExt) && setfiles::Declare(reportExt);
 };
 
 // The file side of a companion class `D`, which names its format in `static const

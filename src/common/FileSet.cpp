@@ -392,7 +392,7 @@ bool CFileSet::SortIntoFolders(std::vector<Part>& parts)
         if (part == parts.end())
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
-        entry.tempId = filecommit::FileId::Of(temp);
+        entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));
         part->targets.push_back(held.target);
     }
@@ -412,7 +412,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 entry.inPlace = false; // made by the commit
                 continue;
             }
-            entry.targetId = filecommit::FileId::Of(st);
+            entry.targetId = filecommit::IdentifyAt(dirFd, entry.target);
             std::string bytes;
             err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
@@ -430,7 +430,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 struct stat copy {};
                 if (!platform::WriteWhole(fd, bytes) || ::fstat(fd, &copy) != 0)
                     err = errno ? errno : EIO;
-                entry.oldId = filecommit::FileId::Of(copy);
+                entry.oldId = filecommit::IdentifyFile(fd);
             }
             if (err) {
                 failed = part.targets[i];

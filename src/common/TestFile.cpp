@@ -1,6 +1,7 @@
 #include "common/TestFile.h"
 
 #include "common/RecordLine.h"
+#include "common/SetFiles.h"
 #include "common/WholeFile.h"
 #include "platform/StdioFile.h"
 #include "platform/Path.h"
@@ -179,6 +180,13 @@ bool IsOfKind(const FileLines& file, int version, const TestKindShape& own)
         return other != &own && FitOf(file, *other, version, kinds).fits;
     });
 }
+
+} // namespace
+
+namespace {
+
+// In the file every kind's test-file code registers with, so linked wherever a test is written.
+const bool kTestFilesDeclared = setfiles::Declare(kTestFileExt) && setfiles::Declare(kReportFileExt);
 
 } // namespace
 

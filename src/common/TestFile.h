@@ -26,6 +26,10 @@ struct TestFileResult {
     explicit operator bool() const { return ok; }
 };
 
+// The extensions of a test file and of its report, the first members of a set.
+inline constexpr const char* kTestFileExt = "mv5";
+inline constexpr const char* kReportFileExt = "mvr";
+
 class ITestFile {
 public:
     virtual ~ITestFile() = default;

@@ -22,9 +22,11 @@ namespace {
 
 filecommit::FileId IdOf(const std::string& path)
 {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return filecommit::FileId::Of(st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path;
+    const filecommit::FileId id = filecommit::IdentifyFile(fd);
+    ::close(fd);
+    return id;
 }
 
 // Makes the file hold `bytes` in place, as a copy over it does: the same file, another time (one
@@ -63,8 +65,8 @@ TEST(CommitStepsTest, AMemberCaughtPartWayInItsCopyIsFinishedOrPutBackAndAUsersT
          Holds::After},
         {"the user's own text", shortText, longText,
          [](const std::string&, const std::string&) { return std::string("the user's own text\r\n"); }, Holds::Other},
-        {"the old text restored by the user", longText, shortText,
-         [](const std::string& o, const std::string&) { return o; }, Holds::Mixed},
+        {"the old text written again, at another time", longText, shortText,
+         [](const std::string& o, const std::string&) { return o; }, Holds::Before},
     };
     for (const Row& row : rows) {
         for (const bool undo : {false, true}) {
@@ -79,8 +81,7 @@ TEST(CommitStepsTest, AMemberCaughtPartWayInItsCopyIsFinishedOrPutBackAndAUsersT
             entry.tempId = IdOf(dir.file(".mv-newnew"));
             entry.oldId = IdOf(dir.file(".mv-oldold"));
             const std::string held = row.holds(row.oldText, row.newText);
-            if (held != row.oldText || row.expected != Holds::Before)
-                Overwrite(member, held);
+            Overwrite(member, held);
 
             const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
             ASSERT_GE(dirFd, 0);
@@ -105,6 +106,7 @@ TEST(CommitStepsTest, AMemberCaughtPartWayInItsCopyIsFinishedOrPutBackAndAUsersT
                 EXPECT_EQ(again.steps[0].target, newText ? Holds::After : Holds::Before);
                 EXPECT_EQ(again.steps[0].move, Move::None);
                 EXPECT_EQ(IdOf(member).ino, entry.targetId.ino) << "written in place: the same file";
+                EXPECT_EQ(IdOf(member).digest, newText ? entry.tempId.digest : entry.targetId.digest);
             }
             ::close(dirFd);
         }

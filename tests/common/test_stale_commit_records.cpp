@@ -8,6 +8,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "FolderCopies.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
 
@@ -152,15 +153,24 @@ bool WriteUserFile(int fd, const std::string& text)
     return fd >= 0 && ::close(fd) == 0 && done;
 }
 
-enum class Change { None, Rename, InPlace, Remake };
+enum class Change { None, Rename, InPlace, Remake, SameSizeTimeKept };
 
 // The user's own text put in `path` by means other than the program; false where the change
-// cannot be made now (nothing there to rewrite).
-bool ChangeByUser(Change change, const std::string& path, const std::string& text)
+// cannot be made now (nothing there to rewrite). A same-size edit makes its own text of what the
+// file holds, in `text`.
+bool ChangeByUser(Change change, const std::string& path, std::string& text)
 {
     switch (change) {
     case Change::None:
         return true;
+    case Change::SameSizeTimeKept: {
+        if (!std::filesystem::exists(path))
+            return false;
+        text = foldercopies::SameSizeEdit(ReadFile(path));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool given = fd >= 0 && GiveUsersModeAndOwner(fd); // which leaves the time
+        return fd >= 0 && ::close(fd) == 0 && given && foldercopies::EditKeepingTime(path, text);
+    }
     case Change::Rename: {
         // As an editor saves: a new file beside, renamed over.
         const std::string beside = path + ".edit";
@@ -233,6 +243,11 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
         {"u.ip5, new in the save, made by the user", Change::Remake, kIp5, false, false},
         {"put back, no change", Change::None, kHs5, false, true},
         {"put back, u.ip5, new in the save, made by the user", Change::Remake, kIp5, false, true},
+        {"u.hs5 edited at its size, its time kept", Change::SameSizeTimeKept, kHs5, true, false},
+        {"u.mv5 edited at its size, its time kept", Change::SameSizeTimeKept, 0, true, false},
+        {"put back, u.hs5 edited at its size, its time kept", Change::SameSizeTimeKept, kHs5, true, true},
+        {"put back, u.ip5, new in the save, edited at its size, its time kept", Change::SameSizeTimeKept, kIp5,
+         false, true},
     };
     for (const Row& row : rows) {
         for (int n = 1;; ++n) {
@@ -269,7 +284,8 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
                 EXPECT_EQ(code, row.putBack ? 1 : 0);
                 break;
             }
-            if (!ChangeByUser(row.change, member, UserText(row.member)))
+            std::string userText = UserText(row.member);
+            if (!ChangeByUser(row.change, member, userText))
                 continue;
 
             const auto before = Snapshot(dir.path());
@@ -291,7 +307,7 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
                     EXPECT_EQ(messages.count(), 0);
                     EXPECT_EQ(Records(dir.path()), std::vector<std::string> {});
                 } else {
-                    EXPECT_EQ(ReadFile(member), UserText(row.member)) << "the user's change is lost";
+                    EXPECT_EQ(ReadFile(member), userText) << "the user's change is lost";
                     for (int f = 0; f < 3; ++f) {
                         if (f != row.member) {
                             EXPECT_NE(HeldSave(u, f, row.oldHasIp5), -1) << u.Path(f) << " not whole";
@@ -334,7 +350,8 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
                       return u.Save(1) ? 0 : 1;
                   }),
                   kKilled);
-        ASSERT_TRUE(ChangeByUser(changedBetween ? Change::Rename : Change::None, u.Path(kHs5), UserText(kHs5)));
+        std::string userText = UserText(kHs5);
+        ASSERT_TRUE(ChangeByUser(changedBetween ? Change::Rename : Change::None, u.Path(kHs5), userText));
         // The second save does not finish the first one's commit, and is killed once its own
         // record stands.
         ASSERT_EQ(InChild([&] {
@@ -361,5 +378,46 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
             EXPECT_EQ(named, all);
         }
         ExpectASaveEndsEveryRecord(u, 3);
+    }
+}
+
+// A save of `u` killed at each of its steps, then the folder copied as a whole, by bytes (cp -a)
+// or by hard links (cp -al): a load in the copy and one in the original each find one whole save
+// of `u`, say nothing, and leave no record; where the kill left a record, none of its hidden files
+// stays either.
+TEST(StaleCommitRecordTest, AFolderCopiedAfterAKillLoadsOneWholeSaveInEachCopy)
+{
+    for (const bool hardLinks : {false, true}) {
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 500) << "the save never ended";
+            SCOPED_TRACE(std::string(hardLinks ? "cp -al" : "cp -a") + ", killed at step " + std::to_string(n));
+            testutil::TempDir dir;
+            const std::filesystem::path original = dir.path() / "d", copy = dir.path() / "d.copy";
+            std::filesystem::create_directory(original);
+            const TestFiles u {original, "u"};
+            for (int f = 0; f < 3; ++f)
+                WriteFile(u.Path(f), u.OnDisk(0, f));
+            const int code = sharedfolders::KilledAtStep(n, [&] { return u.Save(1) ? 0 : 1; });
+            if (code != sharedfolders::kKilledAtStep) {
+                EXPECT_EQ(code, 0);
+                break;
+            }
+            const bool recorded = !Records(original).empty();
+            foldercopies::CopyFolder(original, copy, hardLinks);
+            for (const std::filesystem::path& folder : {copy, original}) {
+                SCOPED_TRACE(folder.filename().string());
+                const TestFiles loaded {folder, "u"};
+                platform::MessageRecorder messages;
+                loaded.Load();
+                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                const int first = HeldSave(loaded, 0, true);
+                for (int f = 0; f < 3; ++f)
+                    EXPECT_TRUE(first != -1 && HeldSave(loaded, f, true) == first) << "not one whole set: " << f;
+                EXPECT_EQ(Records(folder), std::vector<std::string> {});
+                if (recorded) {
+                    EXPECT_EQ(testutil::FolderNames(folder), (std::vector<std::string> {"u.hs5", "u.ip5", "u.mv5"}));
+                }
+            }
+        }
     }
 }

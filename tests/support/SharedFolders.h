@@ -93,9 +93,11 @@ inline std::vector<filecommit::Entry> CommitUnderWay(const std::filesystem::path
                                                      uid_t owner)
 {
     auto id = [&](const std::string& name) {
-        struct stat st {};
-        EXPECT_EQ(::lstat((folder / name).c_str(), &st), 0) << name;
-        return filecommit::FileId::Of(st);
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const filecommit::FileId found = filecommit::IdentifyAt(dirFd, name);
+        ::close(dirFd);
+        EXPECT_TRUE(found.known) << name;
+        return found;
     };
     auto lay = [&](const std::string& name, const std::string& bytes) {
         testutil::WriteFile((folder / name).string(), bytes);
@@ -157,6 +159,22 @@ inline int InChild(const std::function<int()>& body)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A save killed at its step `n` of any kind (a write, a sync, a rename...): the code `save` gives in
+// a forked child, or kKilledAtStep where the kill came first.
+inline constexpr int kKilledAtStep = 77;
+inline int KilledAtStep(int n, const std::function<int()>& save)
+{
+    return InChild([&] {
+        int steps = 0;
+        platform::SetFileStepHook([&](platform::FileStep, const std::string&) {
+            if (++steps == n)
+                ::_exit(kKilledAtStep);
+            return 0;
+        });
+        return save();
+    });
 }
 
 // Another program's save: `save` run by a forked child whose step hook holds it once it has taken

@@ -469,6 +469,18 @@ struct KindSheet {
             testutil::WriteFile(dir.file(name + ".hs5"), companion);
         return dir.file(name + ".mv5");
     }
+    // The kind's valid test loaded with two cameras and, where the kind has them, intrusion points:
+    // every companion filled. Its boxes are cleared.
+    void LoadWithCompanions()
+    {
+        const std::string path = WriteTest("src", kTwoCameras);
+        if (const char* stem = kind.intrusionTest) {
+            testutil::WriteFile(path, testutil::ReadFile(Fixture(std::string(stem) + ".mv5")));
+            testutil::WriteFile(dir.file("src.ip5"), testutil::ReadFile(Fixture(std::string(stem) + ".ip5")));
+        }
+        Run(ID_LOAD_TEST, path);
+        messages.clear();
+    }
     // A command that asks for a file, given `path`.
     void Run(int command, const std::string& path)
     {

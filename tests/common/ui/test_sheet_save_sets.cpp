@@ -32,18 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The kind's valid test loaded with two cameras and, where the kind has them, intrusion points.
-void LoadWithCompanions(KindSheet& s)
-{
-    const std::string path = s.WriteTest("src", kTwoCameras);
-    if (const char* stem = s.kind.intrusionTest) {
-        WriteFile(path, ReadFile(s.Fixture(std::string(stem) + ".mv5")));
-        WriteFile(s.dir.file("src.ip5"), ReadFile(s.Fixture(std::string(stem) + ".ip5")));
-    }
-    s.Run(ID_LOAD_TEST, path);
-    s.messages.clear();
-}
-
 // The extensions of the files a save writes, in a folder of their own.
 std::vector<std::string> MembersOf(KindSheet& s, int command, const char* ext)
 {
@@ -102,7 +90,7 @@ TEST_P(CameraSheetSaveSetTest, AFileOfTheSetThatCannotBeWrittenLeavesTheOldSetAn
             SCOPED_TRACE(std::string(kind.name) + ", " + command.ext);
             KindSheet s(kind);
             ASSERT_TRUE(s.db.open());
-            LoadWithCompanions(s);
+            s.LoadWithCompanions();
             const std::vector<std::string> members = MembersOf(s, command.id, command.ext);
             ASSERT_GE(members.size(), 2u) << "a set of companions";
             int round = 0;
@@ -421,7 +409,7 @@ TEST(SheetSaveSetTest, ASaveThatCannotBeUndoneNamesTheFilesWithTheNewText)
 {
     KindSheet s(sheettest::KindOf<CVehiclePropertySheet>());
     ASSERT_TRUE(s.db.open());
-    LoadWithCompanions(s);
+    s.LoadWithCompanions();
     const std::string test = s.dir.file("t.mv5"), last = s.dir.file("t.ip5");
     s.Run(ID_SAVE_TEST, test);
     ASSERT_TRUE(fs::exists(last));
@@ -460,7 +448,7 @@ class CameraSheetSaveLinkTest : public sheettest::KindTest {};
 // cameras.
 void LoadTest(KindSheet& s, bool cameras)
 {
-    LoadWithCompanions(s);
+    s.LoadWithCompanions();
     if (!cameras) {
         fs::remove(s.dir.file("src.hs5"));
         s.Run(ID_LOAD_TEST, s.dir.file("src.mv5"));

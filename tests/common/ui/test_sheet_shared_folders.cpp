@@ -201,7 +201,11 @@ TEST(SheetSharedFolderTest, AnotherUsersRecordSpeaksOnlyWhileItsFilesAreAsItsCom
          },
          true},
         {"the cameras changed since",
-         [](const VehicleSet& files, auto&, std::string&) { WriteFile(files.Path(1), VehicleSet::Bytes(1, 1)); },
+         [](const VehicleSet& files, auto&, std::string&) {
+             std::string own = VehicleSet::Bytes(1, 1); // with a change of the user's: no save's bytes
+             own.replace(own.find("|Right|two"), 10, "|Right|dos");
+             WriteFile(files.Path(1), own);
+         },
          false},
         {"the new intrusion points gone since",
          [](const VehicleSet& files, const std::vector<filecommit::Entry>& entries, std::string&) {

@@ -1,0 +1,100 @@
+// Every file a sheet's Save Test or Save Report writes, of every kind, with every companion
+// filled: each is a member of its set, so that the save killed at any of its steps is finished or
+// put back whole by the next read of the set's files. The files are the ones the save wrote, not a
+// list of kinds: a companion added to a kind is asked the same.
+#include "common/CommitRecord.h"
+#include "common/TestFile.h"
+#include "common/WholeFile.h"
+
+#include "SharedFolders.h"
+#include "SheetHarness.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using sheettest::KindSheet;
+using testutil::FolderNames;
+using testutil::ReadFile;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SheetSetKillTest : public sheettest::KindTest {};
+
+// The set's files, each as it stands with its date line left out; "(none)" where absent.
+std::map<std::string, std::string> Holding(const fs::path& folder, const std::vector<std::string>& names)
+{
+    std::map<std::string, std::string> held;
+    for (const std::string& name : names) {
+        const fs::path path = folder / name;
+        held[name] = fs::exists(path) ? sheettest::WithoutDate(ReadFile(path.string())) : "(none)";
+    }
+    return held;
+}
+
+} // namespace
+
+TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKill)
+{
+    struct Command {
+        int id;
+        const char* ext;
+    };
+    std::vector<Command> commands {{ID_SAVE_TEST, kTestFileExt}};
+    if (kind.savesReport)
+        commands.push_back({ID_SAVE_REPORT, kReportFileExt});
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    s.LoadWithCompanions();
+    for (const Command& command : commands) {
+        SCOPED_TRACE(std::string(kind.name) + ", ." + command.ext);
+        const fs::path probe = s.dir.path() / (std::string("probe-") + command.ext);
+        fs::create_directory(probe);
+        s.Run(command.id, (probe / (std::string("t.") + command.ext)).string());
+        ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        const std::vector<std::string> names = FolderNames(probe);
+        if (kind.sheet.hasCameras) {
+            ASSERT_GE(names.size(), 2u) << "a save with its companions";
+        }
+        for (const std::string& name : names)
+            EXPECT_TRUE(filecommit::IsMemberName(name)) << name << " is written by the save but is no member";
+        const std::map<std::string, std::string> saved = Holding(probe, names);
+
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 500) << "the save never ended";
+            SCOPED_TRACE("killed at step " + std::to_string(n));
+            const fs::path folder = s.dir.path() / (std::string("case-") + command.ext + std::to_string(n));
+            fs::create_directory(folder);
+            std::map<std::string, std::string> old;
+            for (const std::string& name : names) {
+                testutil::WriteFile((folder / name).string(), "old " + name + "\r\n");
+                old[name] = sheettest::WithoutDate("old " + name + "\r\n");
+            }
+            const std::string target = (folder / (std::string("t.") + command.ext)).string();
+            const int code = sharedfolders::KilledAtStep(n, [&] {
+                s.Run(command.id, target);
+                return s.messages.count() == 0 ? 0 : 1;
+            });
+            if (code != sharedfolders::kKilledAtStep) {
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(Holding(folder, names), saved);
+                break;
+            }
+            platform::MessageRecorder messages;
+            for (const std::string& name : names)
+                ReadWholeFile((folder / name).c_str(), false, [](CStdioFile&) {});
+            EXPECT_EQ(messages.count(), 0) << sheettest::Texts(messages);
+            const std::map<std::string, std::string> held = Holding(folder, names);
+            EXPECT_TRUE(held == old || held == saved) << "neither the old set nor the saved one, whole";
+            EXPECT_EQ(sharedfolders::Records(folder), std::vector<std::string> {});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetSetKillTest, sheettest::EveryKind(), sheettest::KindCaseName);
