@@ -354,7 +354,7 @@ bool filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
             if (RecordsNaming(fd, folder, records))
                 locked = locks.Lock(folder.path, folder.busy);
             for (const std::string& name : folder.names) {
-                if (!folder.busy) {
+                if (!folder.busy && !records.empty()) {
                     const std::vector<std::string> left =
                         RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
                     mixed.insert(mixed.end(), left.begin(), left.end());
