@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto before = Snapshot(root, set);
 
     for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr", "u.mv5"})
-        filecommit::FinishInterrupted((set / member).c_str(), false);
+        filecommit::LoadedSet().Read({(set / member).c_str()}, false);
 
     if (Snapshot(root, set) != before)
         Failed("a file outside the set's folder changed");

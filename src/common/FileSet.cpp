@@ -24,7 +24,7 @@ using platform::FileStep;
 namespace {
 
 thread_local CFileSet* t_set = nullptr;
-thread_local filecommit::FolderLocks* t_locks = nullptr;
+thread_local filecommit::LoadedSet* t_load = nullptr;
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
@@ -50,17 +50,33 @@ void KeepRecordsFiles()
     (void)installed;
 }
 
-// Finishes or puts back a record, if it may act: whether the files it names may now come from
-// two saves (it could not act, or not to its end).
-bool Recover(int dirFd, const std::string& folder, const FoundRecord& record)
+bool Pending(const Plan& plan)
+{
+    return std::any_of(plan.steps.begin(), plan.steps.end(),
+                       [](const filecommit::Step& step) { return step.move != filecommit::Move::None; });
+}
+
+// Whether a record is one to finish or put back now (if only by dropping it): the user's, with
+// its files as it left them. Only such a record needs the folder's commit lock before a load.
+bool MustAct(int dirFd, const FoundRecord& record)
+{
+    return record.ours && filecommit::Judge(dirFd, record.entries, record.undo).mayAct;
+}
+
+// Finishes or puts back a record, if it may act and the caller holds the folder's commit lock
+// (`locked`): whether the files it names may now come from two saves (it could not act, or not to
+// its end). Another's record is only judged, and so is the user's without the lock: one that must
+// act is left to the holder of the lock, as it may be a commit under way.
+bool Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked)
 {
     Plan plan = filecommit::Judge(dirFd, record.entries, record.undo);
-    const bool pending = std::any_of(plan.steps.begin(), plan.steps.end(),
-                                     [](const filecommit::Step& step) { return step.move != filecommit::Move::None; });
+    const bool pending = Pending(plan);
     if (!record.ours)
         return plan.mayAct && pending; // another's: it speaks only while its files are as it left them
     if (!plan.mayAct)
         return true; // out of date: someone changed its files since
+    if (!locked)
+        return false;
     if (!record.alias.empty())
         ::unlinkat(dirFd, record.alias.c_str(), 0);
     int err = 0;
@@ -82,10 +98,10 @@ bool Recover(int dirFd, const std::string& folder, const FoundRecord& record)
     return false;
 }
 
-// Finishes, in the folder whose commit lock the caller holds, the interrupted commits whose set
-// holds `member`. The files of those that could not be finished nor undone and that `member`
-// leads (the test or report file of the set).
-std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member)
+// Finishes, in the folder whose commit lock the caller holds (`locked`; else it only judges),
+// the interrupted commits whose set holds `member`. The files of those that could not be
+// finished nor undone and that `member` leads (the test or report file of the set).
+std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked)
 {
     std::vector<std::string> mixed;
     std::vector<FoundRecord> records;
@@ -93,7 +109,7 @@ std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const 
     for (const FoundRecord& record : records) {
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
-        if (Recover(dirFd, folder, record) && record.entries.front().target == member) {
+        if (Recover(dirFd, folder, record, locked) && record.entries.front().target == member) {
             for (const Entry& entry : record.entries) {
                 if (platform::ExistsAt(dirFd, entry.target))
                     mixed.push_back(folder + "/" + entry.target);
@@ -140,11 +156,6 @@ std::string TargetOf(const CString& path, platform::Follow follow)
     return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
 }
 
-CString BusyFolderText(const std::string& folder)
-{
-    return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
-}
-
 // More names than a box shows with its buttons on the screen.
 constexpr size_t kMaxNamesShown = 20;
 
@@ -164,17 +175,90 @@ CString NamesText(const std::vector<std::string>& paths)
     return text;
 }
 
-void ShowMixed(const std::vector<std::string>& mixed)
+CString MixedText(const std::vector<std::string>& mixed)
 {
     if (mixed.empty())
-        return;
-    const CString text = "A save of these files was interrupted and can be neither finished nor undone, so "
-                         "they come from two saves:\n" +
-                         NamesText(mixed) + "Check them before you save the test again.";
-    MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
+        return {};
+    return "A save of these files was interrupted and can be neither finished nor undone, so they come from two "
+           "saves:\n" +
+           NamesText(mixed) + "Check them before you save the test again.";
+}
+
+// A load reads again at most this often while another program's commit changes its files.
+constexpr int kLoadTries = 10;
+
+// The folder of files a load reads that may belong to a set, and what the load does there.
+struct LoadFolder {
+    std::string path;
+    std::vector<std::string> names; // the files' base names there
+    bool busy = false;              // a record there must act, and another program holds the lock
+};
+
+// A file as a load found it, links followed: which file it is and when it last changed, or why
+// nothing could be looked at.
+std::string StateOf(const CString& path)
+{
+    struct stat st {};
+    if (::stat(path.str().c_str(), &st) != 0)
+        return std::to_string(-errno);
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+}
+
+// The records of the folder `dirFd` that name one of `names`, added to `found`: whether one of
+// them must act now.
+bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found)
+{
+    std::vector<FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records);
+    bool mustAct = false;
+    for (const FoundRecord& record : records) {
+        if (std::none_of(folder.names.begin(), folder.names.end(), [&](const std::string& n) { return record.Names(n); }))
+            continue;
+        found.emplace_back(folder.path, record.name);
+        mustAct = MustAct(dirFd, record) || mustAct;
+    }
+    return mustAct;
+}
+
+// What shows that a commit ran while a load read, each item with its folder: every file's state
+// and the records that name a file of the set.
+std::vector<std::pair<std::string, std::string>> Look(const std::vector<CString>& paths,
+                                                      const std::vector<LoadFolder>& folders)
+{
+    std::vector<std::pair<std::string, std::string>> look;
+    for (const CString& path : paths)
+        look.emplace_back(platform::ParentFolder(TargetOf(path, platform::Follow::AnyLink)), StateOf(path));
+    for (const LoadFolder& folder : folders) {
+        const int fd = platform::OpenFolder(folder.path);
+        if (fd >= 0) {
+            RecordsNaming(fd, folder, look);
+            ::close(fd);
+        }
+    }
+    return look;
+}
+
+// Why a companion that stands could not be read, as a reader tells it.
+CString UnreadText(const filecommit::LoadedFile& file)
+{
+    CFileException error;
+    error.m_lOsError = file.err;
+    error.m_cause = CFileException::CauseFromErrno(file.err, file.path.str());
+    if (file.err != EWOULDBLOCK)
+        return CantOpenFileText(file.path, error);
+    error.m_cause = CFileException::sharingViolation;
+    return filecommit::BusyFolderText(platform::ParentFolder(TargetOf(file.path, platform::Follow::AnyLink))) +
+           CantOpenFileText(file.path, error);
 }
 
 } // namespace
+
+CString filecommit::BusyFolderText(const std::string& folder)
+{
+    return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
+}
 
 filecommit::LockWait filecommit::SetLockWait(LockWait wait)
 {
@@ -183,22 +267,12 @@ filecommit::LockWait filecommit::SetLockWait(LockWait wait)
     return previous;
 }
 
-filecommit::FolderLocks::FolderLocks(bool load) : m_load(load), m_outer(t_locks)
-{
-    KeepRecordsFiles();
-    t_locks = this;
-}
+filecommit::FolderLocks::FolderLocks() { KeepRecordsFiles(); }
 
 filecommit::FolderLocks::~FolderLocks()
 {
     for (const Folder& folder : m_folders)
         ::close(folder.fd); // the lock with it
-    t_locks = m_outer;
-}
-
-filecommit::FolderLocks& filecommit::FolderLocks::Current(std::optional<FolderLocks>& own)
-{
-    return t_locks ? *t_locks : own.emplace();
 }
 
 const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy)
@@ -211,12 +285,10 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
             ::close(fd);
         return nullptr;
     }
-    for (const FolderLocks* holder = this; holder; holder = holder->m_outer) {
-        for (const Folder& folder : holder->m_folders) {
-            if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
-                ::close(fd);
-                return &folder;
-            }
+    for (const Folder& folder : m_folders) {
+        if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
+            ::close(fd);
+            return &folder;
         }
     }
     if (!TakeLock(fd, g_lockWait.tries)) {
@@ -224,58 +296,118 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
         busy = true;
         return nullptr;
     }
+    if (!m_held)
+        m_held.emplace();
     m_folders.push_back({path, fd, st.st_dev, st.st_ino});
     return &m_folders.back();
 }
 
-bool filecommit::HoldForLoad(FolderLocks& load, const CString& testPath)
-{
-    const std::string folder = platform::ParentFolder(TargetOf(testPath, platform::Follow::AnyLink));
-    bool busy = false;
-    load.Lock(folder, busy);
-    if (busy)
-        MessageBoxA(nullptr, BusyFolderText(folder) + "The test was not loaded.", "Error", MB_OK);
-    return !busy;
-}
+filecommit::LoadedSet::LoadedSet() : m_outer(t_load) { t_load = this; }
 
-filecommit::FileRead::FileRead(const CString& path, bool load)
+filecommit::LoadedSet::~LoadedSet() { t_load = m_outer; }
+
+const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path)
 {
-    const std::string target = TargetOf(path, platform::Follow::AnyLink);
-    const std::string member = platform::BaseName(target);
-    if (!IsMemberName(member))
-        return; // no set holds it
-    FolderLocks& holder = FolderLocks::Current(m_own);
-    const std::string folder = platform::ParentFolder(target);
-    bool busy = false;
-    if (const FolderLocks::Folder* locked = holder.Lock(folder, busy)) {
-        const std::vector<std::string> mixed = RecoverFor(locked->fd, folder, member);
-        if (load)
-            ShowMixed(mixed);
-    } else if (busy && holder.ForLoad()) {
-        m_go = false;
-    } else if (busy) {
-        MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " may come from two saves.",
-                    "Warning", MB_OK | MB_ICONWARNING);
+    for (const LoadedSet* load = t_load; load; load = load->m_outer) {
+        for (const LoadedFile& file : load->m_files) {
+            if (file.path == path)
+                return &file;
+        }
     }
+    return nullptr;
 }
 
-void filecommit::FinishInterrupted(const CString& path, bool load) { FileRead read(path, load); }
-
-bool filecommit::WriteOutsideSet(const CString& path, const std::function<bool()>& write)
+bool filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
 {
-    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
-    const std::string folder = platform::ParentFolder(target);
-    std::optional<FolderLocks> own;
-    bool busy = false;
-    const FolderLocks::Folder* locked = FolderLocks::Current(own).Lock(folder, busy);
-    if (busy) {
-        MessageBoxA(nullptr, BusyFolderText(folder) + "The file " + PathForMessage(path) + " was not saved.", "Error",
-                    MB_OK);
+    m_files.assign(paths.size(), LoadedFile {});
+    std::vector<LoadFolder> folders;
+    std::vector<int> folderOf(paths.size(), -1);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        m_files[i].path = paths[i];
+        const std::string target = TargetOf(paths[i], platform::Follow::AnyLink);
+        const std::string name = platform::BaseName(target);
+        if (!IsMemberName(name))
+            continue; // no set holds it
+        const std::string folder = platform::ParentFolder(target);
+        auto it = std::find_if(folders.begin(), folders.end(), [&](const LoadFolder& f) { return f.path == folder; });
+        if (it == folders.end())
+            it = folders.insert(folders.end(), LoadFolder {folder, {}, false});
+        it->names.push_back(name);
+        folderOf[i] = static_cast<int>(it - folders.begin());
+    }
+    std::vector<std::string> mixed;
+    std::string changedIn; // the folder of the first thing a commit changed during the last read
+    bool readBusy = false;
+    const int tries = std::min(g_lockWait.tries, kLoadTries);
+    for (int attempt = 0; attempt == 0 || (!changedIn.empty() && attempt < tries); ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(g_lockWait.pause);
+        mixed.clear();
+        FolderLocks locks; // only where a record must act first; let go before any box
+        for (LoadFolder& folder : folders) {
+            folder.busy = false;
+            const int fd = platform::OpenFolder(folder.path);
+            if (fd < 0)
+                continue; // the read of each file there tells why
+            std::vector<std::pair<std::string, std::string>> records;
+            const FolderLocks::Folder* locked = nullptr;
+            if (RecordsNaming(fd, folder, records))
+                locked = locks.Lock(folder.path, folder.busy);
+            for (const std::string& name : folder.names) {
+                if (!folder.busy && !records.empty()) {
+                    const std::vector<std::string> left =
+                        RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
+                    mixed.insert(mixed.end(), left.begin(), left.end());
+                }
+            }
+            ::close(fd);
+        }
+        const auto before = Look(paths, folders);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            LoadedFile& file = m_files[i];
+            struct stat st {};
+            file.stands = ::lstat(file.path.str().c_str(), &st) == 0;
+            const bool busy = folderOf[i] >= 0 && folders[static_cast<size_t>(folderOf[i])].busy;
+            if (busy && test) {
+                file.err = EWOULDBLOCK;
+                file.bytes.clear();
+                continue;
+            }
+            readBusy = readBusy || busy;
+            file.err = platform::ReadFileBytes(file.path.str(), file.bytes);
+        }
+        const auto after = Look(paths, folders);
+        changedIn.clear();
+        for (size_t i = 0; i < std::max(before.size(), after.size()) && changedIn.empty(); ++i) {
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changedIn = i < before.size() ? before[i].first : after[i].first;
+        }
+    }
+    const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
+    if (test && (m_files.front().err == EWOULDBLOCK || !changedIn.empty())) {
+        MessageBoxA(nullptr, BusyFolderText(changedIn.empty() ? testFolder : changedIn) + "The test was not loaded.",
+                    "Error", MB_OK);
         return false;
     }
-    if (locked)
-        RecoverFor(locked->fd, folder, platform::BaseName(target));
-    return write(); // where the folder cannot be opened, the open of the file tells why
+    if (!test && (readBusy || !changedIn.empty()))
+        MessageBoxA(nullptr,
+                    BusyFolderText(changedIn.empty() ? testFolder : changedIn) + "The file " +
+                        PathForMessage(paths.front()) + " may come from two saves.",
+                    "Warning", MB_OK | MB_ICONWARNING);
+    // A companion that stands but could not be read is never taken for none in silence: the next
+    // save would write it anew from a test without its data.
+    CString unread;
+    for (size_t i = 1; i < m_files.size(); ++i) {
+        if (m_files[i].stands && m_files[i].err)
+            unread += UnreadText(m_files[i]);
+    }
+    CString text = MixedText(mixed);
+    if (!unread.IsEmpty())
+        text += (text.IsEmpty() ? "" : "\n\n") + unread +
+                "These files could not be read: a Save Test writes them again from what the pages show.";
+    if (!text.IsEmpty())
+        MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
@@ -307,9 +439,10 @@ struct CFileSet::Part {
 };
 
 CFileSet::CFileSet()
-    : m_locks(false), m_outer(t_set),
+    : m_outer(t_set),
       m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
 {
+    KeepRecordsFiles();
     t_set = this;
 }
 
@@ -342,23 +475,13 @@ bool CFileSet::NoteFailure(const char* path, const CFileException& error)
     return true;
 }
 
-const CFileSet::Folder* CFileSet::LockFolder(const std::string& path)
+const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, const std::string& path)
 {
     bool busy = false;
-    const Folder* folder = m_locks.Lock(path, busy);
+    const Folder* folder = locks.Lock(path, busy);
     if (busy && m_failure.IsEmpty())
-        m_failure = BusyFolderText(path);
+        m_failure = filecommit::BusyFolderText(path);
     return folder;
-}
-
-bool CFileSet::Enter(const CString& path)
-{
-    if (!m_failure.IsEmpty())
-        return false;
-    const std::string target = TargetOf(path, platform::Follow::TrustedLinks);
-    if (const Folder* folder = LockFolder(platform::ParentFolder(target)))
-        RecoverFor(folder->fd, folder->path, platform::BaseName(target));
-    return m_failure.IsEmpty();
 }
 
 bool CFileSet::Fail(int err, const std::string& target)
@@ -375,11 +498,13 @@ bool CFileSet::Fail(int err, const std::string& target)
     return false;
 }
 
-// The members by folder, each folder's commit lock held, each new text as it was written.
-bool CFileSet::SortIntoFolders(std::vector<Part>& parts)
+// The members by folder, each folder's commit lock held, each new text as it was written; what
+// an interrupted commit of the set left there finished first, and the temporary files of saves
+// that died swept.
+bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
     for (const platform::WrittenFile& held : m_held) {
-        const Folder* folder = LockFolder(platform::ParentFolder(held.target));
+        const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
         struct stat temp {};
         if (!folder || ::fstat(::fileno(held.out), &temp) != 0) {
             if (!m_failure.IsEmpty()) {
@@ -389,8 +514,11 @@ bool CFileSet::SortIntoFolders(std::vector<Part>& parts)
             return Fail(EACCES, held.target);
         }
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
-        if (part == parts.end())
+        if (part == parts.end()) {
+            platform::RemoveDeadTemps(folder->path);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
+        }
+        RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));
@@ -478,7 +606,18 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
     for (const Part& part : parts) {
         const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
         if (!plan.mayAct) {
-            err = EAGAIN; // another program changed them, heedless of the lock
+            // Another program changed them, heedless of the lock (a folder reached by two paths).
+            std::vector<std::string> changed;
+            for (size_t i = 0; i < plan.steps.size() && i < part.targets.size(); ++i) {
+                const filecommit::Step& step = plan.steps[i];
+                if (step.target == filecommit::Holds::Other || step.temp == filecommit::Holds::Other ||
+                    step.old == filecommit::Holds::Other)
+                    changed.push_back(part.targets[i]);
+            }
+            if (m_failure.IsEmpty())
+                m_failure = "These files were changed by another program while they were saved:\n" +
+                            NamesText(changed.empty() ? part.targets : changed);
+            err = EAGAIN;
             failed = part.targets.front();
             return false;
         }
@@ -546,8 +685,10 @@ bool CFileSet::Commit()
         Discard();
         return m_failure.IsEmpty();
     }
+    // The lock of each folder, from here to the end only: the files move, nobody is asked.
+    filecommit::FolderLocks locks;
     std::vector<Part> parts;
-    if (!SortIntoFolders(parts))
+    if (!SortIntoFolders(locks, parts))
         return false;
     int err = 0;
     std::string failed;

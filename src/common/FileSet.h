@@ -1,5 +1,6 @@
 #pragma once
-// Files that belong together (a test and its companion files), replaced together or not at all.
+// Files that belong together (a test and its companion files), replaced together or not at all,
+// and read together for a load.
 //
 // While a set lives, every file this thread writes waits, synced and locked, under its temporary
 // name (platform::FileCollector), and Commit() puts all of them in place once all are written. A
@@ -7,34 +8,29 @@
 // held the same way and its new bytes are copied over its own during the commit. A file of the
 // set that cannot be written is not told at once: the set keeps the first such failure, its
 // caller tells it once, and Commit() then changes nothing. A set that ends without Commit()
-// removes what it holds. Sets nest: the innermost one collects.
+// removes what it holds. Sets nest: the innermost one collects. A file written with no set
+// alive is a set of one, committed at once (WriteWholeFile).
 //
-// One commit at a time in a folder: before a file of the set is opened, the set takes the
-// folder's commit lock (a flock on the folder itself), waiting a few seconds at most for another
-// program's commit; then it finishes there what an interrupted commit left.
+// One commit at a time in a folder: Commit() takes the folder's commit lock (a flock on the
+// folder itself), waiting a few seconds at most for another program's commit, and holds it only
+// while files move: it finishes there what an interrupted commit of the set left, keeps the old
+// files, writes its record and puts the members in place (or back). Writing the temporary files
+// needs no lock, and no box or dialog may run while one is held (platform::CommitLockHeld). The
+// record, its judge and what a record may act on, and why: common/CommitSteps.h.
 //
-// Commit() is one step, also when the program is killed or a rename fails: each old file is
-// first kept as a copy under a temporary name (".mv-" and six letters); a commit record
-// (common/CommitRecord.h, the user's alone) naming, by base name in its own folder, each member,
-// its temporary file and its kept copy, and what each of them is, is written and synced; then the
-// members are put in place, the folder is synced, and the copies and the record go. A step that
-// fails puts back what was changed (the record is first renamed ".mv-undo-...", so that a kill
-// then finishes the putting back). A commit that a kill interrupted is finished, forward or back,
-// by the next load or save of a file of its set, and only while every file it would touch is
-// still the one its commit left (common/CommitSteps.h): a record whose files were changed since is
-// out of date and acts on nothing. A record acts only on regular files of the set's own names in
-// its folder, never through a link, and only when the record is the user's: any other is left
-// alone. A record of the user's left alone is dropped once a later commit has put one of its
-// members in place, so that it never puts an older save over a newer one.
+// A load reads without the lock (LoadedSet): readers never wait for a writer's user, and a lock
+// that another program or user holds stops no load. It takes the lock only where a record of the
+// user's names a file it reads, to finish or put back what that record left.
 
 #include "common/CommitRecord.h"
 
 #include "platform/CString.h"
+#include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -42,10 +38,8 @@
 
 namespace filecommit {
 
-// The commit locks (a flock on the folder itself) of the folders a holder works in, a set being
-// saved or a test being loaded, kept until the holder ends. Holders nest on a thread: a folder
-// locked by any of them is not locked twice, as a second lock of the same folder would wait for
-// the first.
+// The commit locks (a flock on the folder itself) a commit or a load takes, held until the holder
+// ends; a folder reached twice is locked once. No box or dialog may run while one is held.
 class FolderLocks {
 public:
     struct Folder {
@@ -54,31 +48,71 @@ public:
         dev_t dev;
         ino_t ino;
     };
-    // `load`: the holder of a Load Test, whose reads stop where a folder is busy.
-    explicit FolderLocks(bool load = false);
+    FolderLocks();
     ~FolderLocks();
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
 
-    // The folder, locked by this holder or one it lies in, else now, waiting as a save does. Null
-    // where it cannot be opened (the open of its file tells why) or where another program's
-    // commit holds it past the wait (`busy`).
+    // The folder, locked now (waiting as a save does) or already by this holder. Null where it
+    // cannot be opened or where another program's commit holds it past the wait (`busy`).
     const Folder* Lock(const std::string& folder, bool& busy);
-    bool ForLoad() const { return m_load; }
-    // The innermost holder of this thread, or, where none lives, `own` made now.
-    static FolderLocks& Current(std::optional<FolderLocks>& own);
 
 private:
     std::deque<Folder> m_folders; // a deque: pointers stay
-    bool m_load;
-    FolderLocks* m_outer;
+    std::optional<platform::CommitLockHeld> m_held;
 };
 
-// A Load Test's hold on the folder of the test it reads and of every companion read with it, so
-// that they come from one save: false, with one "Error" box saying that another program is saving
-// there and that the test was not loaded, when another program's commit holds the test's folder
-// past the wait.
-bool HoldForLoad(FolderLocks& load, const CString& testPath);
+// One file of a set read for a load.
+struct LoadedFile {
+    CString path;       // as asked
+    bool stands = false; // something stands at the name (a link too, dangling or not)
+    // 0: read whole into `bytes`; else why not (ENOENT where nothing stands, EFBIG larger than the
+    // program reads, ENODEV not a plain file, EWOULDBLOCK its folder held by another program's
+    // commit past the wait, or the errno of the open or the read).
+    int err = ENOENT;
+    std::string bytes;
+};
+
+// A test's set read into memory for a load. While it lives, ReadWholeFile of one of its paths
+// reads the bytes it holds.
+class LoadedSet {
+public:
+    LoadedSet();
+    ~LoadedSet();
+    LoadedSet(const LoadedSet&) = delete;
+    LoadedSet& operator=(const LoadedSet&) = delete;
+
+    // Reads `paths` (the test file first, then its companions) as one save left them. Where no
+    // record of the set stands the files are read without the commit lock, and read again, a few
+    // times, while a commit ran meanwhile (a record of the set before or after, or a file not the
+    // same one after as before). Where a record of the user's names one of them, that folder's lock
+    // is taken and what the record left finished or put back first. Every box comes after every
+    // lock is let go: for a test (`test`), one that says the test was not loaded where its folder
+    // stays busy or its files kept changing, and one that names the files that may come from two
+    // saves and the companions that stand but could not be read, with why. False where the test
+    // was not loaded. A file that is not a test's (`test` false) is read on where its folder stays
+    // busy, with a box that says it may come from two saves.
+    bool Read(const std::vector<CString>& paths, bool test = true);
+    const std::vector<LoadedFile>& Files() const { return m_files; }
+    // The file read for `path` by a load of this thread that lives, if any.
+    static const LoadedFile* Find(const CString& path);
+
+private:
+    std::vector<LoadedFile> m_files;
+    LoadedSet* m_outer;
+};
+
+// How long a commit waits for another program's commit in its folder: `tries` looks, `pause`
+// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often while its
+// files keep changing. Gives the wait it replaces.
+struct LockWait {
+    int tries;
+    std::chrono::milliseconds pause;
+};
+LockWait SetLockWait(LockWait wait);
+
+// "Another program is saving files in the folder %s.\n".
+CString BusyFolderText(const std::string& folder);
 
 } // namespace filecommit
 
@@ -89,18 +123,15 @@ public:
     CFileSet(const CFileSet&) = delete;
     CFileSet& operator=(const CFileSet&) = delete;
 
-    // Before a file of the set is opened: takes the commit lock of its folder and finishes what
-    // an interrupted commit of a set that holds the file left there. False when another program's commit holds the folder
-    // past the wait: the set keeps that as its failure.
-    bool Enter(const CString& path);
-
-    // Puts every file written into its place, all or none. False when a file of the set could
-    // not be written or put in place; Failure() says which.
+    // Puts every file written into its place, all or none, holding the commit lock of their
+    // folders meanwhile only. False when a file of the set could not be written or put in place,
+    // when another program's commit held a folder past the wait, or when another program changed
+    // the files as they were put in place; Failure() says which.
     bool Commit();
 
     // The first failure, as "Can't open file %s, error = %u\n" tells it (or that another program
-    // is saving in the folder); where a failed commit could not undo itself, followed by the
-    // files that now hold the new text. Empty while none failed.
+    // is saving in the folder, or changed its files meanwhile); where a failed commit could not
+    // undo itself, followed by the files that now hold the new text. Empty while none failed.
     const CString& Failure() const { return m_failure; }
     // Whether a failed commit left files of the set changed (named in Failure()).
     bool Changed() const { return m_changed; }
@@ -119,11 +150,11 @@ private:
     using Folder = filecommit::FolderLocks::Folder;
     struct Part;
     void Hold(platform::WrittenFile file);
-    const Folder* LockFolder(const std::string& folder);
+    const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
     void Discard();
     bool Fail(int err, const std::string& target);
     // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
-    bool SortIntoFolders(std::vector<Part>& parts);
+    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
     bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
@@ -131,7 +162,6 @@ private:
     void CheckInPlace(const std::vector<Part>& parts);
 
     std::vector<platform::WrittenFile> m_held;
-    filecommit::FolderLocks m_locks;
     CString m_failure;
     CString m_warning;
     bool m_changed = false;
@@ -139,43 +169,3 @@ private:
     platform::FileCollector m_outerCollector;
 };
 
-namespace filecommit {
-
-// Before a member of a set is read, and for as long as it is read: its folder's commit lock, taken
-// with the save's wait (within a Load Test, the load's, till the load ends), and what a kill left
-// there of a set that holds the file finished. For a load, one "Warning" box names, each once,
-// the files of the test when an interrupted commit of it can be neither finished nor undone (a
-// read-only folder, another user's record, files changed since): they may come from two saves.
-// Where another program's commit holds the folder past the wait, a Load Test reads nothing more
-// (its hold said so); any other read goes on and one "Warning" box says the file may come from two
-// saves. Files of other names are read as they are.
-class FileRead {
-public:
-    FileRead(const CString& path, bool load);
-    // False where the file is not to be read: the Load Test it serves was refused.
-    bool Go() const { return m_go; }
-
-private:
-    std::optional<FolderLocks> m_own;
-    bool m_go = true;
-};
-
-// What a FileRead does before a read, with no read after: finishing what a kill left.
-void FinishInterrupted(const CString& path, bool load);
-
-// A file written outside a set (a companion saved alone): `write` runs while this program holds
-// the folder's commit lock, taken with the same bounded wait as a set's, after what a kill left
-// of a set that holds the file is finished; so no commit of another program puts its files over this one or takes it
-// back. False, without `write`, and one "Error" box saying so, when another program's commit holds
-// the folder past the wait; else what `write` gives.
-bool WriteOutsideSet(const CString& path, const std::function<bool()>& write);
-
-// How long a save waits for another program's commit in its folder: `tries` looks, `pause`
-// apart (60 looks, 50 ms apart, unless a test shortens it). Gives the wait it replaces.
-struct LockWait {
-    int tries;
-    std::chrono::milliseconds pause;
-};
-LockWait SetLockWait(LockWait wait);
-
-} // namespace filecommit

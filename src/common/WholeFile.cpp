@@ -2,7 +2,11 @@
 
 #include "common/FileSet.h"
 
+#include "platform/Messages.h"
+#include "platform/Path.h"
 #include "platform/Time.h"
+
+#include <optional>
 
 CString DateCommentLine()
 {
@@ -14,45 +18,60 @@ CString DateCommentLine()
 
 bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>& body)
 {
+    // A file written alone is a set of one, committed at once: one commit, one record and one
+    // judge for every write.
+    std::optional<CFileSet> alone;
+    if (!CFileSet::Current())
+        alone.emplace();
+    CFileSet& set = *CFileSet::Current();
+    if (!set.Failure().IsEmpty())
+        return false; // the set stops at its first failure, which its owner tells
     CStdioFile file;
     CFileException error;
-    // A file of a set is told by the set's owner, once, with what its failure stopped.
-    auto fail = [&path](const CFileException& e) {
-        if (!CFileSet::NoteFailure(path, e))
-            ShowCantOpenFile(path, e);
-        return false;
-    };
-    auto write = [&] {
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error))
-            return fail(error);
+    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
+    if (written) {
         body(file);
-        if (!file.Close()) {
-            error.m_cause = file.GetLastCause();
-            return fail(error);
-        }
+        written = file.Close();
+        error.m_cause = file.GetLastCause();
+    }
+    if (!written)
+        CFileSet::NoteFailure(path, error);
+    if (!alone)
+        return written;
+    if (alone->Commit()) {
+        if (!alone->Warning().IsEmpty())
+            MessageBoxA(nullptr, alone->Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return true;
-    };
-    // One commit at a time in the folder, and none left half done by a kill under this save.
-    if (CFileSet* set = CFileSet::Current())
-        return set->Enter(path) && write();
-    return filecommit::WriteOutsideSet(path, write);
+    }
+    // A file saved alone tells its own failure; one that does not name the file (a busy folder,
+    // files changed by another program) says which file was not saved.
+    CString text = alone->Failure();
+    if (text.Find("Can't open file ") != 0)
+        text += "The file " + PathForMessage(path) + " was not saved.";
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+    return false;
 }
 
 bool ReadWholeFile(const CString& path, bool showError, const std::function<void(CStdioFile&)>& body,
                    CFileException* error)
 {
-    const filecommit::FileRead read(path, true);
+    // Within a load its set was read already; any other file is read as a set of one.
+    std::optional<filecommit::LoadedSet> alone;
+    const filecommit::LoadedFile* loaded = filecommit::LoadedSet::Find(path);
+    if (!loaded) {
+        alone.emplace();
+        alone->Read({path}, false);
+        loaded = &alone->Files().front();
+    }
     CStdioFile file;
     CFileException cause;
-    if (!read.Go()) {
-        // The Load Test it serves was refused, and said so.
-        cause.m_cause = CFileException::sharingViolation;
+    bool opened = loaded->err == 0 && file.Open(path, CFile::modeRead | CFile::typeText, &cause, &loaded->bytes);
+    if (loaded->err) {
+        cause.m_lOsError = loaded->err;
+        cause.m_cause = CFileException::CauseFromErrno(loaded->err, path.str());
         cause.m_strFileName = path;
-        if (error)
-            *error = cause;
-        return false;
     }
-    if (!file.Open(path, CFile::modeRead | CFile::typeText, &cause)) {
+    if (!opened) {
         if (showError)
             ShowCantOpenFile(path, cause);
         if (error)

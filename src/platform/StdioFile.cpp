@@ -1,6 +1,5 @@
 #include "platform/StdioFile.h"
 
-#include "platform/Backups.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Messages.h"
@@ -71,7 +70,7 @@ CStdioFile::~CStdioFile()
         Abort();
 }
 
-BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error)
+BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const std::string* content)
 {
     if (IsOpen())
         Abort();
@@ -84,7 +83,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error)
     m_lastCause = CFileException::none;
     const int err = m_path.IsEmpty() ? ENOENT
                     : (flags & (modeWrite | modeReadWrite)) != 0 ? OpenForWrite()
-                                                                 : OpenForRead(flags);
+                                                                 : OpenForRead(flags, content);
     if (err == 0)
         return TRUE;
     m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
@@ -98,31 +97,38 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error)
     return FALSE;
 }
 
-int CStdioFile::OpenForRead(UINT flags)
+int platform::ReadFileBytes(const std::string& path, std::string& bytes)
 {
-    const std::string p = m_path.str();
-    // Before the file's own problems: what an interrupted save left of it.
-    std::string target;
-    platform::ShowLeftBackups(p, platform::LinkTarget(p, target, platform::Follow::AnyLink) == 0 ? target : p);
+    bytes.clear();
     // Only plain files: a pipe or a device named like a test file would block the program.
     struct stat st {};
-    if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return ENODEV;
-    if (static_cast<unsigned long long>(st.st_size) > kMaxReadSize)
+    if (static_cast<unsigned long long>(st.st_size) > CStdioFile::kMaxReadSize)
         return EFBIG;
-    std::FILE* in = std::fopen(p.c_str(), "rb");
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         return errno;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        m_content.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && bytes.size() <= CStdioFile::kMaxReadSize)
+        bytes.append(buffer, n);
     const bool bad = std::ferror(in);
     std::fclose(in);
-    if (bad) {
-        m_content.clear();
-        return EIO;
-    }
+    // A file that grew past the limit while it was read is refused as one that was that large.
+    const int err = bad ? EIO : bytes.size() > CStdioFile::kMaxReadSize ? EFBIG : 0;
+    if (err)
+        bytes.clear();
+    return err;
+}
+
+int CStdioFile::OpenForRead(UINT flags, const std::string* content)
+{
+    const std::string p = m_path.str();
+    if (content)
+        m_content = *content;
+    else if (const int err = platform::ReadFileBytes(p, m_content))
+        return err;
     // Text mode ends the text at a Ctrl-Z, as older files written on DOS and Windows expect.
     if (!(flags & typeBinary)) {
         const size_t eof = m_content.find('\x1a');
@@ -156,9 +162,10 @@ int CStdioFile::OpenForWrite()
         return EACCES;
     m_target = target;
     m_inPlace = false;
-    platform::RemoveDeadTemps(folder);
-    if (exists)
-        platform::ShowLeftBackups(p, target);
+    // A set sweeps its folders as it commits, under their commit lock: a sweep outside it could
+    // take the files of another program's commit for dead ones between its record and its renames.
+    if (!t_collector)
+        platform::RemoveDeadTemps(folder);
 
     // A short temporary name, so that a name near the length limit can still be saved.
     std::string temp;
@@ -211,8 +218,8 @@ int CStdioFile::OpenForWrite()
 
 bool CStdioFile::OpenInPlace(const struct stat& st)
 {
-    // The file is read at Close(), to be kept in a backup and put back should the new text not
-    // all reach the disk; one too large to be held is refused now.
+    // The file is read at Close(), to be put back should the new text not all reach the disk; one
+    // too large to be held is refused now.
     errno = 0;
     if (static_cast<unsigned long long>(st.st_size) > kMaxReadSize) {
         errno = EFBIG;
@@ -343,39 +350,16 @@ bool CStdioFile::Close()
 
 bool CStdioFile::CloseInPlace()
 {
-    // What the file held goes first, complete and synced, to a backup beside it; then the file
-    // is written and synced; then the backup goes. A crash at any moment leaves the old or the
-    // new text in the file, or the old one in the backup, which the next load names.
+    // Where no file can be made beside it there is no copy to keep: the file is written over, its
+    // old text put back should the new one not all reach the disk. A crash meanwhile is not guarded
+    // against.
     std::string old;
-    std::string backup;
-    int backupFd = -1;
-    struct stat st {};
-    bool ok = !m_writeFailed && ::fstat(m_inPlaceFd, &st) == 0 && platform::ReadWhole(m_inPlaceFd, old);
-    if (ok) {
-        backupFd = platform::WriteBackup(m_target, old, st, backup);
-        // A folder that takes no new file holds no backup either: the file can only be written
-        // as before, unguarded against a crash, its old text put back on a failed write.
-        if (backupFd < 0 && errno != EACCES && errno != EPERM && errno != EROFS)
-            ok = false;
-    }
-    bool written = false;
-    if (ok) {
-        ok = platform::WriteWhole(m_inPlaceFd, m_newBytes);
-        written = true;
-    }
+    bool ok = !m_writeFailed && platform::ReadWhole(m_inPlaceFd, old);
+    const bool written = ok;
+    ok = ok && platform::WriteWhole(m_inPlaceFd, m_newBytes);
     const int err = errno;
-    bool keepBackup = false;
-    // Whatever part of the new text reached the file, the old text goes back; should that fail
-    // too, the backup is all that holds it, and stays.
-    if (!ok && written && !platform::WriteWhole(m_inPlaceFd, old))
-        keepBackup = true;
-    if (backupFd >= 0) {
-        if (!keepBackup) {
-            ::unlink(backup.c_str());
-            platform::SyncFolderOf(backup);
-        }
-        ::close(backupFd);
-    }
+    if (!ok && written)
+        (void)platform::WriteWhole(m_inPlaceFd, old);
     if (!ok) {
         m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
         if (m_lastCause == CFileException::none)

@@ -8,20 +8,19 @@
 // save removes from its folder the temporary files of saves that died (their lock is free).
 //
 // A symbolic link is followed: the file it names is replaced, in its own folder, and keeps its
-// mode, owner and group. Where a new file could not keep them (another user's file), where the
-// file has other names (hard links, which a replacement would part from it), or where the folder
-// lets no new file be made, the file is written in place instead: its old text first goes,
-// complete and synced, to "<name>.mv-backup" beside it, which is removed once the new text is
-// synced; the old bytes are put back if the new ones cannot all be written. A backup left by an
-// interrupted save is named to the user in a box at every load and save of the file, and kept.
-// Where the folder takes no new file there can be no backup: such a file is written in place
-// unguarded, as the only way to save it. A pipe, device or folder at the path is refused.
+// mode, owner and group. Where a new file could not keep them (another user's file) or where the
+// file has other names (hard links, which a replacement would part from it), the file is written
+// in place instead: within a set its new text waits in the temporary file, for the set to copy
+// over the file's own bytes as it commits (the set keeps the old text meanwhile). Where the folder
+// lets no new file be made, there is no temporary file and no copy: the file is written over, its
+// old text put back if the new one cannot all be written, unguarded against a crash. A pipe,
+// device or folder at the path is refused.
 //
 // While a collector lives (a set of files, common/FileSet.h), Close() hands it each file written,
-// synced and still locked under its temporary name, instead of putting it in place; a file that
-// would be written in place keeps its new text there too, for the set to copy over it. The
-// temporary files a set still needs after its program died are spared by the sweep, which asks
-// the set (platform/TempFiles.h).
+// synced and still locked under its temporary name, instead of putting it in place. The temporary
+// files a set still needs after its program died are spared by the sweep, which asks the set
+// (platform/TempFiles.h); a set sweeps its folders itself as it commits, and a file written with
+// no collector sweeps its own folder.
 
 #include "platform/CString.h"
 #include "platform/FolderFiles.h"
@@ -95,10 +94,11 @@ public:
     CStdioFile(const CStdioFile&) = delete;
     CStdioFile& operator=(const CStdioFile&) = delete;
 
-    // Opens for reading (the whole file is taken in at once) or for writing (modeCreate |
-    // modeWrite). On failure fills `error` with the cause code and returns FALSE. While a file is
-    // open for reading, the problems shown about it are capped (platform::MessageCap).
-    BOOL Open(const char* path, UINT flags, CFileException* error = nullptr);
+    // Opens for reading (the whole file is taken in at once, or `content` taken as its bytes where
+    // they were read already) or for writing (modeCreate | modeWrite). On failure fills `error`
+    // with the cause code and returns FALSE. While a file is open for reading, the problems shown
+    // about it are capped (platform::MessageCap).
+    BOOL Open(const char* path, UINT flags, CFileException* error = nullptr, const std::string* content = nullptr);
 
     // Next line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& line);
@@ -129,7 +129,7 @@ public:
 private:
     void WriteBytes(std::string_view text);
     // 0, or the errno of the failure.
-    int OpenForRead(UINT flags);
+    int OpenForRead(UINT flags, const std::string* content);
     int OpenForWrite();
     bool OpenInPlace(const struct stat& st);
     bool CloseInPlace();
@@ -166,6 +166,10 @@ struct WrittenFile {
 using FileCollector = std::function<void(WrittenFile file)>;
 // Sets this thread's collector (none: files are put in place at Close()); the previous one.
 FileCollector SetFileCollector(FileCollector collector);
+
+// The whole of the plain file `path` (links followed) as a reader takes it: 0, or the errno
+// (ENODEV for a folder, pipe or device; EFBIG past CStdioFile::kMaxReadSize).
+int ReadFileBytes(const std::string& path, std::string& bytes);
 
 // The mode of a new file: read and write for all less the umask.
 unsigned NewFileMode();

@@ -209,16 +209,12 @@ Texts Print(const std::string& file, const std::string& pdf)
     return messages.texts();
 }
 
-// The boxes of Load Test of a valid vehicle test beside `backups` copies of it that interrupted
-// saves left.
-Texts LoadBesideBackups(const Place& p, int backups)
+// The boxes of Load Test of a valid vehicle test whose camera file is a link that leads nowhere.
+Texts LoadBesideUnreadableCameras(const Place& p)
 {
     VehicleSheet s;
     WriteFile(p.In("t.mv5"), testutil::ReadFile(testutil::DataPath(s.kind.fixture)));
-    const std::string backup = p.In("t.mv5.mv-backup");
-    WriteFile(backup, "old\r\n");
-    for (int n = 2; n <= backups; ++n)
-        WriteFile(backup + std::string(1, '-') + std::to_string(n), "old\r\n");
+    fs::create_symlink(p.In("gone.hs5"), p.In("t.hs5"));
     s.Run(ID_LOAD_TEST, p.In("t.mv5"));
     return s.messages.texts();
 }
@@ -272,10 +268,8 @@ TEST(BoxPathTest, EveryBoxNamesAPathInItsWindows1252Spelling)
          [](const Place& p) { return LoadCameraFile(p, 0); }},
         {"the message cap's last box", " more problems were found in ",
          [](const Place& p) { return LoadCameraFile(p, 30); }},
-        {"a backup left by an interrupted save", " as it was before a save that was interrupted.",
-         [](const Place& p) { return LoadBesideBackups(p, 1); }},
-        {"backups left by interrupted saves", " as it was before saves that were interrupted,",
-         [](const Place& p) { return LoadBesideBackups(p, 2); }},
+        {"a companion that cannot be read", "These files could not be read",
+         [](const Place& p) { return LoadBesideUnreadableCameras(p); }},
         {"Save Test over a folder", "not a plain file.\nThe test was not saved.",
          [](const Place& p) {
              LoadedVehicleSheet s;

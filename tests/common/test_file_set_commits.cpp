@@ -103,7 +103,8 @@ struct Set {
     // set, 1 the new one, -1 files of both. Every file must be whole.
     int Held() const
     {
-        filecommit::FinishInterrupted(Path(0).c_str(), true);
+        filecommit::LoadedSet load;
+        load.Read({Path(0).c_str(), Path(1).c_str(), Path(2).c_str()});
         int sets[3];
         for (int f = 0; f < 3; ++f) {
             if (!std::filesystem::exists(Path(f))) {
@@ -334,9 +335,10 @@ TEST(FileSetCommitTest, AFileSavedAloneWaitsForAnotherProgramsCommitAndSaysSo)
     filecommit::SetLockWait(wait);
 }
 
-// A second save of the set while the first one is held up at any of its steps stops at once,
-// before it writes anything, and says that another program is saving there; the first one then
-// ends with its whole set.
+// A second save of the set while the first one is held up at any step of its commit stops at
+// once, before it writes anything, and says that another program is saving there; while the first
+// one only writes its temporary files it holds no lock, and the second goes through. The first one
+// then ends with its whole set.
 TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnything)
 {
     DiskDir dir;
@@ -351,9 +353,9 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
         const pid_t pid = ::fork();
         if (pid == 0) {
             int steps = 0;
-            platform::SetFileStepHook([&](FileStep, const std::string&) {
+            platform::SetFileStepHook([&](FileStep step, const std::string&) {
                 if (++steps == n) {
-                    char c = 'h';
+                    char c = step == FileStep::Write || step == FileStep::Sync ? 'w' : 'c';
                     if (::write(heldUp[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(2);
                 }
@@ -370,8 +372,11 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
         if (reached) {
             platform::MessageRecorder messages;
             CFileSet second;
-            EXPECT_FALSE(files.SaveNew(second, 2));
-            EXPECT_EQ(second.Failure(), CString("Another program is saving files in the folder " + dir.path.string() + ".\n"));
+            const bool committing = c == 'c';
+            EXPECT_EQ(files.SaveNew(second, 2), !committing);
+            EXPECT_EQ(second.Failure(), committing ? CString("Another program is saving files in the folder " +
+                                                             dir.path.string() + ".\n")
+                                                   : CString());
             EXPECT_FALSE(second.Changed());
             EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
         }
@@ -462,7 +467,7 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         CFileSet set;
         EXPECT_TRUE(files.SaveNew(set, 2));
     }
-    filecommit::FinishInterrupted(files.Path(0).c_str(), true);
+    ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {});
     for (int f = 0; f < 3; ++f) {
         std::string crlf;
         for (const char c : Set::Text(2, f))
@@ -470,4 +475,40 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
     }
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A commit holds the lock of its folders from its first step to its last, and no box may come
+// meanwhile: a box asked for at any step of it ends the program. The commit's own boxes come
+// after it let go.
+TEST(FileSetCommitDeathTest, NoBoxComesWhileACommitHoldsTheLock)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DiskDir dir;
+    const Set files {dir.path, true};
+    files.WriteOld();
+    for (const FileStep asked : {FileStep::KeepOld, FileStep::Record, FileStep::Rename, FileStep::FolderSync}) {
+        SCOPED_TRACE(static_cast<int>(asked));
+        EXPECT_DEATH(
+            {
+                platform::SetFileStepHook([asked](FileStep step, const std::string&) {
+                    if (step == asked)
+                        MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
+                    return 0;
+                });
+                CFileSet set;
+                files.SaveNew(set);
+            },
+            "a message box was asked for while a folder's commit lock was held");
+    }
+    // The writes before the commit take no lock: a box then is the user's to answer.
+    platform::MessageRecorder messages;
+    platform::SetFileStepHook([](FileStep step, const std::string&) {
+        if (step == FileStep::Write)
+            MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
+        return 0;
+    });
+    CFileSet set;
+    EXPECT_TRUE(files.SaveNew(set));
+    platform::SetFileStepHook(nullptr);
+    EXPECT_EQ(messages.count(), 3);
 }

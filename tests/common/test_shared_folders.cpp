@@ -16,12 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <linux/magic.h>
 #include <optional>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -366,5 +370,170 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
             EXPECT_TRUE(ReadWholeFile(onDisk.Path(0).c_str(), false, [](CStdioFile&) {}));
             EXPECT_TRUE(told || messages.count() == 1 || onDisk.Holds() != -1) << "files of two saves, in silence";
         }
+    }
+}
+
+namespace {
+
+// A lock another user (or, where the tests do not run as root, another process) holds on a folder
+// until the object goes: a child that opens the folder as that user, takes `how` and waits on a
+// pipe.
+class LockOfAnotherUser {
+public:
+    LockOfAnotherUser(const fs::path& folder, int how)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(m_release), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(m_release[1]);
+            if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))
+                ::_exit(1);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            char c = fd >= 0 && ::flock(fd, how) == 0 ? 'l' : 'x';
+            if (::write(ready[1], &c, 1) != 1 || ::read(m_release[0], &c, 1) < 0)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_release[0]);
+        char c = 0;
+        m_locked = ::read(ready[0], &c, 1) == 1 && c == 'l';
+        ::close(ready[0]);
+    }
+    ~LockOfAnotherUser()
+    {
+        ::close(m_release[1]);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    bool Locked() const { return m_locked; }
+
+private:
+    int m_release[2] {-1, -1};
+    pid_t m_pid = -1;
+    bool m_locked = false;
+};
+
+} // namespace
+
+// Another user who may only read the folder (a shared folder of mode 1777, or the owner's own of
+// mode 755) holds a shared or an exclusive flock on it, on the test's folder or on the folder a
+// companion's link leads into: the owner's load reads the set whole without a word, as the lock
+// stops no load; the owner's save waits and names the folder that is held, and writes nothing.
+TEST(SharedFolderTest, AnotherUsersLockOnAFolderStopsNoLoadAndASaveNamesTheFolder)
+{
+    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+    struct Row {
+        const char* what;
+        fs::perms mode;
+        int how;
+        bool companionsFolder; // the lock is on the folder the cameras' link leads into
+    };
+    const Row rows[] = {
+        {"a shared lock on a shared folder", fs::perms(01777), LOCK_SH, false},
+        {"an exclusive lock on a shared folder", fs::perms(01777), LOCK_EX, false},
+        {"a shared lock on the owner's folder", fs::perms(0755), LOCK_SH, false},
+        {"an exclusive lock on the owner's folder", fs::perms(0755), LOCK_EX, false},
+        {"an exclusive lock on the folder of the cameras' link", fs::perms(0755), LOCK_EX, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir dir;
+        const Trio trio {fs::path(dir.path()) / "tests"};
+        const fs::path cameras = fs::path(dir.path()) / "cameras";
+        fs::create_directory(trio.folder);
+        fs::create_directory(cameras);
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::permissions(row.companionsFolder ? cameras : trio.folder, row.mode);
+        trio.Lay(0);
+        fs::rename(trio.Path(1), cameras / "t.hs5");
+        fs::create_symlink(cameras / "t.hs5", trio.Path(1));
+        const fs::path held = row.companionsFolder ? cameras : trio.folder;
+        const LockOfAnotherUser lock(held, row.how);
+        ASSERT_TRUE(lock.Locked());
+
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        ASSERT_TRUE(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()}));
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(load.Files()[f].err, 0) << trio.Path(f);
+            EXPECT_EQ(load.Files()[f].bytes, Trio::OnDisk(0, f)) << trio.Path(f);
+        }
+        EXPECT_EQ(messages.count(), 0);
+
+        CFileSet set;
+        EXPECT_FALSE(trio.Save(set, 1));
+        EXPECT_EQ(set.Failure(), CString(sharedfolders::BusyText(held.string(), "")));
+        EXPECT_EQ(trio.Holds(), 0);
+        EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
+    }
+    filecommit::SetLockWait(wait);
+}
+
+// A companion whose name stands but whose bytes cannot be read is named in the load's one box with
+// why, never taken for none in silence (the next save would write it anew without its data); one
+// that is not there is no fault. Read as another user, for whom a file of mode 000 is closed.
+TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
+{
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& path)> lay; // makes the cameras' file so
+        std::string why;                                  // the reason's line, %s the file
+    };
+    const Row rows[] = {
+        {"not there", [](const std::string& path) { fs::remove(path); }, ""},
+        {"of mode 000", [](const std::string& path) { fs::permissions(path, fs::perms::none); },
+         "Can't open file %s, error = 5\n"},
+        {"a link that leads nowhere",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_symlink(path + ".gone", path);
+         },
+         "Can't open file %s, error = 2\n"},
+        {"larger than any test file", [](const std::string& path) { fs::resize_file(path, 300ull << 20); },
+         "Can't open file %s: it is larger than 256 MB, more than any test file holds.\n"},
+        {"a folder",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         "Can't open file %s: it is a folder, pipe or device, not a plain file.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0777));
+        const Trio trio {dir.path()};
+        trio.Lay(0);
+        for (int f = 0; f < 3; ++f)
+            fs::permissions(trio.Path(f), fs::perms(0644));
+        row.lay(trio.Path(1));
+        std::string expected;
+        if (!row.why.empty()) {
+            expected = row.why;
+            expected.replace(expected.find("%s"), 2, trio.Path(1));
+            expected += "These files could not be read: a Save Test writes them again from what the pages show.";
+        }
+        const int code = InChild([&] {
+            if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))
+                return 10;
+            platform::MessageRecorder messages;
+            filecommit::LoadedSet load;
+            if (!load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()}))
+                return 11;
+            if (load.Files()[0].bytes != Trio::OnDisk(0, 0) || load.Files()[2].bytes != Trio::OnDisk(0, 2))
+                return 12;
+            const std::vector<std::string> boxes = expected.empty() ? std::vector<std::string> {}
+                                                                    : std::vector<std::string> {expected};
+            if (messages.texts() != boxes || (!boxes.empty() && messages.last().caption != "Warning")) {
+                for (const std::string& text : messages.texts())
+                    std::cerr << "box: " << text << "\n";
+                return 13;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
     }
 }

@@ -2,6 +2,7 @@
 // file, pipes and devices; and saves killed at any moment.
 #include "common/FileSet.h"
 #include "common/HighSpeedVideoData.h"
+#include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
@@ -105,35 +106,38 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
-// What the next Load Test does first: loading a file of the folder finishes a commit a kill left.
+// What the next load does first: reading a file of the folder finishes a commit a kill left.
 void FinishLeftCommit(const std::string& path)
 {
-    filecommit::FinishInterrupted(path.c_str(), true);
+    ReadWholeFile(path.c_str(), false, [](CStdioFile&) {});
+}
+
+// A file saved alone, as the program saves one: a set of one.
+bool SaveAlone(const std::string& path, const std::string& text)
+{
+    return WriteWholeFile(path.c_str(), [&](CStdioFile& out) { out.WriteString(text.c_str()); });
 }
 
 struct KillCounts {
     int kills = 0;
-    int old = 0;       // the file held the text before the killed save
-    int fresh = 0;     // the file held the text of the killed save
-    int recovered = 0; // the file was cut; the backup held the old text
-    int backupsLeft = 0;
+    int old = 0;   // the file held the text before the killed save
+    int fresh = 0; // the file held the text of the killed save
     size_t tempsLeft = 0;
 };
 
-// A child saves two large texts in turn into `path`, over and over, and is killed at random
-// moments. After every kill the file must hold the old or the new text, or a backup the old
-// one, named by the next load. The file is then mended as a user would and the backup removed.
+// A child saves two large texts in turn into `path`, each alone, over and over, and is killed at
+// random moments. Once the next load has finished what a kill left, the file must hold the old
+// or the new text, whole.
 KillCounts KillLoop(const std::filesystem::path& folder, const std::string& path, int kills, unsigned seed)
 {
     const std::string raw[2] = {BigTestText('a', 400 << 10), BigTestText('b', 300 << 10)};
     const std::string stored[2] = {WithCrLf(raw[0]), WithCrLf(raw[1])};
-    const std::string backupPrefix = std::filesystem::path(path).filename().string() + ".mv-backup";
     WriteFile(path, stored[0]);
 
     // Kills spread over a few saves' time, so that they land in every step of a save.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i)
-        Save(path, raw[(i + 1) % 2].c_str());
+        SaveAlone(path, raw[(i + 1) % 2]);
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 4;
     WriteFile(path, stored[0]);
 
@@ -157,7 +161,7 @@ KillCounts KillLoop(const std::filesystem::path& folder, const std::string& path
             if (saver == 0) {
                 for (int k = 1; k < 100000; ++k) {
                     *started = k;
-                    Save(path, raw[(first + k) % 2].c_str());
+                    SaveAlone(path, raw[(first + k) % 2]);
                 }
                 ::_exit(0);
             }
@@ -193,33 +197,16 @@ KillCounts KillLoop(const std::filesystem::path& folder, const std::string& path
         const int k = *started;
         const int oldIndex = k == 0 ? current : (current + k - 1) % 2;
         const int newIndex = k == 0 ? current : (current + k) % 2;
+        FinishLeftCommit(path);
         const std::string now = ReadFile(path);
-        const std::vector<std::string> backups = Names(folder, backupPrefix);
-        for (const std::string& backup : backups)
-            EXPECT_EQ(ReadFile(folder / backup), stored[oldIndex]) << "an incomplete backup, round " << round;
-        if (!backups.empty()) {
-            ++counts.backupsLeft;
-            platform::MessageRecorder recorder;
-            CStdioFile in;
-            EXPECT_TRUE(in.Open(path.c_str(), CFile::modeRead));
-            EXPECT_EQ(recorder.count(), 1);
-            EXPECT_NE(recorder.last().text.find((folder / backups.front()).string()), std::string::npos);
-        }
         if (now == stored[newIndex] && k > 0) {
             ++counts.fresh;
             current = newIndex;
-        } else if (now == stored[oldIndex]) {
+        } else {
+            EXPECT_EQ(now, stored[oldIndex]) << "round " << round << ": the file is neither text, whole";
             ++counts.old;
             current = oldIndex;
-        } else {
-            EXPECT_FALSE(backups.empty()) << "round " << round << ": the file was cut (" << now.size()
-                                          << " bytes) and nothing holds the old text";
-            ++counts.recovered;
-            WriteFile(path, stored[oldIndex]); // in place, as the links stay
-            current = oldIndex;
         }
-        for (const std::string& backup : backups)
-            std::filesystem::remove(folder / backup);
         if (::testing::Test::HasFailure())
             break;
     }
@@ -300,7 +287,7 @@ TEST(FileSaveTest, ALongNameSaves)
     EXPECT_EQ(ReadFile(path), "long\r\n");
     ASSERT_TRUE(Save(path, "again\n"));
     EXPECT_EQ(ReadFile(path), "again\r\n");
-    // In place too: its backup's name must fit as well.
+    // In place too.
     std::filesystem::create_hard_link(path, dir.file("short.mv5"));
     ASSERT_TRUE(Save(path, "linked\n"));
     EXPECT_EQ(ReadFile(dir.file("short.mv5")), "linked\r\n");
@@ -320,7 +307,10 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
 
-    EXPECT_EQ(InChild(kOther, [&] { return Save(path, "new\n") ? 0 : 1; }), 0);
+    EXPECT_EQ(InChild(kOther, [&] { return Save(path, "first\n") ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadFile(path), "first\r\n");
+    // As the program saves it: a set of one, which has nowhere to keep a copy either.
+    EXPECT_EQ(InChild(kOther, [&] { return SaveAlone(path, "new\n") ? 0 : 1; }), 0);
     EXPECT_EQ(ReadFile(path), "new\r\n");
 
     // A write that fails half way (here: a file size limit) puts the old bytes back.
@@ -355,7 +345,7 @@ struct MemoryDir {
     }
 };
 
-TEST(FileSaveTest, KilledSavesLeaveTheOldOrTheNewTextOrARecoverableBackup)
+TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 {
     TempDir disk;
     MemoryDir memory;
@@ -379,18 +369,16 @@ TEST(FileSaveTest, KilledSavesLeaveTheOldOrTheNewTextOrARecoverableBackup)
                 std::filesystem::create_hard_link(path, folder / "other.mv5");
             const KillCounts counts = KillLoop(folder, path, run.kills, inPlace ? 17u : 29u);
             std::cout << "[ kill loop ] " << how << ": " << counts.kills << " kills, " << counts.old << " old, "
-                      << counts.fresh << " new, " << counts.recovered << " cut but the old text in the backup; "
-                      << counts.backupsLeft << " left a backup, " << counts.tempsLeft << " temporary files left\n";
+                      << counts.fresh << " new, " << counts.tempsLeft << " temporary files left\n";
             EXPECT_EQ(counts.kills, run.kills);
             if (inPlace) {
                 EXPECT_EQ(Inode(path), Inode((folder / "other.mv5").string()));
             }
 
             // The next save takes away what the killed ones left.
-            ASSERT_TRUE(Save(path, "last\n"));
+            ASSERT_TRUE(SaveAlone(path, "last\n"));
             EXPECT_EQ(ReadFile(path), "last\r\n");
             EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string>{});
-            EXPECT_EQ(Names(folder, "t.mv5.mv-backup"), std::vector<std::string>{});
         }
     }
 }
@@ -506,106 +494,6 @@ TEST(FileSaveTest, ASaveRemovesOnlyDeadSavesTemporaryFiles)
     // Its lock now free, the next save takes it too.
     ASSERT_TRUE(Save(dir.file("t.mv5"), "again\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.file(".mv-L0cked")));
-}
-
-TEST(FileSaveTest, ABackupLeftByAnInterruptedSaveIsNamedAtLoadAndSaveAndKept)
-{
-    TempDir dir;
-    const std::string path = dir.file("t.mv5");
-    const std::string backup = path + ".mv-backup";
-    WriteFile(path, "----- MV5 -----\r\n1|cut sh"); // cut by the interrupted save
-    std::filesystem::create_hard_link(path, dir.file("other.mv5"));
-    WriteFile(backup, "old\r\n");
-    const std::string named = backup + " holds " + path + " as it was before a save that was interrupted. If " +
-                              path + " is incomplete, recover it from this copy. The copy is kept until you delete it.";
-    platform::MessageRecorder recorder;
-    {
-        CStdioFile in;
-        ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead));
-    }
-    ASSERT_EQ(recorder.count(), 1);
-    EXPECT_EQ(recorder.last().text, named);
-    EXPECT_EQ(recorder.last().caption, "Warning");
-
-    // A save names it too, and keeps it: the save's own backup takes another name, and goes.
-    recorder.clear();
-    ASSERT_TRUE(Save(path, "newer\n"));
-    ASSERT_EQ(recorder.count(), 1);
-    EXPECT_EQ(recorder.last().text, named);
-    EXPECT_EQ(ReadFile(path), "newer\r\n");
-    EXPECT_EQ(ReadFile(backup), "old\r\n");
-    EXPECT_EQ(Names(dir.path(), ""), (std::vector<std::string>{"other.mv5", "t.mv5", "t.mv5.mv-backup"}));
-
-    // Two of them: one box, the newest first.
-    WriteFile(backup + "-2", "older\r\n");
-    const auto now = std::filesystem::file_time_type::clock::now();
-    std::filesystem::last_write_time(backup + "-2", now - std::chrono::hours(1));
-    std::filesystem::last_write_time(backup, now);
-    recorder.clear();
-    {
-        CStdioFile in;
-        ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead));
-    }
-    ASSERT_EQ(recorder.count(), 1);
-    EXPECT_EQ(recorder.last().text, "These files hold " + path +
-                                        " as it was before saves that were interrupted, the newest first:\n" + backup +
-                                        "\n" + backup + "-2\nIf " + path +
-                                        " is incomplete, recover it from the newest copy. The copies are kept "
-                                        "until you delete them.");
-
-    // One whose save still runs (its lock is held) is not a left one.
-    std::filesystem::remove(backup + "-2");
-    const int live = ::open(backup.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
-    recorder.clear();
-    {
-        CStdioFile in;
-        ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead));
-    }
-    ::close(live);
-    EXPECT_EQ(recorder.count(), 0);
-}
-
-// A file named like a backup is the user's own or the test file's owner's: another user's, whatever
-// it holds, is no copy of the test, and is neither named at a load or a save nor touched.
-TEST(FileSaveTest, OnlyABackupOfTheUserOrOfTheFilesOwnerIsNamed)
-{
-    if (::geteuid() != 0) {
-        std::cout << "[ note ] not root: another user's backup needs another user's file\n";
-        return;
-    }
-    struct Row {
-        const char* name;
-        uid_t fileOwner, backupOwner;
-        bool named;
-    };
-    const Row rows[] = {
-        {"another user's backup of the user's file", 0, kOther, false},
-        {"the file owner's backup of another user's file", kOther, kOther, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDir dir;
-        const std::string path = dir.file("t.mv5");
-        const std::string backup = path + ".mv-backup";
-        WriteFile(path, "----- MV5 -----\r\n");
-        WriteFile(backup, "not a test\r\n");
-        ASSERT_EQ(::chown(path.c_str(), row.fileOwner, row.fileOwner), 0);
-        ASSERT_EQ(::chown(backup.c_str(), row.backupOwner, row.backupOwner), 0);
-        platform::MessageRecorder recorder;
-        {
-            CStdioFile in;
-            ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead));
-        }
-        ASSERT_TRUE(Save(path, "newer\n"));
-        const std::vector<std::string> named(2, backup + " holds " + path +
-                                                    " as it was before a save that was interrupted. If " + path +
-                                                    " is incomplete, recover it from this copy. The copy is kept "
-                                                    "until you delete it.");
-        EXPECT_EQ(recorder.texts(), row.named ? named : std::vector<std::string> {}) << "at the load and the save";
-        EXPECT_EQ(ReadFile(backup), "not a test\r\n");
-        EXPECT_EQ(ReadFile(path), "newer\r\n");
-    }
 }
 
 TEST(FileSaveTest, APipeOrADeviceIsRefusedWithTheCauseCode)

@@ -59,6 +59,11 @@ void CHsvdTestSheet::OfferEmptyUndoRedo()
         OnCommand(id, [] {});
 }
 
+std::vector<CString> CHsvdTestSheet::CompanionPaths(const CString& base) const
+{
+    return {CHighSpeedVideoData::DataFileBeside(base)};
+}
+
 void CHsvdTestSheet::ReadCompanions(ITestFile& read, const CString& base)
 {
     read.Cameras()->ReplaceHsvdFromFile(CHighSpeedVideoData::DataFileBeside(base), false);

@@ -45,6 +45,7 @@ protected:
     // The test file's .hs5 read with it; the pages at the last camera after a load; the camera
     // check with the kind's page checks after it; the .hs5 and .hsr written with a test and a
     // report.
+    std::vector<CString> CompanionPaths(const CString& base) const override;
     void ReadCompanions(ITestFile& read, const CString& base) override;
     // Save Test's camera flag.
     void CheckCompanionsForSave() override { CheckHsvd(); }

@@ -427,11 +427,19 @@ void CTestSheet::OnLoadTest()
     }
     if (newTest && m_bLoadAsksAndClears && !AskClearAll())
         return;
-    // The test and its companions are read while no other program's commit runs in their folder,
-    // so that they come from one save; a folder still busy after the wait leaves the test shown.
-    filecommit::FolderLocks loading(true);
-    if (v5 && !filecommit::HoldForLoad(loading, *path))
-        return;
+    // The test and its companions are read into memory first, as one save left them, and only
+    // then parsed and told: no box waits while a folder is held. A test that could not be read so
+    // leaves the test shown, and said why.
+    filecommit::LoadedSet loaded;
+    if (newTest) {
+        std::vector<CString> paths {*path};
+        if (v5) {
+            for (const CString& companion : CompanionPaths(CompanionBase(*path)))
+                paths.push_back(companion);
+        }
+        if (!loaded.Read(paths))
+            return;
+    }
     BeforeChange();
     // Read into a test of its own: a file that fails leaves the test held and the pages as they
     // were.
@@ -542,10 +550,13 @@ void CTestSheet::WriteWithCompanions(bool report)
     // The test and its companions are put in place together, once all are written, or none of
     // them: the files on disk always belong together. A companion its check leaves unwritten
     // stops the save there, and what was written before it is put in place.
+    // Every question and box of the save comes before the commit, which alone holds the folders'
+    // commit lock; what the commit has to tell comes after it let go.
     CFileSet set;
     TestFileResult written;
+    bool committed = false;
     {
-        // The save may wait a few seconds for another program's commit in the folder.
+        // The commit may wait a few seconds for another program's commit in the folder.
         CWaitCursor wait;
         written = report ? TestFile()->WriteReport(*path) : TestFile()->WriteTest(*path);
         if (written) {
@@ -555,8 +566,9 @@ void CTestSheet::WriteWithCompanions(bool report)
             else
                 SaveCompanions(base);
         }
+        committed = written && set.Commit();
     }
-    if (written && set.Commit()) {
+    if (committed) {
         if (!set.Warning().IsEmpty())
             MessageBoxA(nullptr, set.Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return;

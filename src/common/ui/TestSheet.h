@@ -204,6 +204,9 @@ protected:
     // The test held as it stands after BeforeChange, kept for the component sheet's undo;
     // `replaced`: it is cleared or replaced right after, so what it holds may be taken, not copied.
     virtual void KeepForUndo(bool /*replaced*/) {}
+    // The companion files of a version-5 test (`base`: its path less its extension), read with it
+    // as one save left them.
+    virtual std::vector<CString> CompanionPaths(const CString& /*base*/) const { return {}; }
     // The companion files of a version-5 test read into `read`, before the sheet takes it.
     virtual void ReadCompanions(ITestFile& /*read*/, const CString& /*base*/) {}
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).

@@ -49,6 +49,10 @@ PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler handler)
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
-std::unique_ptr<QPrinter> AskPrinter() { return CurrentHandler()(); }
+std::unique_ptr<QPrinter> AskPrinter()
+{
+    RefuseWhileLocked("a print dialog");
+    return CurrentHandler()();
+}
 
 } // namespace platform

@@ -113,6 +113,13 @@ void CVehiclePropertySheet::CheckPagesLoaded()
         SetActivePage(kInstrumentation);
 }
 
+std::vector<CString> CVehiclePropertySheet::CompanionPaths(const CString& base) const
+{
+    std::vector<CString> paths = CHsvdTestSheet::CompanionPaths(base);
+    paths.push_back(CIntrusionData::DataFileBeside(base));
+    return paths;
+}
+
 void CVehiclePropertySheet::ReadCompanions(ITestFile& read, const CString& base)
 {
     CHsvdTestSheet::ReadCompanions(read, base);

@@ -404,25 +404,28 @@ TEST(SheetDamagedFilesTest, SheetsGoByTheCountsOfSharedSections)
     });
 }
 
-// A file that opens with a backup left by an interrupted save beside it names the backup once in
-// a load, whether the sheet reads it or refuses it: the kind check and the reader share one open.
+// A test whose camera file cannot be read names it once in a load, whether the sheet reads the
+// test or refuses it: the set is read once, before the kind check and the reader.
 TEST(SheetDamagedFilesTest, ALoadOpensTheFileOnce)
 {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
+        if (!kind.sheet.hasCameras)
+            continue;
         KindSheet s(kind);
         ASSERT_TRUE(s.db.open());
-        const std::string own = s.WriteTest("t", kind.sheet.hasCameras ? sheettest::kTwoCameras : "");
-        WriteFile(own + ".mv-backup", "the old bytes\r\n");
+        const std::string own = s.WriteTest("t");
+        std::filesystem::remove(s.dir.file("t.hs5"));
+        std::filesystem::create_symlink(s.dir.file("gone"), s.dir.file("t.hs5"));
         s.Run(ID_LOAD_TEST, own);
-        EXPECT_EQ(s.Naming(".mv-backup"), 1) << sheettest::Texts(s.messages);
+        EXPECT_EQ(s.Naming("t.hs5"), 1) << sheettest::Texts(s.messages);
         const Kind& other = &kind == &Kinds().front() ? Kinds().back() : Kinds().front();
         const std::string offered = s.dir.file("other.mv5");
         WriteFile(offered, ReadFile(testutil::DataPath(other.fixture)));
-        WriteFile(offered + ".mv-backup", "the old bytes\r\n");
+        std::filesystem::create_symlink(s.dir.file("gone"), s.dir.file("other.hs5"));
         s.messages.clear();
         s.Run(ID_LOAD_TEST, offered);
-        EXPECT_EQ(s.Naming(".mv-backup"), 1) << sheettest::Texts(s.messages);
+        EXPECT_EQ(s.Naming("other.hs5"), 1) << sheettest::Texts(s.messages);
         EXPECT_EQ(s.Told(sheettest::Refusal(kind, offered)), 1);
     }
 }
