@@ -48,12 +48,13 @@ constexpr int kMembers = 3;
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
 
-// The load of a test: its test file, then its companions, each read as the sheets read it. The one
-// place a load is made, to be swapped for the explicit load of a set.
+// The load of a test as Load Test reads it: its test file, then its companions, as one set.
 void LoadTest(const fs::path& folder, const std::string& test)
 {
+    std::vector<CString> paths;
     for (const char* ext : kExts)
-        ReadWholeFile((folder / (test + "." + ext)).c_str(), false, [](CStdioFile&) {});
+        paths.emplace_back((folder / (test + "." + ext)).c_str());
+    filecommit::LoadedSet().Read(paths);
 }
 
 // What a load showed: nothing, the box of files that come from two saves, or another box.
