@@ -105,11 +105,12 @@ Holds OwnFile(const Found& found, const filecommit::FileId& id, Holds as)
 }
 
 // Whether `bytes` is what a copy of one text over the other leaves at any moment: each byte of
-// either text at its place, of the length of one of them or of the longer.
+// either text at its place, of a length from the shorter text's to the longer's (a longer text
+// written over a shorter one grows the file as it goes, and a kill can stop it anywhere).
 bool IsMix(const std::string& bytes, const std::string& a, const std::string& b)
 {
     const size_t n = bytes.size();
-    if (n != a.size() && n != b.size() && n != std::max(a.size(), b.size()))
+    if (n < std::min(a.size(), b.size()) || n > std::max(a.size(), b.size()))
         return false;
     for (size_t i = 0; i < n; ++i) {
         if (!(i < a.size() && bytes[i] == a[i]) && !(i < b.size() && bytes[i] == b[i]))

@@ -61,6 +61,8 @@ TEST(CommitStepsTest, AMemberCaughtPartWayInItsCopyIsFinishedOrPutBackAndAUsersT
          [](const std::string& o, const std::string& n) { return n + o.substr(n.size()); }, Holds::Mixed},
         {"half the longer new text written", shortText, longText,
          [](const std::string& o, const std::string& n) { return n.substr(0, 5) + o.substr(5); }, Holds::Mixed},
+        {"the longer new text written past the old text's end, not to its own", shortText, longText,
+         [](const std::string& o, const std::string& n) { return n.substr(0, o.size() + 7); }, Holds::Mixed},
         {"the new text whole", shortText, longText, [](const std::string&, const std::string& n) { return n; },
          Holds::After},
         {"the user's own text", shortText, longText,
