@@ -5,6 +5,8 @@
 // child held part way through its commit until the test lets it go (or kills it).
 
 #include "common/CommitRecord.h"
+#include "common/FileSet.h"
+#include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -160,6 +163,45 @@ inline int InChild(const std::function<int()>& body)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Another program at work in `folder`, forked so that it locks as another program does, waiting
+// for no lock at all: it loads t.mv5 with its companions and u.mv5, and saves u.mv5 there. 0 when
+// all of that went through without a word.
+inline int AnotherProgramAtWork(const std::string& folder)
+{
+    return InChild([&] {
+        platform::MessageRecorder quiet;
+        filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
+        filecommit::LoadedSet same, other;
+        if (!same.Read({(folder + "/t.mv5").c_str(), (folder + "/t.hs5").c_str(), (folder + "/t.ip5").c_str()}) ||
+            !other.Read({(folder + "/u.mv5").c_str()}))
+            return 1;
+        CFileSet set;
+        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); });
+        return set.Commit() && quiet.count() == 0 ? 0 : 2;
+    });
+}
+
+// While it lives, each box waits while another program is at work in `folder`, then is answered
+// as the recorder installed before would; `others` keeps what each of those programs gave.
+class AnotherProgramAtEachBox {
+public:
+    explicit AnotherProgramAtEachBox(std::string folder) : m_recorder(platform::SetMessageHandler(nullptr))
+    {
+        platform::SetMessageHandler([this, folder = std::move(folder)](const platform::MessageRequest& box) {
+            others.push_back(AnotherProgramAtWork(folder));
+            return m_recorder(box);
+        });
+    }
+    ~AnotherProgramAtEachBox() { platform::SetMessageHandler(m_recorder); }
+    AnotherProgramAtEachBox(const AnotherProgramAtEachBox&) = delete;
+    AnotherProgramAtEachBox& operator=(const AnotherProgramAtEachBox&) = delete;
+
+    std::vector<int> others;
+
+private:
+    platform::MessageHandler m_recorder;
+};
 
 // A save killed at its step `n` of any kind (a write, a sync, a rename...): the code `save` gives in
 // a forked child, or kKilledAtStep where the kill came first.

@@ -1,45 +1,13 @@
 // A box of the vehicle sheet's Load Test or Save Test that waits for its user holds no folder: while
 // it waits, another program loads the test and another one in that folder, and saves into it, as if
 // the sheet were not there.
-#include "common/FileSet.h"
-#include "common/WholeFile.h"
-
 #include "SharedFolders.h"
 #include "SheetHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-// Another program at work in `folder` while a box waits, forked so that it locks as another
-// program does, waiting for no lock at all: it loads t.mv5 with its companions and u.mv5, and
-// saves u.mv5 there. 0 when all of that went through without a word.
-int AnotherProgram(const std::string& folder)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        platform::MessageRecorder quiet;
-        filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
-        filecommit::LoadedSet same, other;
-        if (!same.Read({(folder + "/t.mv5").c_str(), (folder + "/t.hs5").c_str(), (folder + "/t.ip5").c_str()}) ||
-            !other.Read({(folder + "/u.mv5").c_str()}))
-            ::_exit(1);
-        CFileSet set;
-        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); });
-        ::_exit(set.Commit() && quiet.count() == 0 ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
 
 TEST(SheetBoxesHoldNoLockTest, WhileABoxWaitsAnotherProgramLoadsAndSavesInTheFolder)
 {
@@ -90,16 +58,9 @@ TEST(SheetBoxesHoldNoLockTest, WhileABoxWaitsAnotherProgramLoadsAndSavesInTheFol
         sheettest::KindSheet s(vehicle);
         ASSERT_TRUE(s.db.open());
         testutil::WriteFile(s.dir.file("u.mv5"), "another test\r\n");
-        // Each box waits while the other program runs, then is answered as the recorder would.
-        std::vector<int> others;
-        platform::MessageHandler recorder = platform::SetMessageHandler(nullptr);
-        platform::SetMessageHandler([&](const platform::MessageRequest& box) {
-            others.push_back(AnotherProgram(s.dir.path()));
-            return recorder(box);
-        });
+        sharedfolders::AnotherProgramAtEachBox waiting(s.dir.path());
         row.run(s);
-        platform::SetMessageHandler(recorder);
         EXPECT_GT(s.messages.count(), 0) << "no box waited";
-        EXPECT_EQ(others, std::vector<int>(others.size(), 0)) << sheettest::Texts(s.messages);
+        EXPECT_EQ(waiting.others, std::vector<int>(waiting.others.size(), 0)) << sheettest::Texts(s.messages);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/ui/DateTimeCtrl.h"
 
 #include "ControlTips.h"
+#include "SharedFolders.h"
 #include "SheetHarness.h"
 #include "TestUtil.h"
 #include "WidgetColors.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -194,7 +196,14 @@ TEST(VehicleSheetTest, SaveTestShowsTheBadIntrusionPointWhenItWritesNoIntrusionF
     QTest::keyClicks(afterZ, "20000");
     ASSERT_TRUE(s.sheet.SetActivePage(S::kTest)) << "the intrusion page never keeps the user";
 
+    // The box comes before the save's commit and holds no folder: while it waits, another program
+    // loads and saves there as if this one were not at work.
+    WriteFile(s.dir.file("u.mv5"), "another test\r\n");
+    std::optional<sharedfolders::AnotherProgramAtEachBox> waiting(std::in_place, s.dir.path());
     s.Save(s.dir.file("out.mv5"));
+    const std::vector<int> others = waiting->others;
+    waiting.reset();
+    EXPECT_EQ(others, std::vector<int>(1, 0));
     EXPECT_EQ(s.messages.last().text, "Illegal data found. No intrusion file output.");
     EXPECT_EQ(s.sheet.GetActiveIndex(), S::kIntrusion);
     EXPECT_EQ(intr.m_nRecordIndex, 2);
