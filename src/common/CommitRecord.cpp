@@ -147,6 +147,8 @@ FileId FileId::Of(const struct stat& st) { return {true, st.st_dev, st.st_ino, s
 
 FileId FileId::Of(const struct stat& st, std::string_view bytes)
 {
+    if (static_cast<off_t>(bytes.size()) != st.st_size)
+        return {};
     FileId id = Of(st);
     id.digest = filecommit::Digest(bytes);
     return id;
@@ -169,8 +171,7 @@ FileId filecommit::IdentifyFile(int fd)
     struct stat st {};
     std::string bytes;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > CStdioFile::kMaxReadSize || !platform::ReadWhole(fd, bytes) ||
-        static_cast<off_t>(bytes.size()) != st.st_size)
+        static_cast<unsigned long long>(st.st_size) > CStdioFile::kMaxReadSize || !platform::ReadWhole(fd, bytes))
         return {};
     return FileId::Of(st, bytes);
 }

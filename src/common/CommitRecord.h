@@ -32,6 +32,7 @@ struct FileId {
     std::string digest;
 
     static FileId Of(const struct stat& st);
+    // The file `st` read whole as `bytes`; unknown where they are not all of it.
     static FileId Of(const struct stat& st, std::string_view bytes);
     // The same file, whatever it holds now.
     bool SameFile(const struct stat& st) const;

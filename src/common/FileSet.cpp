@@ -470,8 +470,10 @@ bool CFileSet::NoteFailure(const char* path, const CFileException& error)
 {
     if (!t_set)
         return false;
-    if (t_set->m_failure.IsEmpty())
+    if (t_set->m_failure.IsEmpty()) {
         t_set->m_failure = CantOpenFileText(path, error);
+        t_set->m_failureNamesAFile = true;
+    }
     return true;
 }
 
@@ -492,8 +494,10 @@ bool CFileSet::Fail(int err, const std::string& target)
     CFileException error;
     error.m_lOsError = err;
     error.m_cause = CFileException::CauseFromErrno(err, path.str());
-    if (m_failure.IsEmpty())
+    if (m_failure.IsEmpty()) {
         m_failure = CantOpenFileText(path.GetString(), error);
+        m_failureNamesAFile = true;
+    }
     Discard();
     return false;
 }
@@ -540,11 +544,17 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 entry.inPlace = false; // made by the commit
                 continue;
             }
-            entry.targetId = filecommit::IdentifyAt(dirFd, entry.target);
+            // One read gives both the copy's bytes and what the member was.
             std::string bytes;
             err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
-                err = platform::ReadWholeAt(dirFd, entry.target, CStdioFile::kMaxReadSize, bytes);
+                err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
+                                           [&](int member, const struct stat& read) {
+                                               if (!platform::ReadWhole(member, bytes))
+                                                   return false;
+                                               entry.targetId = filecommit::FileId::Of(read, bytes);
+                                               return true;
+                                           });
             int fd = -1;
             if (!err && (fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, entry.old)) < 0)
                 err = errno;
@@ -558,7 +568,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 struct stat copy {};
                 if (!platform::WriteWhole(fd, bytes) || ::fstat(fd, &copy) != 0)
                     err = errno ? errno : EIO;
-                entry.oldId = filecommit::IdentifyFile(fd);
+                entry.oldId = filecommit::FileId::Of(copy, bytes);
             }
             if (err) {
                 failed = part.targets[i];

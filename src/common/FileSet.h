@@ -133,6 +133,9 @@ public:
     // is saving in the folder, or changed its files meanwhile); where a failed commit could not
     // undo itself, followed by the files that now hold the new text. Empty while none failed.
     const CString& Failure() const { return m_failure; }
+    // Whether Failure() is the can't-open text of a file, which names it; else (a busy folder,
+    // files another program changed) it names no file saved.
+    bool FailureNamesAFile() const { return m_failureNamesAFile; }
     // Whether a failed commit left files of the set changed (named in Failure()).
     bool Changed() const { return m_changed; }
     // After a commit: where another program changed its files once they were put in place (a
@@ -163,6 +166,7 @@ private:
 
     std::vector<platform::WrittenFile> m_held;
     CString m_failure;
+    bool m_failureNamesAFile = false;
     CString m_warning;
     bool m_changed = false;
     CFileSet* m_outer;

@@ -181,10 +181,6 @@ bool IsOfKind(const FileLines& file, int version, const TestKindShape& own)
     });
 }
 
-} // namespace
-
-namespace {
-
 // In the file every kind's test-file code registers with, so linked wherever a test is written.
 const bool kTestFilesDeclared = setfiles::Declare(kTestFileExt) && setfiles::Declare(kReportFileExt);
 

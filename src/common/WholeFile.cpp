@@ -46,7 +46,7 @@ bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>&
     // A file saved alone tells its own failure; one that does not name the file (a busy folder,
     // files changed by another program) says which file was not saved.
     CString text = alone->Failure();
-    if (text.Find("Can't open file ") != 0)
+    if (!alone->FailureNamesAFile())
         text += "The file " + PathForMessage(path) + " was not saved.";
     MessageBoxA(nullptr, text, "Error", MB_OK);
     return false;
