@@ -1,0 +1,24 @@
+#pragma once
+// What a record's files are now, looked at through the folder that holds them, for the decision
+// on the record (common/CommitDecision.h): each name stat'ed without following a link, each
+// regular file read whole for the digest of its bytes, through the descriptor it was stat'ed by.
+
+#include "common/CommitDecision.h"
+
+#include <string>
+#include <vector>
+
+struct stat;
+
+namespace filecommit {
+
+// The name `name` of the folder `dirFd`: absent where it is empty.
+Seen LookAt(int dirFd, const std::string& name);
+
+// The record `name` of the folder `dirFd`, as `st` found it when it was read.
+SeenRecord LookAtRecord(int dirFd, const std::string& name, const struct stat& st);
+
+// Every file the record names, and the record itself, as the user `geteuid()` sees them.
+Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries);
+
+} // namespace filecommit
