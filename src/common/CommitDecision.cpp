@@ -46,7 +46,7 @@ Hidden HiddenState(const Seen& seen, const FileId& id)
 {
     if (seen.is == Seen::Is::Absent)
         return Hidden::Gone;
-    return IsRecorded(seen, id) && HoldsRecorded(seen, id) ? Hidden::Holds : Hidden::Foreign;
+    return filecommit::AsRecorded(seen, id) ? Hidden::Holds : Hidden::Foreign;
 }
 
 filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::SeenEntry& seen, const filecommit::SeenRecord& record)
@@ -79,14 +79,14 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
         } else {
             certain = saved;
         }
-    } else if (earlier) {
-        certain = true; // never moved, or put back already
-    } else if (saved) {
+    } else {
         // Putting back, a member put in place must be the very file put there, unchanged since.
         const FileId& putThere = shape == Shape::InPlace ? entry.targetId : entry.tempId;
-        if (IsRecorded(member, putThere) && unchanged && (shape == Shape::Made || kept == Hidden::Holds)) {
+        if (saved && IsRecorded(member, putThere) && unchanged && (shape == Shape::Made || kept == Hidden::Holds)) {
             verdict.put = shape == Shape::Made ? Put::Remove : shape == Shape::InPlace ? Put::CopyKept : Put::RenameKept;
             certain = true;
+        } else {
+            certain = earlier; // never moved, or put back already
         }
     }
     // Someone else's file at a hidden name of the record: the record is not as its commit left it.
@@ -94,7 +94,28 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     return verdict;
 }
 
+// Whether a record that may not act speaks of its set: while a member holds its save, or, for the
+// user's own, while a member holds a text it recorded or is a file it recorded (a member it was
+// writing in place when a kill tore it). One none of whose files stands says nothing: a later
+// save came over it, and it is out of date.
+bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen, const filecommit::Decision& decision,
+            bool usersOwn)
+{
+    for (size_t i = 0; i < entries.size() && i < seen.entries.size() && i < decision.members.size(); ++i) {
+        const Held held = decision.members[i].held;
+        const Seen& member = seen.entries[i].target;
+        if (held == Held::Saved || held == Held::Both)
+            return true;
+        if (usersOwn && (held == Held::Earlier || IsRecorded(member, entries[i].targetId) ||
+                         IsRecorded(member, entries[i].tempId)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecorded(seen, id) && HoldsRecorded(seen, id); }
 
 filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
 {
@@ -118,7 +139,9 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     else if (usersAlone && ownNamesOnly && certain)
         decision.verdict = Verdict::Act;
     else
-        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
+        decision.verdict = !decision.wholeEarlier && !decision.wholeSaved && Speaks(entries, seen, decision, usersAlone)
+                               ? Verdict::Tell
+                               : Verdict::Leave;
     if (decision.verdict != Verdict::Act) {
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;

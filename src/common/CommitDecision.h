@@ -24,7 +24,9 @@
 //   folder), it changes nothing: the files show what they hold, and one box says which files hold
 //   which save and where the other save's text is kept, in hidden files left where the user can
 //   find them. No heuristic takes a file for a copy caught part way. A set whose members all hold
-//   one save's bytes loads without a box, whatever its record.
+//   one save's bytes loads without a box, whatever its record. A record speaks only while a file
+//   holds its save, or, for the user's own, holds a text it recorded or is a file it recorded (a
+//   member torn as it was written in place): one a later save came over says nothing.
 // - Only a record of the user's acts: of the user's own uid, writable by no group nor other, with
 //   no name but its own (and the temporary name it was written under, which a kill between the
 //   link and the unlink that stand for a rename on some file systems leaves). No one else can make
@@ -57,16 +59,6 @@ struct Seen {
     mode_t mode = 0;
     timespec ctime {};
     std::string digest; // of the file's bytes, read whole; empty where they could not be
-};
-
-// What was seen of the record itself.
-struct SeenRecord {
-    bool undo = false; // named to put back
-    uid_t uid = 0;
-    mode_t mode = 0;
-    nlink_t links = 1;
-    timespec ctime {};
-    bool alias = false; // the temporary name it was written under names it too
 };
 
 // A record's entry as seen: its member, its temporary file (the saved text), its kept copy.
@@ -113,6 +105,10 @@ struct Decision {
     bool wholeEarlier = false;
     bool wholeSaved = false;
 };
+
+// Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a
+// kept copy the record may still take a text from, or remove once it is done.
+bool AsRecorded(const Seen& seen, const FileId& id);
 
 // The decision on a record of `entries`, as `seen`.
 Decision Decide(const std::vector<Entry>& entries, const Observed& seen);

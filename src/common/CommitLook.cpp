@@ -2,7 +2,6 @@
 
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
-#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,25 +42,6 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     else if (err != 0)
         seen.is = Seen::Is::Other; // unreadable, or no longer a plain file
     return seen;
-}
-
-filecommit::SeenRecord filecommit::LookAtRecord(int dirFd, const std::string& name, const struct stat& st)
-{
-    SeenRecord record;
-    record.undo = name.starts_with(kUndoPrefix);
-    record.uid = st.st_uid;
-    record.mode = st.st_mode;
-    record.links = st.st_nlink;
-    record.ctime = st.st_ctim;
-    // The temporary name it was written under, where a kill between the link and the unlink that
-    // stand for a rename on some file systems left it.
-    if (name.size() > 6) {
-        const std::string alias = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
-        struct stat named {};
-        record.alias = st.st_nlink >= 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       named.st_dev == st.st_dev && named.st_ino == st.st_ino;
-    }
-    return record;
 }
 
 filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries)

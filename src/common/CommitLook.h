@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-struct stat;
-
 namespace filecommit {
 
 // The name `name` of the folder `dirFd`: absent where it is empty.
 Seen LookAt(int dirFd, const std::string& name);
-
-// The record `name` of the folder `dirFd`, as `st` found it when it was read.
-SeenRecord LookAtRecord(int dirFd, const std::string& name, const struct stat& st);
 
 // Every file the record names, and the record itself, as the user `geteuid()` sees them.
 Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries);

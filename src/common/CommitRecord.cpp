@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,23 +277,6 @@ bool filecommit::FoundRecord::Names(const std::string& member) const
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
 }
 
-namespace {
-
-// Whether the folder holds the file `st` under a name besides `known`.
-bool OtherNameInFolder(int dirFd, const struct stat& st, std::initializer_list<std::string_view> known)
-{
-    std::vector<std::string> names;
-    platform::NamesInFolder(dirFd, names);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        struct stat named {};
-        return std::find(known.begin(), known.end(), name) == known.end() &&
-               ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
-               named.st_ino == st.st_ino;
-    });
-}
-
-} // namespace
-
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
     std::string text;
@@ -312,9 +294,6 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     const bool aliased = st.st_nlink >= 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
-    // Names in other folders (a copy of the folder made with hard links) leave it the user's; one
-    // more in its own folder is none that the program or a copy makes, and is not.
-    record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
-                  (st.st_nlink <= (aliased ? 2u : 1u) || !OtherNameInFolder(dirFd, st, {name, record.alias}));
+    record.seen = {record.undo, st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
     return err == 0 && DecodeRecord(text, record.entries);
 }

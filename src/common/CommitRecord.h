@@ -78,20 +78,32 @@ bool IsRecordName(std::string_view name);
 // The record names in the folder `dirFd`, sorted.
 std::vector<std::string> RecordNames(int dirFd);
 
+// What was seen of a record itself when it was read: whose it is, who may write it, its names, and
+// when it last changed (written, or marked to put back).
+struct SeenRecord {
+    bool undo = false; // named to put back
+    uid_t uid = 0;
+    mode_t mode = 0;
+    nlink_t links = 1;
+    timespec ctime {};
+    bool alias = false; // the temporary name it was written under names it too
+};
+
 // A record of the folder as found there, read without following a link or blocking on a pipe.
 struct FoundRecord {
     std::string name;
     bool undo = false;
-    bool ours = false; // the user's, which no one else can write: see common/CommitSteps.h
+    SeenRecord seen;
     // The temporary name it was written under, where that still names it too (a kill between the
     // link and the unlink that stand for a rename on some file systems): to go once the record is
-    // acted on. A record with two names for a moment is still the user's.
+    // acted on.
     std::string alias;
     std::vector<Entry> entries;
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };
-// False for what is not a record of this program's (unreadable, damaged, too large).
+// False for what is not a record of this program's (unreadable, damaged, too large). What may act
+// on it: common/CommitDecision.h.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
 // something else.

@@ -1,5 +1,6 @@
 #include "common/SetCommit.h"
 
+#include "common/CommitLook.h"
 #include "common/CommitSteps.h"
 #include "common/CommitTexts.h"
 #include "common/SetRecovery.h"
@@ -15,13 +16,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using filecommit::Decision;
 using filecommit::Entry;
-using filecommit::Plan;
+using filecommit::Held;
+using filecommit::Verdict;
 using platform::FileStep;
 
 namespace {
 
 thread_local CFileSet* t_set = nullptr;
+
+// A member replaced by a rename keeps what the user saw of it: the temporary file takes its mode,
+// owner and group (a member that appeared while the save was written too). False where it cannot,
+// or where the member has other names, which a replacement would part from it: its bytes are then
+// copied over the member's own, and the temporary file stays the user's alone meanwhile.
+bool TakeModeOf(int temp, const struct stat& member)
+{
+    if (::fchown(temp, member.st_uid, member.st_gid) != 0)
+        (void)::fchown(temp, static_cast<uid_t>(-1), member.st_gid);
+    ::fchmod(temp, member.st_mode & 07777);
+    struct stat made {};
+    const bool same = ::fstat(temp, &made) == 0 && made.st_uid == member.st_uid && made.st_gid == member.st_gid &&
+                      (made.st_mode & 07777) == (member.st_mode & 07777);
+    if (same && member.st_nlink == 1)
+        return true;
+    (void)::fchown(temp, ::geteuid(), ::getegid());
+    ::fchmod(temp, 0600);
+    return false;
+}
+
+// The members of a decision, by the full paths of a part, that `pick` picks.
+template <class Pick>
+std::vector<std::string> Members(const Decision& decision, const std::vector<std::string>& targets, Pick pick)
+{
+    std::vector<std::string> picked;
+    for (size_t i = 0; i < decision.members.size() && i < targets.size(); ++i) {
+        if (pick(decision.members[i]))
+            picked.push_back(targets[i]);
+    }
+    return picked;
+}
 
 } // namespace
 
@@ -30,6 +64,7 @@ struct CFileSet::Part {
     const Folder* folder;
     std::vector<Entry> entries;
     std::vector<std::string> targets; // full paths, as the writer resolved them
+    std::vector<int> temps;           // the temporary files, open as written
     std::vector<int> kept;            // the kept copies, locked until the commit ends
     std::string record;
     int recordFd = -1;
@@ -50,6 +85,19 @@ struct CFileSet::Part {
             ::close(recordFd);
         kept.clear();
         recordFd = -1;
+    }
+
+    // The decision on its own record as the record and its files stand now.
+    Decision DecideNow() const
+    {
+        filecommit::SeenRecord seen;
+        struct stat st {};
+        // Its names are the ones it made (a FUSE folder may show another while it is held open).
+        if (::fstatat(folder->fd, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            seen = {record.starts_with(filecommit::kUndoPrefix), st.st_uid, st.st_mode, 1, st.st_ctim, false};
+        else
+            seen.uid = static_cast<uid_t>(-1); // gone: no record acts
+        return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries));
     }
 };
 
@@ -135,13 +183,14 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
             platform::RemoveDeadTemps(folder->path);
-            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
+            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));
         part->targets.push_back(held.target);
+        part->temps.push_back(::fileno(held.out));
     }
     return true;
 }
@@ -159,6 +208,8 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 entry.inPlace = false; // made by the commit
                 continue;
             }
+            if (!entry.inPlace)
+                entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
             std::string bytes;
             err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
@@ -229,16 +280,11 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
 {
     for (const Part& part : parts) {
-        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
-        if (!plan.mayAct) {
+        const Decision decision = part.DecideNow();
+        if (decision.verdict != Verdict::Act) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
-            std::vector<std::string> changed;
-            for (size_t i = 0; i < plan.steps.size() && i < part.targets.size(); ++i) {
-                const filecommit::Step& step = plan.steps[i];
-                if (step.target == filecommit::Holds::Other || step.temp == filecommit::Holds::Other ||
-                    step.old == filecommit::Holds::Other)
-                    changed.push_back(part.targets[i]);
-            }
+            const std::vector<std::string> changed =
+                Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.blocks; });
             if (m_failure.IsEmpty())
                 m_failure = "These files were changed by another program while they were saved:\n" +
                             filecommit::NamesText(changed.empty() ? part.targets : changed);
@@ -247,7 +293,7 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
             return false;
         }
         const std::vector<std::string> left =
-            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, plan, false, err);
+            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, false, err);
         if (!left.empty()) {
             failed = left.front();
             return false;
@@ -264,13 +310,13 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
         part.record = filecommit::MarkUndo(dirFd, part.folder->path, part.record);
-        const Plan plan = filecommit::Judge(dirFd, part.entries, true);
+        const Decision decision = part.DecideNow();
         int undoErr = 0;
-        std::vector<std::string> left = filecommit::TakeSteps(dirFd, part.folder->path, part.entries, plan, true, undoErr);
-        for (size_t i = 0; !plan.mayAct && i < plan.steps.size(); ++i) {
+        std::vector<std::string> left =
+            filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr);
+        if (decision.verdict != Verdict::Act) {
             // Someone else changed the set's files meanwhile: those that hold the new text.
-            if (plan.steps[i].target == filecommit::Holds::After || plan.steps[i].target == filecommit::Holds::Mixed)
-                left.push_back(part.targets[i]);
+            left = Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         }
         if (left.empty())
             filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
@@ -292,11 +338,10 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
-        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
-        for (size_t i = 0; i < plan.steps.size(); ++i) {
-            if (plan.steps[i].target != filecommit::Holds::After)
-                changed.push_back(part.targets[i]);
-        }
+        const std::vector<std::string> other = Members(part.DecideNow(), part.targets, [](const filecommit::MemberVerdict& m) {
+            return m.held != Held::Saved && m.held != Held::Both;
+        });
+        changed.insert(changed.end(), other.begin(), other.end());
     }
     if (!changed.empty())
         m_warning = "These files were changed by another program while they were saved, so they may come from two "

@@ -213,6 +213,18 @@ bool HoldsSaved(const Case& c)
            (c.member.bytes == Bytes::Saved || (c.sameTexts && c.member.bytes == Bytes::Earlier));
 }
 
+// Whether the member is a file the record knows, whatever it holds: the member it read, or the
+// temporary file it put in place.
+bool RecordedFile(const Case& c)
+{
+    return c.member.is == Seen::Is::File &&
+           (c.member.ino == kTempIno || (c.shape != Shape::Made && c.member.ino == kTargetIno));
+}
+
+// Whether a record of the user's that may not act speaks of the member: one that holds neither
+// save and is no file it knows came after it (a later save), and is none of its business.
+bool Speaks(const Case& c) { return HoldsEarlier(c) || HoldsSaved(c) || RecordedFile(c); }
+
 // The hidden file a step takes its text from: the very file recorded, with its bytes.
 bool Intact(HiddenState state) { return state == HiddenState::Recorded; }
 
@@ -299,12 +311,14 @@ TEST(CommitDecisionTest, ARecordMovesAFileOnlyWhereItIsCertainAndOtherwiseTellsO
             EXPECT_TRUE(m.blocks);
             EXPECT_EQ(m.put, Put::None);
             EXPECT_FALSE(HoldsEarlier(c) || HoldsSaved(c)) << "told, though the set holds one save";
+            EXPECT_TRUE(RecordedFile(c)) << "told of a file the record does not know";
             break;
         case Verdict::Leave:
             ++left;
             EXPECT_TRUE(m.blocks);
             EXPECT_EQ(m.put, Put::None);
-            EXPECT_TRUE(HoldsEarlier(c) || HoldsSaved(c)) << "nothing said of a member that holds neither save";
+            EXPECT_TRUE(HoldsEarlier(c) || HoldsSaved(c) || !RecordedFile(c))
+                << "nothing said of a member the record knows that holds neither save";
             break;
         case Verdict::Drop:
             ADD_FAILURE() << "dropped, though no save superseded it";
@@ -415,7 +429,8 @@ TEST(CommitDecisionTest, AUsersChangeIsNeverTakenForTheProgramsOwn)
 }
 
 // A record acts on all its members or none; a set whose members all hold one save says nothing,
-// any other is told. Every pair of two members' states, each in a state of its own class.
+// any other is told while a member is the record's. Every pair of two members' states, each in a
+// state of its own class.
 TEST(CommitDecisionTest, ARecordActsOnAllItsMembersOrNoneAndTellsOnlyASetOfTwoSaves)
 {
     for (const bool undo : {false, true}) {
@@ -427,7 +442,8 @@ TEST(CommitDecisionTest, ARecordActsOnAllItsMembersOrNoneAndTellsOnlyASetOfTwoSa
             const auto same = [&](const Case& k) {
                 const Decision e = Decide({EntryOf(k.shape, k.TextsOf())}, ObservedOf(undo, {k.Observe()}));
                 return k.shape == c.shape && e.members[0].held == d.members[0].held &&
-                       e.members[0].blocks == d.members[0].blocks && e.members[0].put == d.members[0].put;
+                       e.members[0].blocks == d.members[0].blocks && e.members[0].put == d.members[0].put &&
+                       Speaks(k) == Speaks(c);
             };
             if (std::none_of(kinds.begin(), kinds.end(), same))
                 kinds.push_back(c);
@@ -455,7 +471,7 @@ TEST(CommitDecisionTest, ARecordActsOnAllItsMembersOrNoneAndTellsOnlyASetOfTwoSa
                 const auto earlier = [](const Decision& d) { return d.wholeEarlier; };
                 const auto saved = [](const Decision& d) { return d.wholeSaved; };
                 const bool whole = (earlier(one) && earlier(two)) || (saved(one) && saved(two));
-                EXPECT_EQ(both.verdict, whole ? Verdict::Leave : Verdict::Tell);
+                EXPECT_EQ(both.verdict, !whole && (Speaks(a) || Speaks(b)) ? Verdict::Tell : Verdict::Leave);
             }
             if (HasFailure())
                 return;
@@ -510,6 +526,13 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[1].put, row.verdict == Verdict::Act ? Put::RenameSaved : Put::None);
     }
+    // Another's record whose save no file holds (out of date, or never put in place) says nothing.
+    Observed theirs = ObservedOf(false, {waiting.Observe(), waiting.Observe()});
+    theirs.record.uid = kOtherUser;
+    theirs.entries[1].target.digest = filecommit::Digest("the user's own");
+    EXPECT_EQ(Decide({first, second}, theirs).verdict, Verdict::Leave);
+    theirs.record.uid = kUser;
+    EXPECT_EQ(Decide({first, second}, theirs).verdict, Verdict::Tell) << "the user's own is told";
     // A record of an earlier form knows no bytes: it never acts.
     Entry unknown = first;
     unknown.targetId.digest.clear();

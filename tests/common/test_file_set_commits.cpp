@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <tuple>
 #include <linux/magic.h>
 #include <fcntl.h>
@@ -398,9 +399,9 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
 }
 
 // A commit killed after its first rename, in a folder that then takes no change (a read-only
-// folder, failed here through the step seam): the load shows one box naming the files of the
-// test, which come from two saves; once the folder takes changes again, the load finishes the
-// commit without a word.
+// folder, failed here through the step seam): the load shows one box that says which file holds
+// which save and where the other save's text is kept; once the folder takes changes again, the
+// load finishes the commit without a word.
 TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInOneBox)
 {
     DiskDir dir;
@@ -415,11 +416,15 @@ TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInO
         EXPECT_TRUE(ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {}));
         EXPECT_TRUE(ReadWholeFile(files.Path(1).c_str(), false, [](CStdioFile&) {})) << "a companion: no box";
         platform::SetFileStepHook(nullptr);
-        EXPECT_EQ(messages.texts(),
-                  std::vector<std::string> {"A save of these files was interrupted and can be neither finished nor "
-                                            "undone, so they come from two saves:\n" +
-                                            files.Path(0) + "\n" + files.Path(1) + "\n" + files.Path(2) +
-                                            "\nCheck them before you save the test again."});
+        ASSERT_EQ(messages.count(), 1);
+        // The hidden files' letters are the save's own.
+        const std::string text = std::regex_replace(messages.last().text, std::regex("/\\.mv-[A-Za-z0-9]{6}"), "/.mv-?");
+        const std::string hidden = dir.path.string() + "/.mv-?";
+        EXPECT_EQ(text, "A save of these files was interrupted, and they do not all hold one save:\n" + files.Path(0) +
+                            ": the interrupted save (the earlier save's text is kept in " + hidden + ")\n" +
+                            files.Path(1) + ": the save before it (the interrupted save's text is kept in " + hidden +
+                            ")\n" + files.Path(2) + ": the save before it (the interrupted save's text is kept in " +
+                            hidden + ")\nCheck them before you save the test again.");
     }
     platform::MessageRecorder messages;
     EXPECT_EQ(files.Held(), 1);

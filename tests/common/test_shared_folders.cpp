@@ -109,9 +109,9 @@ struct Trio {
 
 } // namespace
 
-// A record naming the test and 60 companions: the load's one box lists twenty of them, each once,
-// and counts the rest, so that its buttons stay on the screen. Whoever's the record is, and
-// whether or not it may still act.
+// A record naming the test and 60 companions, whose files hold two saves: the load's one box lists
+// twenty of them, each once, and counts the rest, so that its buttons stay on the screen. Whoever's
+// the record is.
 TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
 {
     struct Row {
@@ -137,8 +137,13 @@ TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
         const auto entries = sharedfolders::CommitUnderWay(
             dir.path(), members, [](const std::string& member) { return "new " + member + "\r\n"; }, owner);
         sharedfolders::LayRecord(dir.path(), ".mv-commit-many01", entries, owner);
-        if (!row.anotherUser)
+        if (!row.anotherUser) {
             WriteFile(dir.file("x30.hs5"), "changed by the user\r\n");
+        } else {
+            // Killed half way through its renames: the files hold two saves.
+            for (int i = 1; i <= 30; ++i)
+                WriteFile(paths[static_cast<size_t>(i)], "new " + members[static_cast<size_t>(i)] + "\r\n");
+        }
 
         platform::MessageRecorder messages;
         EXPECT_TRUE(ReadWholeFile(dir.file("t.mv5").c_str(), false, [](CStdioFile&) {}));
@@ -187,14 +192,15 @@ TEST(SharedFolderTest, ACommitWhoseMemberAnotherProgramReplacedMeanwhileSaysSo)
 // Where the no-replace rename falls back to a link and an unlink (a FUSE folder), a kill between
 // the two leaves the record under its own temporary name too: that record is still the user's, so
 // the load finishes its commit without a box and the second name goes. A second name of any other
-// letters makes it no record of the user's own: it is told and left alone.
+// letters makes it no record of the user's own: it is left alone, and told where the files hold two
+// saves.
 TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
 {
     struct Row {
         int renames; // taken before the kill
         bool ownTemporary;
     };
-    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {0, false}};
+    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {0, false}, {1, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE("killed after " + std::to_string(row.renames) + " renames, the second name " +
                      (row.ownTemporary ? "its temporary's" : "of other letters"));
@@ -217,10 +223,12 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
             EXPECT_EQ(trio.Holds(), 1) << "the commit finished";
             EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
         } else {
-            ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
-            EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead)),
-                      Sorted(trio.Paths()));
-            EXPECT_EQ(trio.Holds(), 0) << "left alone";
+            EXPECT_EQ(trio.Holds(), row.renames == 0 ? 0 : -1) << "left alone";
+            ASSERT_EQ(messages.count(), row.renames == 0 ? 0 : 1) << testing::PrintToString(messages.texts());
+            if (row.renames > 0) {
+                EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead)),
+                          Sorted(trio.Paths()));
+            }
             EXPECT_TRUE(fs::exists(dir.file(records[0])) && fs::exists(dir.file(second)));
         }
     }

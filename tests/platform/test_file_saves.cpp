@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
+#include "SharedFolders.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -116,106 +117,6 @@ void FinishLeftCommit(const std::string& path)
 bool SaveAlone(const std::string& path, const std::string& text)
 {
     return WriteWholeFile(path.c_str(), [&](CStdioFile& out) { out.WriteString(text.c_str()); });
-}
-
-struct KillCounts {
-    int kills = 0;
-    int old = 0;   // the file held the text before the killed save
-    int fresh = 0; // the file held the text of the killed save
-    size_t tempsLeft = 0;
-};
-
-// A child saves two large texts in turn into `path`, each alone, over and over, and is killed at
-// random moments. Once the next load has finished what a kill left, the file must hold the old
-// or the new text, whole.
-KillCounts KillLoop(const std::filesystem::path& folder, const std::string& path, int kills, unsigned seed)
-{
-    const std::string raw[2] = {BigTestText('a', 400 << 10), BigTestText('b', 300 << 10)};
-    const std::string stored[2] = {WithCrLf(raw[0]), WithCrLf(raw[1])};
-    WriteFile(path, stored[0]);
-
-    // Kills spread over a few saves' time, so that they land in every step of a save.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
-        SaveAlone(path, raw[(i + 1) % 2]);
-    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 4;
-    WriteFile(path, stored[0]);
-
-    auto* started = static_cast<volatile int*>(
-        ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-
-    // The saving children come from a small process forked now: forking this one, whose memory
-    // grows under the sanitizers with every round, would cost more than the saves.
-    int toMaker[2], fromMaker[2];
-    if (::pipe(toMaker) != 0 || ::pipe(fromMaker) != 0)
-        return {};
-    std::cout.flush(); // nothing buffered to be written twice
-    const pid_t maker = ::fork();
-    if (maker == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(toMaker[1]);
-        ::close(fromMaker[0]);
-        int first = 0;
-        while (::read(toMaker[0], &first, sizeof first) == sizeof first) {
-            const pid_t saver = ::fork();
-            if (saver == 0) {
-                for (int k = 1; k < 100000; ++k) {
-                    *started = k;
-                    SaveAlone(path, raw[(first + k) % 2]);
-                }
-                ::_exit(0);
-            }
-            (void)!::write(fromMaker[1], &saver, sizeof saver);
-            ::waitpid(saver, nullptr, 0);
-            (void)!::write(fromMaker[1], &saver, sizeof saver);
-        }
-        ::_exit(0);
-    }
-
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<long> delay(0, 2 * perSave.count());
-    KillCounts counts;
-    int current = 0; // which text the file holds
-    for (int round = 0; round < kills; ++round) {
-        *started = 0;
-        pid_t pid = 0;
-        if (::write(toMaker[1], &current, sizeof current) != sizeof current ||
-            ::read(fromMaker[0], &pid, sizeof pid) != sizeof pid) {
-            ADD_FAILURE() << "no saving child";
-            break;
-        }
-        // The delay runs from the second save's start: a child's first save is slow (its memory
-        // is copied as it is touched), and kills would mostly land before its writes.
-        const auto forked = std::chrono::steady_clock::now();
-        while (*started < 2 && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        (void)!::read(fromMaker[0], &pid, sizeof pid); // reaped
-        ++counts.kills;
-
-        const int k = *started;
-        const int oldIndex = k == 0 ? current : (current + k - 1) % 2;
-        const int newIndex = k == 0 ? current : (current + k) % 2;
-        FinishLeftCommit(path);
-        const std::string now = ReadFile(path);
-        if (now == stored[newIndex] && k > 0) {
-            ++counts.fresh;
-            current = newIndex;
-        } else {
-            EXPECT_EQ(now, stored[oldIndex]) << "round " << round << ": the file is neither text, whole";
-            ++counts.old;
-            current = oldIndex;
-        }
-        if (::testing::Test::HasFailure())
-            break;
-    }
-    for (const int fd : {toMaker[0], toMaker[1], fromMaker[0], fromMaker[1]})
-        ::close(fd);
-    ::waitpid(maker, nullptr, 0);
-    ::munmap(const_cast<int*>(started), sizeof(int));
-    counts.tempsLeft = Names(folder, ".mv-").size();
-    return counts;
 }
 
 } // namespace
@@ -345,40 +246,78 @@ struct MemoryDir {
     }
 };
 
+// A file saved alone (a set of one), in place (it has a second name) and by a rename, in memory and
+// on a disk, the saving child killed at each step of its save: once the next load has finished what
+// a kill left, the file holds the old or the new text, whole, without a word. A copy in place that
+// a crash tore part way (a kill between two writes of it) is no step's: the load changes nothing
+// and tells which text the file holds and where the other is kept. The next save takes away what
+// the killed ones left.
 TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 {
     TempDir disk;
     MemoryDir memory;
-    struct Run {
-        std::filesystem::path folder;
-        const char* where;
-        int kills;
-    };
-    // In place (the file has a second name) and by rename.
+    const std::string stored[2] = {WithCrLf(BigTestText('a', 400 << 10)), WithCrLf(BigTestText('b', 300 << 10))};
+    const std::string text = BigTestText('b', 300 << 10);
     for (const bool inPlace : {true, false}) {
-        for (const Run& run : {Run{memory.path, "in memory", 100}, Run{disk.path(), "on disk", 25}}) {
-            if (run.folder.empty())
+        for (const auto& [base, where] : {std::pair {memory.path, "in memory"}, {disk.path(), "on disk"}}) {
+            if (base.empty())
                 continue;
-            const std::string how = std::string(inPlace ? "in place, " : "by rename, ") + run.where;
+            const std::string how = std::string(inPlace ? "in place, " : "by rename, ") + where;
             SCOPED_TRACE(how);
-            const std::filesystem::path folder = run.folder / (inPlace ? "in-place" : "rename");
+            const std::filesystem::path folder = base / (inPlace ? "in-place" : "rename");
             std::filesystem::create_directory(folder);
-            const std::string path = (folder / "t.mv5").string();
-            WriteFile(path, "");
-            if (inPlace)
-                std::filesystem::create_hard_link(path, folder / "other.mv5");
-            const KillCounts counts = KillLoop(folder, path, run.kills, inPlace ? 17u : 29u);
-            std::cout << "[ kill loop ] " << how << ": " << counts.kills << " kills, " << counts.old << " old, "
-                      << counts.fresh << " new, " << counts.tempsLeft << " temporary files left\n";
-            EXPECT_EQ(counts.kills, run.kills);
-            if (inPlace) {
-                EXPECT_EQ(Inode(path), Inode((folder / "other.mv5").string()));
+            const std::string path = (folder / "t.mv5").string(), other = (folder / "other.mv5").string();
+            int kills = 0, fresh = 0;
+            bool torn = false;
+            for (int n = 1;; ++n) {
+                ASSERT_LT(n, 100) << "the save never ended";
+                SCOPED_TRACE("killed at step " + std::to_string(n));
+                std::filesystem::remove(other);
+                WriteFile(path, stored[0]);
+                if (inPlace)
+                    std::filesystem::create_hard_link(path, other);
+                const int code = sharedfolders::KilledAtStep(n, [&] { return SaveAlone(path, text) ? 0 : 1; });
+                platform::MessageRecorder messages;
+                if (inPlace && !torn && code == sharedfolders::kKilledAtStep && !sharedfolders::Records(folder).empty() &&
+                    ReadFile(path) == stored[0]) {
+                    // Its record written, the copy over the file not yet begun: a crash in its middle.
+                    torn = true;
+                    const std::string tornText = stored[1].substr(0, 4096) + stored[0].substr(4096);
+                    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                    ASSERT_EQ(::pwrite(fd, tornText.data(), tornText.size(), 0), static_cast<ssize_t>(tornText.size()));
+                    ::close(fd);
+                    FinishLeftCommit(path);
+                    EXPECT_EQ(ReadFile(path), tornText) << "a torn file finished as if it were the save's";
+                    ASSERT_EQ(messages.count(), 1);
+                    EXPECT_EQ(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead),
+                              std::vector<std::string> {path});
+                    EXPECT_NE(messages.last().text.find(path + ": neither save (the interrupted save's text is kept in "),
+                              std::string::npos)
+                        << messages.last().text;
+                    continue;
+                }
+                FinishLeftCommit(path);
+                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                const std::string now = ReadFile(path);
+                EXPECT_TRUE(now == stored[0] || now == stored[1]) << "the file is neither text, whole";
+                if (inPlace) {
+                    EXPECT_EQ(Inode(path), Inode(other));
+                }
+                if (code != sharedfolders::kKilledAtStep) {
+                    EXPECT_EQ(code, 0);
+                    EXPECT_EQ(now, stored[1]);
+                    break;
+                }
+                ++kills;
+                fresh += now == stored[1];
             }
+            EXPECT_GT(kills - fresh, 0) << "no kill left the old text";
+            EXPECT_GT(fresh, 0) << "no kill left the new text";
+            EXPECT_EQ(torn, inPlace);
 
-            // The next save takes away what the killed ones left.
             ASSERT_TRUE(SaveAlone(path, "last\n"));
             EXPECT_EQ(ReadFile(path), "last\r\n");
-            EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string>{});
+            EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string> {});
         }
     }
 }
