@@ -518,3 +518,27 @@ TEST(FileSetCommitDeathTest, NoBoxComesWhileACommitHoldsTheLock)
     platform::SetFileStepHook(nullptr);
     EXPECT_EQ(messages.count(), 3);
 }
+
+// A member that another program made while the set was being written (its save's box waiting,
+// say) is replaced keeping what the user sees of it: its mode, or, where it has a second name,
+// its file; never the mode of the temporary file the new text waited in.
+TEST(FileSetCommitTest, AMemberThatAppearedWhileTheSetWasWrittenKeepsItsMode)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "with a second name" : "alone");
+        DiskDir dir;
+        const std::string path = (dir.path / "t.hs5").string(), other = (dir.path / "other.hs5").string();
+        CFileSet set;
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }));
+        WriteFile(path, "theirs\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (linked)
+            std::filesystem::create_hard_link(path, other);
+        EXPECT_TRUE(set.Commit());
+        EXPECT_EQ(ReadFile(path), "new\r\n");
+        EXPECT_EQ(std::filesystem::status(path).permissions(), static_cast<std::filesystem::perms>(0640));
+        if (linked) {
+            EXPECT_EQ(ReadFile(other), "new\r\n") << "written in place: its second name too";
+        }
+    }
+}
