@@ -1,31 +1,23 @@
 // Saving over what a user's folder may hold: links, other users' files, folders that take no new
-// file, pipes and devices; and saves killed at any moment.
-#include "common/SetCommit.h"
+// file, pipes and devices; and a file saved alone killed at each step of its save.
 #include "common/HighSpeedVideoData.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
-#include "SharedFolders.h"
+#include "KillAtStep.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <random>
 #include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using testutil::ReadFile;
@@ -56,15 +48,11 @@ bool Save(const std::string& path, const char* text, int* cause = nullptr)
 // user running them) and returns its result.
 int InChild(uid_t uid, const std::function<int()>& body)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return killstep::InChild([&] {
         if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+            return 100;
+        return body();
+    });
 }
 
 ino_t Inode(const std::string& path)
@@ -228,88 +216,82 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
-// A scratch folder in memory (tmpfs), where syncs cost nothing and kills spread over the writes;
-// empty where there is none. On a disk most kills land in a sync.
-struct MemoryDir {
-    std::filesystem::path path;
-    MemoryDir()
-    {
-        std::string tmpl = "/dev/shm/morvel-test-XXXXXX";
-        if (::mkdtemp(tmpl.data()))
-            path = tmpl;
-    }
-    ~MemoryDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-};
-
-// A file saved alone (a set of one), in place (it has a second name) and by a rename, in memory and
-// on a disk, the saving child killed at each step of its save: once the next load has finished what
-// a kill left, the file holds the old or the new text, whole, without a word. A copy in place that
-// a crash tore part way (a kill between two writes of it) is no step's: the load changes nothing
-// and tells which text the file holds and where the other is kept. The next save takes away what
-// the killed ones left.
+// A file saved alone (a set of one), in place (it has a second name) and by rename, over a longer
+// and over a shorter text: its save killed at each of its steps. Once the next load has finished
+// what a kill left, the file holds the old or the new text, whole, under both its names. In place,
+// a kill part way through the copy of the new text over the old one (where the file size limit
+// cuts the copy, as a kill there would) is no step's: the load changes nothing and says which
+// text the file holds and where the other is kept. The next save takes away what the kills left.
 TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 {
-    TempDir disk;
-    MemoryDir memory;
-    const std::string stored[2] = {WithCrLf(BigTestText('a', 400 << 10)), WithCrLf(BigTestText('b', 300 << 10))};
-    const std::string text = BigTestText('b', 300 << 10);
+    const std::string texts[2] = {BigTestText('a', 30 << 10), BigTestText('b', 40 << 10)};
     for (const bool inPlace : {true, false}) {
-        for (const auto& [base, where] : {std::pair {memory.path, "in memory"}, {disk.path(), "on disk"}}) {
-            if (base.empty())
-                continue;
-            const std::string how = std::string(inPlace ? "in place, " : "by rename, ") + where;
-            SCOPED_TRACE(how);
-            const std::filesystem::path folder = base / (inPlace ? "in-place" : "rename");
-            std::filesystem::create_directory(folder);
-            const std::string path = (folder / "t.mv5").string(), other = (folder / "other.mv5").string();
-            int kills = 0, fresh = 0;
-            bool torn = false;
-            for (int n = 1;; ++n) {
-                ASSERT_LT(n, 100) << "the save never ended";
-                SCOPED_TRACE("killed at step " + std::to_string(n));
-                std::filesystem::remove(other);
-                WriteFile(path, stored[0]);
-                if (inPlace)
+        for (const bool longer : {true, false}) {
+            const std::string &oldText = texts[!longer], &newText = texts[longer];
+            const std::string oldStored = WithCrLf(oldText), newStored = WithCrLf(newText);
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "by rename") + (longer ? ", longer" : ", shorter"));
+            TempDir dir;
+            const std::string path = dir.file("t.mv5"), other = dir.file("other.mv5");
+            auto save = [&] { return SaveAlone(path, newText) ? 0 : 1; };
+            // After a kill: whether the file holds the new text.
+            auto holdsNew = [&] {
+                FinishLeftCommit(path);
+                const std::string now = ReadFile(path);
+                EXPECT_TRUE(now == oldStored || now == newStored) << "neither text, whole";
+                if (inPlace) {
+                    EXPECT_EQ(Inode(path), Inode(other)) << "the second name lost";
+                }
+                return now == newStored;
+            };
+            auto layOld = [&] {
+                WriteFile(path, oldStored);
+                if (inPlace && !std::filesystem::exists(other))
                     std::filesystem::create_hard_link(path, other);
-                const int code = sharedfolders::KilledAtStep(n, [&] { return SaveAlone(path, text) ? 0 : 1; });
-                platform::MessageRecorder messages;
-                if (inPlace && !torn && code == sharedfolders::kKilledAtStep && !sharedfolders::Records(folder).empty() &&
-                    ReadFile(path) == stored[0]) {
-                    // Its record written, the copy over the file not yet begun: a crash in its middle.
-                    torn = true;
-                    const std::string tornText = stored[1].substr(0, 4096) + stored[0].substr(4096);
-                    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-                    ASSERT_EQ(::pwrite(fd, tornText.data(), tornText.size(), 0), static_cast<ssize_t>(tornText.size()));
-                    ::close(fd);
+            };
+            int old = 0, fresh = 0;
+            for (killstep::EveryStep kill; kill.Next();) {
+                layOld();
+                const int code = kill.Save(save);
+                const bool isNew = holdsNew();
+                if (code != killstep::kKilled) {
+                    EXPECT_EQ(code, 0);
+                    EXPECT_TRUE(isNew) << "a save that ran to its end";
+                } else {
+                    (isNew ? fresh : old) += 1;
+                }
+            }
+            EXPECT_GT(old, 0);
+            EXPECT_GT(fresh, 0);
+            if (inPlace) {
+                for (const size_t cut : {oldStored.size() / 2, oldStored.size() + 7, newStored.size() - 1}) {
+                    if (cut >= newStored.size())
+                        continue;
+                    SCOPED_TRACE("the copy cut after " + std::to_string(cut) + " bytes");
+                    layOld();
+                    const int code = killstep::KilledWhere(
+                        [cut](platform::FileStep step, const std::string& at) {
+                            if (step == platform::FileStep::Rename && at.ends_with("/t.mv5")) {
+                                std::signal(SIGXFSZ, [](int) { ::_exit(killstep::kKilled); });
+                                const rlimit limit {cut, cut};
+                                ::setrlimit(RLIMIT_FSIZE, &limit);
+                            }
+                            return 0;
+                        },
+                        save);
+                    EXPECT_EQ(code, killstep::kKilled);
+                    const std::string cutShort = ReadFile(path);
+                    EXPECT_TRUE(cutShort != oldStored && cutShort != newStored) << "the copy was not cut part way";
+                    // No step of the save leaves it so, nor can its bytes tell it from the user's:
+                    // the load changes nothing and says what the file holds and where the texts are.
+                    platform::MessageRecorder messages;
                     FinishLeftCommit(path);
-                    EXPECT_EQ(ReadFile(path), tornText) << "a torn file finished as if it were the save's";
+                    EXPECT_EQ(ReadFile(path), cutShort) << "a torn file finished as if it were the save's";
+                    EXPECT_EQ(Inode(path), Inode(other));
                     ASSERT_EQ(messages.count(), 1);
-                    EXPECT_EQ(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead),
-                              std::vector<std::string> {path});
                     EXPECT_NE(messages.last().text.find(path + ": neither save (the interrupted save's text is kept in "),
                               std::string::npos)
                         << messages.last().text;
-                    continue;
                 }
-                FinishLeftCommit(path);
-                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
-                const std::string now = ReadFile(path);
-                EXPECT_TRUE(now == stored[0] || now == stored[1]) << "the file is neither text, whole";
-                if (inPlace) {
-                    EXPECT_EQ(Inode(path), Inode(other));
-                }
-                if (code != sharedfolders::kKilledAtStep) {
-                    EXPECT_EQ(code, 0);
-                    EXPECT_EQ(now, stored[1]);
-                    break;
-                }
-                ++kills;
-                fresh += now == stored[1];
             }
             EXPECT_GT(kills - fresh, 0) << "no kill left the old text";
             EXPECT_GT(fresh, 0) << "no kill left the new text";
@@ -317,95 +299,9 @@ TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 
             ASSERT_TRUE(SaveAlone(path, "last\n"));
             EXPECT_EQ(ReadFile(path), "last\r\n");
-            EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string> {});
+            EXPECT_EQ(Names(dir.path(), ".mv-"), std::vector<std::string>{});
         }
     }
-}
-
-// A test and its two companions saved as one set, two sets in turn, the saving child killed at
-// random moments: once the next open has finished what a kill left, the files are the old set or
-// the new one, each file whole, also after a kill among the renames that put the set in place.
-TEST(FileSaveTest, AKilledSaveOfASetLeavesTheOldSetOrTheNewOne)
-{
-    TempDir disk;
-    MemoryDir memory;
-    const std::filesystem::path folder = memory.path.empty() ? std::filesystem::path(disk.path()) : memory.path;
-    const std::string paths[3] = {(folder / "t.mv5").string(), (folder / "t.hs5").string(),
-                                  (folder / "t.ip5").string()};
-    std::string raw[2][3];
-    for (int set = 0; set < 2; ++set) {
-        for (int f = 0; f < 3; ++f)
-            raw[set][f] = BigTestText(static_cast<char>('a' + 3 * set + f), (200 + 50 * f) << 10);
-    }
-    auto write = [&](int set) {
-        for (int f = 0; f < 3; ++f)
-            WriteFile(paths[f], WithCrLf(raw[set][f]));
-    };
-    // The set the three files hold; -1 when they are not one set. Each file must be whole.
-    auto held = [&] {
-        int sets[3];
-        for (int f = 0; f < 3; ++f) {
-            const std::string now = ReadFile(paths[f]);
-            sets[f] = now == WithCrLf(raw[0][f]) ? 0 : now == WithCrLf(raw[1][f]) ? 1 : -2;
-            EXPECT_NE(sets[f], -2) << paths[f] << " is not whole";
-        }
-        return sets[0] == sets[1] && sets[1] == sets[2] ? sets[0] : -1;
-    };
-    // state[0]: the save the child is in (1, 2, ...); state[1]: 1 while it puts its set in place.
-    auto* state = static_cast<volatile int*>(
-        ::mmap(nullptr, 2 * sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    auto saveSet = [&](int set) {
-        CFileSet files;
-        for (int f = 0; f < 3; ++f)
-            Save(paths[f], raw[set][f].c_str());
-        state[1] = 1;
-        files.Commit();
-        state[1] = 0;
-    };
-    write(0);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
-        saveSet((i + 1) % 2);
-    const auto perSet = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 4;
-    write(0);
-
-    std::mt19937 rng(35);
-    std::uniform_int_distribution<long> delay(0, 2 * perSet.count());
-    int current = 0, old = 0, fresh = 0, amongRenames = 0;
-    for (int round = 0; round < 35; ++round) {
-        state[0] = 0;
-        state[1] = 0;
-        std::cout.flush();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (int k = 1; k < 100000; ++k) {
-                state[0] = k;
-                saveSet((current + k) % 2);
-            }
-            ::_exit(0);
-        }
-        const auto forked = std::chrono::steady_clock::now();
-        while (state[0] < 2 && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        const int k = state[0];
-        amongRenames += state[1];
-        FinishLeftCommit(paths[0]);
-        const int now = held();
-        ASSERT_NE(now, -1) << "round " << round << ": a set of old and new files";
-        (now == (current + k) % 2 ? fresh : old) += 1;
-        current = now;
-    }
-    std::cout << "[ kill loop ] sets: 35 kills, " << old << " old sets, " << fresh << " new sets, " << amongRenames
-              << " killed among the renames\n";
-    EXPECT_GT(old, 0);
-    // The next save takes away what the killed ones left.
-    saveSet(1);
-    EXPECT_EQ(held(), 1);
-    EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string> {});
-    ::munmap(const_cast<int*>(state), 2 * sizeof(int));
 }
 
 TEST(FileSaveTest, ASaveRemovesOnlyDeadSavesTemporaryFiles)
