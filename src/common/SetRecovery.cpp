@@ -13,7 +13,6 @@ using filecommit::Decision;
 using filecommit::Entry;
 using filecommit::FoundRecord;
 using filecommit::Verdict;
-using platform::FileStep;
 
 namespace {
 
@@ -135,9 +134,7 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
             continue;
         Observed seen = filecommit::Look(dirFd, record.seen, record.entries);
         seen.superseded = true;
-        if (filecommit::Decide(record.entries, seen).verdict == Verdict::Drop) {
-            platform::FileStepFault(FileStep::Cleanup, folder + "/" + record.name);
-            ::unlinkat(dirFd, record.name.c_str(), 0);
-        }
+        if (filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
+            filecommit::DropRecord(dirFd, folder, record.entries, record.name);
     }
 }
