@@ -55,7 +55,7 @@ void LoadTest(const fs::path& folder, const std::string& test)
     std::vector<CString> paths;
     for (const char* ext : kExts)
         paths.emplace_back((folder / (test + "." + ext)).c_str());
-    filecommit::LoadedSet().Read(paths);
+    TellLoaded(filecommit::LoadedSet().Read(paths));
 }
 
 // What a load showed: nothing, the box of files that come from two saves, or another box.
