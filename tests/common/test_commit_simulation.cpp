@@ -143,7 +143,7 @@ public:
         };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
-        if (m_trail.size() > 12)
+        if (m_trail.size() > 24)
             m_trail.pop_front();
         Run(moves, test);
     }
