@@ -166,6 +166,7 @@ private:
         bool disturbed = false;
         // The last save a kill left: what the files held before it, and what it wrote.
         std::optional<std::pair<SetState, SetState>> killed;
+        std::map<std::string, std::string> pinnedBy; // the move that wrote each of the user's bytes
     };
 
     struct Member {
@@ -190,6 +191,7 @@ private:
         for (const Move<Args...>& move : moves) {
             if (at < move.weight) {
                 Note(move.what);
+                m_move = move.what;
                 (this->*move.run)(test, given...);
                 return;
             }
@@ -284,7 +286,17 @@ private:
             return text;
         };
         const Expect& expect = m_expect.at(test);
-        std::string text = "\n  held:  " + line(state) + "\n  pinned:" + line(expect.pinned);
+        std::string text = "\n  held:  " + line(state) + "\n  pinned:" + line(expect.pinned) + "\n  files: ";
+        for (const char* ext : kExts) {
+            struct stat st {};
+            const std::string path = Path(test, ext);
+            text += std::string(" ") + ext + (::lstat(path.c_str(), &st) != 0 ? " none"
+                                              : S_ISLNK(st.st_mode)      ? " a link elsewhere"
+                                              : st.st_nlink > 1          ? " a file of two names"
+                                                                         : " a file");
+            if (expect.pinnedBy.contains(ext))
+                text += " (the user's, by " + expect.pinnedBy.at(ext) + ")";
+        }
         for (const SetState& whole : expect.wholes)
             text += "\n  whole: " + line(whole);
         return text;
@@ -354,13 +366,17 @@ private:
             const filecommit::LockWait wait = filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
             const Loaded loaded = LoadTest(through, test);
             filecommit::SetLockWait(wait);
-            Check(test, loaded.told, Whole(test, loaded.shown, &saved), outside, Describe(test, loaded.shown), true);
+            Check(test, loaded.told, Whole(test, loaded.shown, &saved), outside,
+                  "\n  by a load at step " + std::to_string(n) + " of a save held there" +
+                      (through != folder ? ", through the other path" : "") + Describe(test, loaded.shown),
+                  true);
             save.Go();
         }
         const int code = save.Finish();
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
+        expect.pinnedBy.clear();
         if (code == sharedfolders::kKilledAtStep || (crossed && (code == kFailed || code == kSavedWarned))) {
             Note(code == sharedfolders::kKilledAtStep ? "killed at step " + std::to_string(killAt) : "told");
             expect.wholes.push_back(before);
@@ -398,7 +414,9 @@ private:
         const fs::path folder = Through();
         const auto outside = Outside(test);
         const Loaded loaded = LoadTest(folder, test);
-        Check(test, loaded.told, Whole(test, loaded.shown), outside, Describe(test, loaded.shown));
+        Check(test, loaded.told, Whole(test, loaded.shown), outside,
+              std::string("\n  by a load") + (folder != m_folder ? " through the second path" : "") +
+                  Describe(test, loaded.shown));
     }
 
     // Another program's load, which a kill may end while it finishes a save: the files are checked
@@ -417,7 +435,9 @@ private:
             return;
         }
         ASSERT_TRUE(code >= 0 && code % kNotWhole <= static_cast<int>(Told::Other)) << "the other program ended with " << code;
-        Check(test, static_cast<Told>(code % kNotWhole), code < kNotWhole, outside, "");
+        Check(test, static_cast<Told>(code % kNotWhole), code < kNotWhole, outside,
+              std::string("\n  by another program's load") + (folder != m_folder ? " through the second path" : "") +
+                  Describe(test, Holding(test)));
     }
 
     // The user's own bytes at a member, by some means: pinned where they differ from what was there,
@@ -427,6 +447,7 @@ private:
     {
         if (bytes != was || always) {
             m_expect[test].pinned[ext] = bytes;
+            m_expect[test].pinnedBy[ext] = m_move;
             m_expect[test].disturbed = true;
         }
     }
@@ -608,6 +629,7 @@ private:
     std::map<std::string, Expect> m_expect;
     std::vector<Backup> m_backups;
     std::deque<std::string> m_trail;
+    std::string m_move; // the move under way
     int m_saves = 0;
     int m_edits = 0;
     int m_copies = 0;
