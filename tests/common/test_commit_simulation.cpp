@@ -15,7 +15,8 @@
 //   seq 1000 | xargs -P6 -I{} sh -c 'MORVEL_SIM_SEED={} build-r/tests/morvel_core_tests
 //     --gtest_filter="CommitSimulation*" >/tmp/sim-{}.log 2>&1 || echo {}'    (one line)
 #include "common/CommitRecord.h"
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"
