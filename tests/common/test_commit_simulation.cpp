@@ -276,7 +276,11 @@ private:
             }
             return true;
         });
-        return !oneSave ? Verdict::Mix : usersHeld ? Verdict::Whole : Verdict::UsersBytesGone;
+        // Some files of the save under way beside others is a mix, whoever wrote the others.
+        const bool partlySaved = saving && std::any_of(state.begin(), state.end(), [&](const auto& file) {
+            return saving->contains(file.first) && saving->at(file.first) == file.second;
+        });
+        return !oneSave || partlySaved ? Verdict::Mix : usersHeld ? Verdict::Whole : Verdict::UsersBytesGone;
     }
 
     // What `state` holds, and what the files of `test` may hold, for a failure's message.
