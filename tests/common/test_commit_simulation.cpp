@@ -10,7 +10,9 @@
 //
 // The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
 // moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
-// (how many) and MORVEL_SIM_STEPS (steps of each, 300 by default) run others. The full run, seeds
+// (how many) and MORVEL_SIM_STEPS (steps of each, 300 by default) run others; MORVEL_SIM_WITHOUT
+// leaves out the moves whose text holds one of its comma-separated words (e.g. "second path,another
+// name"), to find the cause of a failure beneath another. The full run, seeds
 // 1 to 1,000 in the Release build, six at a time, the failing seeds printed:
 //   seq 1000 | xargs -P6 -I{} sh -c 'MORVEL_SIM_SEED={} build-r/tests/morvel_core_tests
 //     --gtest_filter="CommitSimulation*" >/tmp/sim-{}.log 2>&1 || echo {}'    (one line)
@@ -100,6 +102,19 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
     return loaded;
 }
 
+// Whether the move `what` is left out of this run (MORVEL_SIM_WITHOUT).
+bool LeftOut(const std::string& what)
+{
+    const char* without = std::getenv("MORVEL_SIM_WITHOUT");
+    std::string words = without ? without : "";
+    for (size_t end; !words.empty(); words.erase(0, end == std::string::npos ? end : end + 1)) {
+        end = words.find(',');
+        if (end != 0 && what.find(words.substr(0, end)) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 long EnvNumber(const char* name, long fallback)
 {
     const char* value = std::getenv(name);
@@ -185,18 +200,19 @@ private:
     template <class... Args, size_t N, class... Given>
     void Run(const Move<Args...> (&moves)[N], const std::string& test, const Given&... given)
     {
+        auto weight = [](const Move<Args...>& move) { return LeftOut(move.what) ? 0 : move.weight; };
         int total = 0;
         for (const Move<Args...>& move : moves)
-            total += move.weight;
+            total += weight(move);
         int at = Pick(total);
         for (const Move<Args...>& move : moves) {
-            if (at < move.weight) {
+            if (at < weight(move)) {
                 Note(move.what);
                 m_move = move.what;
                 (this->*move.run)(test, given...);
                 return;
             }
-            at -= move.weight;
+            at -= weight(move);
         }
     }
 
@@ -216,7 +232,7 @@ private:
     // The folder a save or a load goes through: mostly its own path, now and then the second one.
     fs::path Through(const std::string& what = "")
     {
-        const bool second = Pick(4) == 0;
+        const bool second = !LeftOut("through the second path") && Pick(4) == 0;
         Note(what + (second ? " through the second path" : ""));
         return second ? m_view / m_folder.filename() : m_folder;
     }
