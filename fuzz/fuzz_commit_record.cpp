@@ -5,7 +5,8 @@
 // second name of files outside; victim files lie beside the folder. Loading each member must
 // change nothing outside the folder, make no member a link, and leave no name there but the set's
 // own (its hidden files, and names of a test's or report's files).
-#include "common/FileSet.h"
+#include "common/CommitRecord.h"
+#include "common/SetLoad.h"
 #include "common/HighSpeedVideoData.h"
 #include "common/TestFile.h"
 #include "vehicle/IntrusionData.h"

@@ -1,6 +1,7 @@
 #include "common/WholeFile.h"
 
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 
 #include "platform/Messages.h"
 #include "platform/Path.h"

@@ -12,7 +12,8 @@
 // The CI run is one fixed seed; scripts run more: MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
 // (how many) and MORVEL_SIM_STEPS (steps of each). A failure names its seed and step.
 #include "common/CommitRecord.h"
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"

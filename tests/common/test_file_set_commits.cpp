@@ -2,7 +2,8 @@
 // saving process killed at every step of its save, a step of the set that fails, a test with a
 // second name, a second save while the first one runs, and a load that cannot finish what a kill
 // left.
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"

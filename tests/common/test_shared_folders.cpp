@@ -5,7 +5,8 @@
 // mount, where the commit lock taken through one path does not hold the other) never gives a set
 // of two saves in silence.
 #include "common/CommitRecord.h"
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"

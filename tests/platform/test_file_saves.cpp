@@ -1,6 +1,6 @@
 // Saving over what a user's folder may hold: links, other users' files, folders that take no new
 // file, pipes and devices; and saves killed at any moment.
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
 #include "common/HighSpeedVideoData.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"

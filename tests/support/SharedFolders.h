@@ -5,7 +5,8 @@
 // child held part way through its commit until the test lets it go (or kills it).
 
 #include "common/CommitRecord.h"
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"

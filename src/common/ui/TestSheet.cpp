@@ -1,7 +1,8 @@
 #include "common/ui/TestSheet.h"
 
 #include "common/CurveCheck.h"
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/ui/PrintText.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"

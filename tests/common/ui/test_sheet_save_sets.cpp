@@ -1,6 +1,7 @@
 // Save Test and Save Report of every kind: a test and its companions are replaced together or
 // not at all, and a save that writes nothing says why in one box.
-#include "common/FileSet.h"
+#include "common/CommitRecord.h"
+#include "common/FolderLocks.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
