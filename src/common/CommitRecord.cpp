@@ -33,11 +33,14 @@ constexpr size_t kDigestLength = 64;
 
 } // namespace
 
-bool filecommit::IsMemberName(std::string_view name)
+bool filecommit::IsPlainName(std::string_view name)
 {
-    return setfiles::HasDeclaredExtension(name) && name.size() <= 255 && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
+    return !name.empty() && name != "." && name != ".." && name.size() <= 255 &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
+           !name.starts_with(platform::kTempPrefix);
 }
+
+bool filecommit::IsMemberName(std::string_view name) { return setfiles::HasDeclaredExtension(name) && IsPlainName(name); }
 
 namespace {
 
@@ -135,7 +138,7 @@ bool DecodeEntry(Values& values, Form form, Entry& entry)
          !DecodeId(temp, form, entry.tempId) || !DecodeId(old, form, entry.oldId)))
         return false;
     entry.inPlace = how == "P";
-    return filecommit::IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
+    return filecommit::IsPlainName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
            (entry.old.empty() || platform::IsOwnFileName(entry.old, platform::kTempPrefix)) &&
            (how == "P" || how == "R") && !(entry.inPlace && entry.old.empty());
 }

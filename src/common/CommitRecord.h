@@ -64,15 +64,18 @@ struct Entry {
     FileId oldId;
 };
 
-// A record's text and back. The reader accepts only base names of a set's own forms, each name
-// once, and the record forms of earlier versions (whose files it knows nothing of, or not their
-// bytes: such a record never acts).
+// A record's text and back. The reader accepts only plain base names and hidden names of the
+// program's own, each name once, and the record forms of earlier versions (whose files it knows
+// nothing of, or not their bytes: such a record never acts).
 std::string EncodeRecord(const std::vector<Entry>& entries);
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
 
 // Whether `name` is a base name of a set's file (a test or a report and their companions, of the
 // kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
 bool IsMemberName(std::string_view name);
+// Whether `name` is a plain base name of a folder's file, not one of the program's hidden files: what
+// a record may name, as a member reached through the user's link may have any name.
+bool IsPlainName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
 // The record names in the folder `dirFd`, sorted.

@@ -126,7 +126,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         m_files[i].path = paths[i];
         const std::string target = TargetOf(paths[i], platform::Follow::AnyLink);
         const std::string name = platform::BaseName(target);
-        if (!IsMemberName(name))
+        if (!IsPlainName(name))
             continue; // no set holds it
         const std::string folder = platform::ParentFolder(target);
         auto it = std::find_if(folders.begin(), folders.end(), [&](const LoadFolder& f) { return f.path == folder; });
