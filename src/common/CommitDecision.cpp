@@ -26,10 +26,12 @@ bool NotNewer(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
 }
 
-// The very file recorded, whatever it holds now.
+// The very file recorded, whatever it holds now: by its inode, as the record names files of its own
+// folder only, all on the one file system the folder is on, which a second path to the folder (a
+// FUSE view) shows under a device number of its own.
 bool IsRecorded(const Seen& seen, const FileId& id)
 {
-    return seen.is == Seen::Is::File && id.known && seen.dev == id.dev && seen.ino == id.ino;
+    return seen.is == Seen::Is::File && id.known && seen.ino == id.ino;
 }
 
 // A regular file holding the bytes recorded: a record of an earlier form knows none.

@@ -5,7 +5,7 @@
 //
 // What a record may act on, and why
 // - A record moves or removes a file only where it is certain that the file is as its own commit
-//   left it. A member still to be replaced is the very file recorded (its device and inode), not
+//   left it. A member still to be replaced is the very file recorded (its inode), not
 //   changed since the record was written (its change time is not newer than the record's) and
 //   holding the recorded bytes. A member the commit put in place holds the bytes it was put there
 //   from, and where it is to be put back, it is the very file put there and not changed since the

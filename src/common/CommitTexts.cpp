@@ -16,6 +16,11 @@ CString filecommit::BusyFolderText(const std::string& folder)
     return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
 }
 
+CString filecommit::HeldFolderText(const std::string& folder)
+{
+    return "Another user holds the folder " + PathForMessage(folder) + ".\n";
+}
+
 namespace {
 
 // One line each, the first ones only past what a box can show.

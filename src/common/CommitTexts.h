@@ -22,6 +22,8 @@ struct Notice {
 
 // "Another program is saving files in the folder %s.\n".
 CString BusyFolderText(const std::string& folder);
+// "Another user holds the folder %s.\n": its commit lock, held by a program of another user.
+CString HeldFolderText(const std::string& folder);
 
 // One line a file, each file once, the first ones only past what a box can show.
 CString NamesText(const std::vector<std::string>& paths);

@@ -145,7 +145,7 @@ const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, con
     bool busy = false;
     const Folder* folder = locks.Lock(path, busy);
     if (busy && m_failure.IsEmpty())
-        m_failure = filecommit::BusyFolderText(path);
+        m_failure = locks.HeldByAnotherUser() ? filecommit::HeldFolderText(path) : filecommit::BusyFolderText(path);
     return folder;
 }
 

@@ -225,7 +225,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
     CString text = InterruptedText(told);
     if (!unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
-                "These files could not be read: a Save Test writes them again from what the pages show.";
+                "These files could not be read: the test was loaded without what they hold.";
     if (!text.IsEmpty())
         outcome.told.push_back({Notice::Box::Warning, text});
     return outcome;

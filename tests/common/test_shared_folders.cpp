@@ -398,9 +398,12 @@ TEST(SharedFolderTest, AnotherUsersLockOnAFolderStopsNoLoadAndASaveNamesTheFolde
         }
         EXPECT_EQ(messages.count(), 0);
 
+        // Where the tests run as root the lock is another user's, and named so; else another
+        // program's of the same user, which may be saving.
         CFileSet set;
         EXPECT_FALSE(trio.Save(set, 1));
-        EXPECT_EQ(set.Failure(), CString(sharedfolders::BusyText(held.string(), "")));
+        EXPECT_EQ(set.Failure(), CString(::geteuid() == 0 ? "Another user holds the folder " + held.string() + ".\n"
+                                                          : sharedfolders::BusyText(held.string(), "")));
         EXPECT_EQ(trio.Holds(), 0);
         EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
     }
@@ -449,7 +452,7 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
         if (!row.why.empty()) {
             expected = row.why;
             expected.replace(expected.find("%s"), 2, trio.Path(1));
-            expected += "These files could not be read: a Save Test writes them again from what the pages show.";
+            expected += "These files could not be read: the test was loaded without what they hold.";
         }
         const int code = InChild([&] {
             if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))
