@@ -91,3 +91,20 @@ CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
     return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) +
            "Check them before you save the test again.";
 }
+
+std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember> members)
+{
+    int common = 3;
+    std::vector<std::string> folders;
+    for (const ToldMember& member : members) {
+        if (member.wholeSides == 0)
+            continue;
+        common &= member.wholeSides;
+        const std::string folder = member.path.substr(0, member.path.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    if (common != 0 || folders.size() < 2)
+        std::erase_if(members, [](const ToldMember& member) { return member.wholeSides != 0; });
+    return members;
+}

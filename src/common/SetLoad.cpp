@@ -222,7 +222,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         if (m_files[i].stands && m_files[i].err)
             unread += UnreadText(m_files[i]);
     }
-    CString text = InterruptedText(told);
+    CString text = InterruptedText(ToBeTold(told));
     if (!unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
                 "These files could not be read: the test was loaded without what they hold.";

@@ -113,13 +113,16 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
         const Decision decision = Left(Recover(dirFd, folder, record, locked));
-        if (decision.verdict != Verdict::Tell || record.entries.front().target != member)
+        const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+        if ((decision.verdict != Verdict::Tell && (decision.verdict != Verdict::Leave || sides == 0 || locked)) ||
+            record.entries.front().target != member)
             continue;
         for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
             const Entry& entry = record.entries[i];
             const MemberVerdict& m = decision.members[i];
             told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty()});
+                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(),
+                            decision.verdict == Verdict::Leave ? sides : 0});
         }
     }
     return told;
