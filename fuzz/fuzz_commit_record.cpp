@@ -5,7 +5,9 @@
 // second name of files outside; victim files lie beside the folder. Loading each member must
 // change nothing outside the folder, make no member a link, and leave no name there but the set's
 // own (its hidden files, and names of a test's or report's files).
-#include "common/FileSet.h"
+#include "common/CommitRecord.h"
+#include "common/SetLoad.h"
+#include "common/WholeFile.h"
 #include "common/HighSpeedVideoData.h"
 #include "common/TestFile.h"
 #include "vehicle/IntrusionData.h"
@@ -116,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto before = Snapshot(root, set);
 
     for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr", "u.mv5"})
-        filecommit::LoadedSet().Read({(set / member).c_str()}, false);
+        TellLoaded(filecommit::LoadedSet().Read({(set / member).c_str()}, false));
 
     if (Snapshot(root, set) != before)
         Failed("a file outside the set's folder changed");

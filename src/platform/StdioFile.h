@@ -16,7 +16,7 @@
 // old text put back if the new one cannot all be written, unguarded against a crash. A pipe,
 // device or folder at the path is refused.
 //
-// While a collector lives (a set of files, common/FileSet.h), Close() hands it each file written,
+// While a collector lives (a set of files, common/SetCommit.h), Close() hands it each file written,
 // synced and still locked under its temporary name, instead of putting it in place. The temporary
 // files a set still needs after its program died are spared by the sweep, which asks the set
 // (platform/TempFiles.h); a set sweeps its folders itself as it commits, and a file written with
@@ -154,7 +154,7 @@ private:
 
 namespace platform {
 // A file written and synced under its temporary name, waiting to be put in place with the other
-// files of its set (common/FileSet.h).
+// files of its set (common/SetCommit.h).
 struct WrittenFile {
     std::FILE* out;     // open: its lock holds until it is put in place
     std::string temp;   // the temporary file, beside the target
@@ -175,8 +175,6 @@ int ReadFileBytes(const std::string& path, std::string& bytes);
 unsigned NewFileMode();
 } // namespace platform
 
-// "Can't open file %s, error = %u\n" under "Error": the message of every reader and writer of
-// the test-file family that cannot open its file. A file refused for its size says so instead.
-void ShowCantOpenFile(const char* path, const CFileException& error);
-// That message's text.
+// "Can't open file %s, error = %u\n": what every reader and writer of the test-file family tells
+// of a file it cannot open. A file refused for its size, or not a plain file, says so instead.
 CString CantOpenFileText(const char* path, const CFileException& error);

@@ -2,11 +2,13 @@
 // saving process killed at every step of its save, a step of the set that fails, a test with a
 // second name, a second save while the first one runs, and a load that cannot finish what a kill
 // left.
-#include "common/FileSet.h"
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "KillAtStep.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +106,7 @@ struct Set {
     int Held() const
     {
         filecommit::LoadedSet load;
-        load.Read({Path(0).c_str(), Path(1).c_str(), Path(2).c_str()});
+        TellLoaded(load.Read({Path(0).c_str(), Path(1).c_str(), Path(2).c_str()}));
         int sets[3];
         for (int f = 0; f < 3; ++f) {
             if (!std::filesystem::exists(Path(f))) {
@@ -136,8 +138,6 @@ struct Set {
     }
 };
 
-constexpr int kKilled = 77;
-
 struct Sweep {
     int kills = 0;
     int old = 0;
@@ -150,58 +150,39 @@ struct Sweep {
 Sweep KillAtEveryStep(const Set& files, const platform::FileStepHook& fault, bool expectSaved)
 {
     Sweep sweep;
-    for (int n = 1; n < 1000; ++n) {
+    for (killstep::EveryStep kill(fault); kill.Next();) {
         files.WriteOld();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int steps = 0;
-            platform::SetFileStepHook([&](FileStep step, const std::string& path) {
-                if (++steps == n)
-                    ::_exit(kKilled);
-                return fault ? fault(step, path) : 0;
-            });
-            platform::MessageRecorder quiet;
+        const int code = kill.Save([&] {
             CFileSet set;
-            ::_exit(files.SaveNew(set) ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status));
-        const int code = WEXITSTATUS(status);
+            return files.SaveNew(set) ? 0 : 1;
+        });
         const int held = files.Held();
-        EXPECT_NE(held, -1) << "killed at step " << n << ": a set of old and new files";
-        EXPECT_EQ(files.CommitLeftovers(), std::vector<std::string>{}) << "step " << n;
-        if (code != kKilled) {
+        EXPECT_NE(held, -1) << "a set of old and new files";
+        EXPECT_EQ(files.CommitLeftovers(), std::vector<std::string>{});
+        if (code != killstep::kKilled) {
             EXPECT_EQ(code, expectSaved ? 0 : 1);
             EXPECT_EQ(held, expectSaved ? 1 : 0) << "a save that ran to its end";
-            return sweep;
+        } else {
+            (held == 1 ? sweep.fresh : sweep.old) += 1;
         }
-        ++sweep.kills;
-        (held == 1 ? sweep.fresh : sweep.old) += 1;
+        sweep.kills = kill.Kills();
     }
-    ADD_FAILURE() << "the save never ended";
     return sweep;
 }
 
 // The new set saved by a child killed at the `n`-th rename of its commit: whether it was.
 bool KilledAtRename(const Set& files, int n)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int renames = 0;
-        platform::SetFileStepHook([&](FileStep step, const std::string&) {
-            if (step == FileStep::Rename && ++renames == n)
-                ::_exit(kKilled);
-            return 0;
-        });
-        platform::MessageRecorder quiet;
-        CFileSet set;
-        files.SaveNew(set);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+    int renames = 0;
+    return killstep::KilledWhere(
+               [&](FileStep step, const std::string&) {
+                   return step == FileStep::Rename && ++renames == n ? killstep::kKill : 0;
+               },
+               [&] {
+                   CFileSet set;
+                   files.SaveNew(set);
+                   return 0;
+               }) == killstep::kKilled;
 }
 
 } // namespace
@@ -475,40 +456,4 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
     }
     EXPECT_EQ(messages.count(), 0);
-}
-
-// A commit holds the lock of its folders from its first step to its last, and no box may come
-// meanwhile: a box asked for at any step of it ends the program. The commit's own boxes come
-// after it let go.
-TEST(FileSetCommitDeathTest, NoBoxComesWhileACommitHoldsTheLock)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    DiskDir dir;
-    const Set files {dir.path, true};
-    files.WriteOld();
-    for (const FileStep asked : {FileStep::KeepOld, FileStep::Record, FileStep::Rename, FileStep::FolderSync}) {
-        SCOPED_TRACE(static_cast<int>(asked));
-        EXPECT_DEATH(
-            {
-                platform::SetFileStepHook([asked](FileStep step, const std::string&) {
-                    if (step == asked)
-                        MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
-                    return 0;
-                });
-                CFileSet set;
-                files.SaveNew(set);
-            },
-            "a message box was asked for while a folder's commit lock was held");
-    }
-    // The writes before the commit take no lock: a box then is the user's to answer.
-    platform::MessageRecorder messages;
-    platform::SetFileStepHook([](FileStep step, const std::string&) {
-        if (step == FileStep::Write)
-            MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
-        return 0;
-    });
-    CFileSet set;
-    EXPECT_TRUE(files.SaveNew(set));
-    platform::SetFileStepHook(nullptr);
-    EXPECT_EQ(messages.count(), 3);
 }

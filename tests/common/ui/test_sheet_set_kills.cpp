@@ -1,11 +1,13 @@
 // Every file a sheet's Save Test or Save Report writes, of every kind, with every companion
 // filled: each is a member of its set, so that the save killed at any of its steps is finished or
-// put back whole by the next read of the set's files. The files are the ones the save wrote, not a
-// list of kinds: a companion added to a kind is asked the same.
+// put back whole by the next read of the set's files. The files are the ones the save wrote, which
+// are those the sheet declares (and their reports), not a list: a companion added to a kind is
+// asked the same.
 #include "common/CommitRecord.h"
 #include "common/TestFile.h"
 #include "common/WholeFile.h"
 
+#include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "SheetHarness.h"
 #include "TestUtil.h"
@@ -59,17 +61,20 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
         s.Run(command.id, (probe / (std::string("t.") + command.ext)).string());
         ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
         const std::vector<std::string> names = FolderNames(probe);
-        if (kind.sheet.hasCameras) {
-            ASSERT_GE(names.size(), 2u) << "a save with its companions";
+        // Every companion filled: Save Test writes the set the sheet declares, Save Report a report
+        // of each of its files.
+        const std::vector<std::string> declared = sheettest::DeclaredSet(*s.sheet, (probe / "t.mv5").string());
+        if (command.id == ID_SAVE_TEST) {
+            ASSERT_EQ(names, declared);
+        } else {
+            ASSERT_EQ(names.size(), declared.size()) << "a companion without its report";
         }
         for (const std::string& name : names)
             EXPECT_TRUE(filecommit::IsMemberName(name)) << name << " is written by the save but is no member";
         const std::map<std::string, std::string> saved = Holding(probe, names);
 
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 500) << "the save never ended";
-            SCOPED_TRACE("killed at step " + std::to_string(n));
-            const fs::path folder = s.dir.path() / (std::string("case-") + command.ext + std::to_string(n));
+        for (killstep::EveryStep kill; kill.Next();) {
+            const fs::path folder = s.dir.path() / (std::string("case-") + command.ext + std::to_string(kill.Step()));
             fs::create_directory(folder);
             std::map<std::string, std::string> old;
             for (const std::string& name : names) {
@@ -77,11 +82,11 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
                 old[name] = sheettest::WithoutDate("old " + name + "\r\n");
             }
             const std::string target = (folder / (std::string("t.") + command.ext)).string();
-            const int code = sharedfolders::KilledAtStep(n, [&] {
+            const int code = kill.Save([&] {
                 s.Run(command.id, target);
                 return s.messages.count() == 0 ? 0 : 1;
             });
-            if (code != sharedfolders::kKilledAtStep) {
+            if (code != killstep::kKilled) {
                 EXPECT_EQ(code, 0);
                 EXPECT_EQ(Holding(folder, names), saved);
                 break;

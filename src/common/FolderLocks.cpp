@@ -1,0 +1,71 @@
+#include "common/FolderLocks.h"
+
+#include "platform/FolderFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
+
+// Takes the folder's commit lock: false while another commit holds it after `tries` looks. A
+// file system without locks lets every commit go.
+bool TakeLock(int dirFd, int tries)
+{
+    for (int look = 0;; ++look) {
+        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return true;
+        if (look + 1 >= tries)
+            return false;
+        std::this_thread::sleep_for(g_lockWait.pause);
+    }
+}
+
+} // namespace
+
+filecommit::LockWait filecommit::SetLockWait(LockWait wait)
+{
+    const LockWait previous = g_lockWait;
+    g_lockWait = {std::max(wait.tries, 1), wait.pause};
+    return previous;
+}
+
+filecommit::LockWait filecommit::CurrentLockWait() { return g_lockWait; }
+
+filecommit::FolderLocks::FolderLocks() = default;
+
+filecommit::FolderLocks::~FolderLocks()
+{
+    for (const Folder& folder : m_folders)
+        ::close(folder.fd); // the lock with it
+}
+
+const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy)
+{
+    busy = false;
+    const int fd = platform::OpenFolder(path);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    for (const Folder& folder : m_folders) {
+        if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
+            ::close(fd);
+            return &folder;
+        }
+    }
+    if (!TakeLock(fd, g_lockWait.tries)) {
+        ::close(fd);
+        busy = true;
+        return nullptr;
+    }
+    m_folders.push_back({path, fd, st.st_dev, st.st_ino});
+    return &m_folders.back();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The commit lock of a folder: a flock on the folder itself. One commit at a time in a folder:
+// a commit takes the lock of each folder it changes, waiting a few seconds at most for another
+// program's commit, and holds it only while files move. Writing the temporary files needs no
+// lock, and no box or dialog may run while one is held: the commit's files hand back what they
+// have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
+// must act first (common/SetLoad.h).
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <sys/types.h>
+
+namespace filecommit {
+
+// The commit locks a commit or a load takes, held until the holder ends; a folder reached twice
+// is locked once. No box or dialog may run while one is held.
+class FolderLocks {
+public:
+    struct Folder {
+        std::string path;
+        int fd;
+        dev_t dev;
+        ino_t ino;
+    };
+    FolderLocks();
+    ~FolderLocks();
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+
+    // The folder, locked now (waiting as a save does) or already by this holder. Null where it
+    // cannot be opened or where another program's commit holds it past the wait (`busy`).
+    const Folder* Lock(const std::string& folder, bool& busy);
+
+private:
+    std::deque<Folder> m_folders; // a deque: pointers stay
+};
+
+// How long a commit waits for another program's commit in its folder: `tries` looks, `pause`
+// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often while its
+// files keep changing. Gives the wait it replaces.
+struct LockWait {
+    int tries;
+    std::chrono::milliseconds pause;
+};
+LockWait SetLockWait(LockWait wait);
+// The wait in force.
+LockWait CurrentLockWait();
+
+} // namespace filecommit

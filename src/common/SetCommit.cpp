@@ -1,0 +1,341 @@
+#include "common/SetCommit.h"
+
+#include "common/CommitSteps.h"
+#include "common/CommitTexts.h"
+#include "common/SetRecovery.h"
+
+#include "platform/FolderFiles.h"
+#include "platform/Links.h"
+#include "platform/Path.h"
+#include "platform/TempFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using filecommit::Entry;
+using filecommit::Plan;
+using platform::FileStep;
+
+namespace {
+
+thread_local CFileSet* t_set = nullptr;
+
+} // namespace
+
+// The members of a set that lie in one folder, with what the commit keeps of them there.
+struct CFileSet::Part {
+    const Folder* folder;
+    std::vector<Entry> entries;
+    std::vector<std::string> targets; // full paths, as the writer resolved them
+    std::vector<int> kept;            // the kept copies, locked until the commit ends
+    std::string record;
+    int recordFd = -1;
+
+    // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
+    // record (nothing was changed yet).
+    void Release(bool removeMade)
+    {
+        for (const Entry& entry : entries) {
+            if (removeMade && !entry.old.empty())
+                ::unlinkat(folder->fd, entry.old.c_str(), 0);
+        }
+        for (const int fd : kept)
+            ::close(fd);
+        if (removeMade && recordFd >= 0)
+            ::unlinkat(folder->fd, record.c_str(), 0);
+        if (recordFd >= 0)
+            ::close(recordFd);
+        kept.clear();
+        recordFd = -1;
+    }
+};
+
+CFileSet::CFileSet()
+    : m_outer(t_set),
+      m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
+{
+    filecommit::KeepRecordsFiles();
+    t_set = this;
+}
+
+CFileSet::~CFileSet()
+{
+    Discard();
+    platform::SetFileCollector(m_outerCollector);
+    t_set = m_outer;
+}
+
+CFileSet* CFileSet::Current() { return t_set; }
+
+void CFileSet::Hold(platform::WrittenFile file) { m_held.push_back(std::move(file)); }
+
+void CFileSet::Discard()
+{
+    for (const platform::WrittenFile& held : m_held) {
+        ::unlink(held.temp.c_str());
+        std::fclose(held.out);
+    }
+    m_held.clear();
+}
+
+bool CFileSet::NoteFailure(const char* path, const CFileException& error)
+{
+    if (!t_set)
+        return false;
+    if (t_set->m_failure.IsEmpty()) {
+        t_set->m_failure = CantOpenFileText(path, error);
+        t_set->m_failureNamesAFile = true;
+    }
+    return true;
+}
+
+const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, const std::string& path)
+{
+    bool busy = false;
+    const Folder* folder = locks.Lock(path, busy);
+    if (busy && m_failure.IsEmpty())
+        m_failure = filecommit::BusyFolderText(path);
+    return folder;
+}
+
+bool CFileSet::Fail(int err, const std::string& target)
+{
+    const auto held = std::find_if(m_held.begin(), m_held.end(),
+                                   [&](const platform::WrittenFile& h) { return h.target == target; });
+    const CString path = held == m_held.end() ? CString(target) : held->path;
+    CFileException error;
+    error.m_lOsError = err;
+    error.m_cause = CFileException::CauseFromErrno(err, path.str());
+    if (m_failure.IsEmpty()) {
+        m_failure = CantOpenFileText(path.GetString(), error);
+        m_failureNamesAFile = true;
+    }
+    Discard();
+    return false;
+}
+
+// The members by folder, each folder's commit lock held, each new text as it was written; what
+// an interrupted commit of the set left there finished first, and the temporary files of saves
+// that died swept.
+bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
+{
+    for (const platform::WrittenFile& held : m_held) {
+        const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
+        struct stat temp {};
+        if (!folder || ::fstat(::fileno(held.out), &temp) != 0) {
+            if (!m_failure.IsEmpty()) {
+                Discard();
+                return false;
+            }
+            return Fail(EACCES, held.target);
+        }
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
+        if (part == parts.end()) {
+            platform::RemoveDeadTemps(folder->path);
+            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
+        }
+        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
+        Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
+        entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
+        part->entries.push_back(std::move(entry));
+        part->targets.push_back(held.target);
+    }
+    return true;
+}
+
+// Each old member kept whole, as a copy, before anything is changed: a member written in place is
+// then put back as surely as one replaced, and its other names keep their file.
+bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed)
+{
+    for (Part& part : parts) {
+        const int dirFd = part.folder->fd;
+        for (size_t i = 0; i < part.entries.size(); ++i) {
+            Entry& entry = part.entries[i];
+            struct stat st {};
+            if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+                entry.inPlace = false; // made by the commit
+                continue;
+            }
+            // One read gives both the copy's bytes and what the member was.
+            std::string bytes;
+            err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
+            if (!err)
+                err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
+                                           [&](int member, const struct stat& read) {
+                                               if (!platform::ReadWhole(member, bytes))
+                                                   return false;
+                                               entry.targetId = filecommit::FileId::Of(read, bytes);
+                                               return true;
+                                           });
+            int fd = -1;
+            if (!err && (fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, entry.old)) < 0)
+                err = errno;
+            if (fd >= 0) {
+                part.kept.push_back(fd);
+                if (!entry.inPlace) {
+                    // Put back by a rename, the copy is to be the old file as the user saw it.
+                    // Where the owner cannot be given back, the copy is the user's, as any new file.
+                    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                    }
+                    ::fchmod(fd, st.st_mode & 07777);
+                }
+                struct stat copy {};
+                if (!platform::WriteWhole(fd, bytes) || ::fstat(fd, &copy) != 0)
+                    err = errno ? errno : EIO;
+                entry.oldId = filecommit::FileId::Of(copy, bytes);
+            }
+            if (err) {
+                failed = part.targets[i];
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The records, complete and synced under a temporary name before they are named as one.
+bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& failed)
+{
+    for (Part& part : parts) {
+        const int dirFd = part.folder->fd;
+        const std::string text = filecommit::EncodeRecord(part.entries);
+        std::string temp;
+        err = platform::FileStepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
+        if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
+            err = errno;
+        if (!err && !platform::WriteWhole(part.recordFd, text))
+            err = errno ? errno : EIO;
+        if (!err) {
+            part.record = std::string(filecommit::kCommitPrefix) + temp.substr(platform::kTempPrefix.size());
+            err = platform::RenameNoReplaceAt(dirFd, temp, part.record);
+        }
+        if (err) {
+            if (!temp.empty())
+                ::unlinkat(dirFd, temp.c_str(), 0);
+            if (part.recordFd >= 0)
+                ::close(part.recordFd);
+            part.recordFd = -1;
+            failed = part.targets.front();
+            return false;
+        }
+        platform::SyncFolder(dirFd, part.folder->path);
+    }
+    return true;
+}
+
+// The members put in place, folder by folder, each only while its files are as the commit left
+// them.
+bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
+{
+    for (const Part& part : parts) {
+        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
+        if (!plan.mayAct) {
+            // Another program changed them, heedless of the lock (a folder reached by two paths).
+            std::vector<std::string> changed;
+            for (size_t i = 0; i < plan.steps.size() && i < part.targets.size(); ++i) {
+                const filecommit::Step& step = plan.steps[i];
+                if (step.target == filecommit::Holds::Other || step.temp == filecommit::Holds::Other ||
+                    step.old == filecommit::Holds::Other)
+                    changed.push_back(part.targets[i]);
+            }
+            if (m_failure.IsEmpty())
+                m_failure = "These files were changed by another program while they were saved:\n" +
+                            filecommit::NamesText(changed.empty() ? part.targets : changed);
+            err = EAGAIN;
+            failed = part.targets.front();
+            return false;
+        }
+        const std::vector<std::string> left =
+            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, plan, false, err);
+        if (!left.empty()) {
+            failed = left.front();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every folder's members put back after a step failed; the set's failure names the files that
+// could not be and now hold the new text.
+void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
+{
+    std::vector<std::string> changed;
+    for (Part& part : parts) {
+        const int dirFd = part.folder->fd;
+        part.record = filecommit::MarkUndo(dirFd, part.folder->path, part.record);
+        const Plan plan = filecommit::Judge(dirFd, part.entries, true);
+        int undoErr = 0;
+        std::vector<std::string> left = filecommit::TakeSteps(dirFd, part.folder->path, part.entries, plan, true, undoErr);
+        for (size_t i = 0; !plan.mayAct && i < plan.steps.size(); ++i) {
+            // Someone else changed the set's files meanwhile: those that hold the new text.
+            if (plan.steps[i].target == filecommit::Holds::After || plan.steps[i].target == filecommit::Holds::Mixed)
+                left.push_back(part.targets[i]);
+        }
+        if (left.empty())
+            filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
+        changed.insert(changed.end(), left.begin(), left.end());
+        part.Release(false);
+    }
+    Fail(err, failed);
+    if (!changed.empty()) {
+        m_changed = true;
+        m_failure += "The save could not be undone: these files hold the new text, the others the old one:\n" +
+                     filecommit::NamesText(changed);
+    }
+}
+
+// Where the lock does not keep other programs out (a folder reached by two paths, a network
+// folder), another save may have come between: each member must still be the file this one put
+// there, or the user is told.
+void CFileSet::CheckInPlace(const std::vector<Part>& parts)
+{
+    std::vector<std::string> changed;
+    for (const Part& part : parts) {
+        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            if (plan.steps[i].target != filecommit::Holds::After)
+                changed.push_back(part.targets[i]);
+        }
+    }
+    if (!changed.empty())
+        m_warning = "These files were changed by another program while they were saved, so they may come from two "
+                    "saves:\n" +
+                    filecommit::NamesText(changed) + "Check them before you save the test again.";
+}
+
+bool CFileSet::Commit()
+{
+    if (!m_failure.IsEmpty() || m_held.empty()) {
+        Discard();
+        return m_failure.IsEmpty();
+    }
+    // The lock of each folder, from here to the end only: the files move, nobody is asked.
+    filecommit::FolderLocks locks;
+    std::vector<Part> parts;
+    if (!SortIntoFolders(locks, parts))
+        return false;
+    int err = 0;
+    std::string failed;
+    if (!KeepOldFiles(parts, err, failed) || !WriteRecords(parts, err, failed)) {
+        for (Part& part : parts)
+            part.Release(true);
+        return Fail(err, failed);
+    }
+    if (!PutInPlace(parts, err, failed)) {
+        PutBack(parts, err, failed);
+        return false;
+    }
+    CheckInPlace(parts);
+    for (Part& part : parts) {
+        filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
+        filecommit::RetireSuperseded(part.folder->fd, part.folder->path, part.entries);
+        part.Release(false);
+    }
+    for (const platform::WrittenFile& held : m_held)
+        std::fclose(held.out);
+    m_held.clear();
+    return true;
+}

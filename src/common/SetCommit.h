@@ -1,0 +1,83 @@
+#pragma once
+// Files that belong together (a test and its companion files), replaced together or not at all.
+//
+// While a set lives, every file this thread writes waits, synced and locked, under its temporary
+// name (platform::FileCollector), and Commit() puts all of them in place once all are written. A
+// file with other names (hard links) or of another owner, which a replacement would change, is
+// held the same way and its new bytes are copied over its own during the commit. A file of the
+// set that cannot be written is not told at once: the set keeps the first such failure, its
+// caller tells it once, and Commit() then changes nothing. A set that ends without Commit()
+// removes what it holds. Sets nest: the innermost one collects. A file written with no set
+// alive is a set of one, committed at once (WriteWholeFile).
+//
+// Commit() holds the commit lock of each folder it changes (common/FolderLocks.h) only while
+// files move: it finishes there what an interrupted commit of the set left
+// (common/SetRecovery.h), keeps the old files, writes its record and puts the members in place
+// (or back). The record, its judge and what a record may act on, and why: common/CommitSteps.h.
+
+#include "common/CommitRecord.h"
+#include "common/FolderLocks.h"
+
+#include "platform/CString.h"
+#include "platform/StdioFile.h"
+
+#include <string>
+#include <vector>
+
+class CFileSet {
+public:
+    CFileSet();
+    ~CFileSet();
+    CFileSet(const CFileSet&) = delete;
+    CFileSet& operator=(const CFileSet&) = delete;
+
+    // Puts every file written into its place, all or none, holding the commit lock of their
+    // folders meanwhile only. False when a file of the set could not be written or put in place,
+    // when another program's commit held a folder past the wait, or when another program changed
+    // the files as they were put in place; Failure() says which.
+    bool Commit();
+
+    // The first failure, as "Can't open file %s, error = %u\n" tells it (or that another program
+    // is saving in the folder, or changed its files meanwhile); where a failed commit could not
+    // undo itself, followed by the files that now hold the new text. Empty while none failed.
+    const CString& Failure() const { return m_failure; }
+    // Whether Failure() is the can't-open text of a file, which names it; else (a busy folder,
+    // files another program changed) it names no file saved.
+    bool FailureNamesAFile() const { return m_failureNamesAFile; }
+    // Whether a failed commit left files of the set changed (named in Failure()).
+    bool Changed() const { return m_changed; }
+    // After a commit: where another program changed its files once they were put in place (a
+    // folder reached by two paths, where the lock does not hold), the text that names them, which
+    // may come from two saves. Empty while all is well.
+    const CString& Warning() const { return m_warning; }
+
+    // A file that could not be written, kept by the set the thread writes into as its failure
+    // (the first one only); false when no set lives, and the caller tells the failure itself.
+    static bool NoteFailure(const char* path, const CFileException& error);
+    // The set this thread writes into, if any.
+    static CFileSet* Current();
+
+private:
+    using Folder = filecommit::FolderLocks::Folder;
+    struct Part;
+    void Hold(platform::WrittenFile file);
+    const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
+    void Discard();
+    bool Fail(int err, const std::string& target);
+    // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
+    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
+    bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
+    bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
+    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
+    void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
+    void CheckInPlace(const std::vector<Part>& parts);
+
+    std::vector<platform::WrittenFile> m_held;
+    CString m_failure;
+    bool m_failureNamesAFile = false;
+    CString m_warning;
+    bool m_changed = false;
+    CFileSet* m_outer;
+    platform::FileCollector m_outerCollector;
+};
+

@@ -1,0 +1,221 @@
+#include "common/SetLoad.h"
+
+#include "common/CommitTexts.h"
+#include "common/FolderLocks.h"
+#include "common/SetRecovery.h"
+
+#include "platform/FolderFiles.h"
+#include "platform/Links.h"
+#include "platform/Path.h"
+#include "platform/StdioFile.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using filecommit::FoundRecord;
+
+namespace {
+
+thread_local filecommit::LoadedSet* t_load = nullptr;
+
+// The file a path names, links followed: for a write, only those its writer follows.
+std::string TargetOf(const CString& path, platform::Follow follow)
+{
+    std::string target;
+    return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
+}
+
+CString MixedText(const std::vector<std::string>& mixed)
+{
+    if (mixed.empty())
+        return {};
+    return "A save of these files was interrupted and can be neither finished nor undone, so they come from two "
+           "saves:\n" +
+           filecommit::NamesText(mixed) + "Check them before you save the test again.";
+}
+
+// A load reads again at most this often while another program's commit changes its files.
+constexpr int kLoadTries = 10;
+
+// The folder of files a load reads that may belong to a set, and what the load does there.
+struct LoadFolder {
+    std::string path;
+    std::vector<std::string> names; // the files' base names there
+    bool busy = false;              // a record there must act, and another program holds the lock
+};
+
+// A file as a load found it, links followed: which file it is and when it last changed, or why
+// nothing could be looked at.
+std::string StateOf(const CString& path)
+{
+    struct stat st {};
+    if (::stat(path.str().c_str(), &st) != 0)
+        return std::to_string(-errno);
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+}
+
+// The records of the folder `dirFd` that name one of `names`, added to `found`: whether one of
+// them must act now.
+bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found)
+{
+    std::vector<FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records);
+    bool mustAct = false;
+    for (const FoundRecord& record : records) {
+        if (std::none_of(folder.names.begin(), folder.names.end(), [&](const std::string& n) { return record.Names(n); }))
+            continue;
+        found.emplace_back(folder.path, record.name);
+        mustAct = filecommit::MustAct(dirFd, record) || mustAct;
+    }
+    return mustAct;
+}
+
+// What shows that a commit ran while a load read, each item with its folder: every file's state
+// and the records that name a file of the set.
+std::vector<std::pair<std::string, std::string>> Look(const std::vector<CString>& paths,
+                                                      const std::vector<LoadFolder>& folders)
+{
+    std::vector<std::pair<std::string, std::string>> look;
+    for (const CString& path : paths)
+        look.emplace_back(platform::ParentFolder(TargetOf(path, platform::Follow::AnyLink)), StateOf(path));
+    for (const LoadFolder& folder : folders) {
+        const int fd = platform::OpenFolder(folder.path);
+        if (fd >= 0) {
+            RecordsNaming(fd, folder, look);
+            ::close(fd);
+        }
+    }
+    return look;
+}
+
+// Why a companion that stands could not be read, as a reader tells it.
+CString UnreadText(const filecommit::LoadedFile& file)
+{
+    CFileException error;
+    error.m_lOsError = file.err;
+    error.m_cause = CFileException::CauseFromErrno(file.err, file.path.str());
+    if (file.err != EWOULDBLOCK)
+        return CantOpenFileText(file.path, error);
+    error.m_cause = CFileException::sharingViolation;
+    return filecommit::BusyFolderText(platform::ParentFolder(TargetOf(file.path, platform::Follow::AnyLink))) +
+           CantOpenFileText(file.path, error);
+}
+
+} // namespace
+
+filecommit::LoadedSet::LoadedSet() : m_outer(t_load)
+{
+    KeepRecordsFiles();
+    t_load = this;
+}
+
+filecommit::LoadedSet::~LoadedSet() { t_load = m_outer; }
+
+const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path)
+{
+    for (const LoadedSet* load = t_load; load; load = load->m_outer) {
+        for (const LoadedFile& file : load->m_files) {
+            if (file.path == path)
+                return &file;
+        }
+    }
+    return nullptr;
+}
+
+filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
+{
+    m_files.assign(paths.size(), LoadedFile {});
+    std::vector<LoadFolder> folders;
+    std::vector<int> folderOf(paths.size(), -1);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        m_files[i].path = paths[i];
+        const std::string target = TargetOf(paths[i], platform::Follow::AnyLink);
+        const std::string name = platform::BaseName(target);
+        if (!IsMemberName(name))
+            continue; // no set holds it
+        const std::string folder = platform::ParentFolder(target);
+        auto it = std::find_if(folders.begin(), folders.end(), [&](const LoadFolder& f) { return f.path == folder; });
+        if (it == folders.end())
+            it = folders.insert(folders.end(), LoadFolder {folder, {}, false});
+        it->names.push_back(name);
+        folderOf[i] = static_cast<int>(it - folders.begin());
+    }
+    std::vector<std::string> mixed;
+    std::string changedIn; // the folder of the first thing a commit changed during the last read
+    bool readBusy = false;
+    const int tries = std::min(CurrentLockWait().tries, kLoadTries);
+    for (int attempt = 0; attempt == 0 || (!changedIn.empty() && attempt < tries); ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(CurrentLockWait().pause);
+        mixed.clear();
+        FolderLocks locks; // only where a record must act first; let go before any box
+        for (LoadFolder& folder : folders) {
+            folder.busy = false;
+            const int fd = platform::OpenFolder(folder.path);
+            if (fd < 0)
+                continue; // the read of each file there tells why
+            std::vector<std::pair<std::string, std::string>> records;
+            const FolderLocks::Folder* locked = nullptr;
+            if (RecordsNaming(fd, folder, records))
+                locked = locks.Lock(folder.path, folder.busy);
+            for (const std::string& name : folder.names) {
+                if (!folder.busy && !records.empty()) {
+                    const std::vector<std::string> left =
+                        RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
+                    mixed.insert(mixed.end(), left.begin(), left.end());
+                }
+            }
+            ::close(fd);
+        }
+        const auto before = Look(paths, folders);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            LoadedFile& file = m_files[i];
+            struct stat st {};
+            file.stands = ::lstat(file.path.str().c_str(), &st) == 0;
+            const bool busy = folderOf[i] >= 0 && folders[static_cast<size_t>(folderOf[i])].busy;
+            if (busy && test) {
+                file.err = EWOULDBLOCK;
+                file.bytes.clear();
+                continue;
+            }
+            readBusy = readBusy || busy;
+            file.err = platform::ReadFileBytes(file.path.str(), file.bytes);
+        }
+        const auto after = Look(paths, folders);
+        changedIn.clear();
+        for (size_t i = 0; i < std::max(before.size(), after.size()) && changedIn.empty(); ++i) {
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changedIn = i < before.size() ? before[i].first : after[i].first;
+        }
+    }
+    LoadOutcome outcome;
+    const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
+    if (test && (m_files.front().err == EWOULDBLOCK || !changedIn.empty())) {
+        outcome.loaded = false;
+        outcome.told.push_back({Notice::Box::Error, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
+                                                        "The test was not loaded."});
+        return outcome;
+    }
+    if (!test && (readBusy || !changedIn.empty()))
+        outcome.told.push_back({Notice::Box::Warning, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
+                                                          "The file " + PathForMessage(paths.front()) +
+                                                          " may come from two saves."});
+    // A companion that stands but could not be read is never taken for none in silence: the next
+    // save would write it anew from a test without its data.
+    CString unread;
+    for (size_t i = 1; i < m_files.size(); ++i) {
+        if (m_files[i].stands && m_files[i].err)
+            unread += UnreadText(m_files[i]);
+    }
+    CString text = MixedText(mixed);
+    if (!unread.IsEmpty())
+        text += (text.IsEmpty() ? "" : "\n\n") + unread +
+                "These files could not be read: a Save Test writes them again from what the pages show.";
+    if (!text.IsEmpty())
+        outcome.told.push_back({Notice::Box::Warning, text});
+    return outcome;
+}

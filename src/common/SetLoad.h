@@ -1,0 +1,65 @@
+#pragma once
+// A test's set read for a load, as one save left it. A load reads without the commit lock:
+// readers never wait for a writer's user, and a lock that another program or user holds stops no
+// load. It takes the lock only where a record of the user's names a file it reads, to finish or
+// put back what that record left (common/SetRecovery.h).
+
+#include "common/CommitTexts.h"
+
+#include "platform/CString.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace filecommit {
+
+// One file of a set read for a load.
+struct LoadedFile {
+    CString path;       // as asked
+    bool stands = false; // something stands at the name (a link too, dangling or not)
+    // 0: read whole into `bytes`; else why not (ENOENT where nothing stands, EFBIG larger than the
+    // program reads, ENODEV not a plain file, EWOULDBLOCK its folder held by another program's
+    // commit past the wait, or the errno of the open or the read).
+    int err = ENOENT;
+    std::string bytes;
+};
+
+// What a load read and has to tell, in the order to tell it.
+struct LoadOutcome {
+    bool loaded = true; // false: the test was not loaded
+    std::vector<Notice> told;
+    explicit operator bool() const { return loaded; }
+};
+
+// A test's set read into memory for a load. While it lives, ReadWholeFile of one of its paths
+// reads the bytes it holds.
+class LoadedSet {
+public:
+    LoadedSet();
+    ~LoadedSet();
+    LoadedSet(const LoadedSet&) = delete;
+    LoadedSet& operator=(const LoadedSet&) = delete;
+
+    // Reads `paths` (the test file first, then its companions) as one save left them. Where no
+    // record of the set stands the files are read without the commit lock, and read again, a few
+    // times, while a commit ran meanwhile (a record of the set before or after, or a file not the
+    // same one after as before). Where a record of the user's names one of them, that folder's lock
+    // is taken and what the record left finished or put back first. It shows nothing: what it
+    // returns to tell is shown by the caller, every lock let go by then. For a test (`test`), an
+    // error that says the test was not loaded where its folder stays busy or its files kept
+    // changing (not loaded then), and a warning that names the files that may come from two saves
+    // and the companions that stand but could not be read, with why. A file that is not a test's
+    // (`test` false) is read on where its folder stays busy, with a warning that it may come from
+    // two saves.
+    LoadOutcome Read(const std::vector<CString>& paths, bool test = true);
+    const std::vector<LoadedFile>& Files() const { return m_files; }
+    // The file read for `path` by a load of this thread that lives, if any.
+    static const LoadedFile* Find(const CString& path);
+
+private:
+    std::vector<LoadedFile> m_files;
+    LoadedSet* m_outer;
+};
+
+} // namespace filecommit

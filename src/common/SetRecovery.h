@@ -1,0 +1,33 @@
+#pragma once
+// The recovery of a commit a kill interrupted: a record of the set left in a folder is finished
+// or put back, by the commit of a later save of the set and by a load of it, under the folder's
+// commit lock. What a record may act on, and why: common/CommitSteps.h.
+
+#include "common/CommitRecord.h"
+
+#include <string>
+#include <vector>
+
+namespace filecommit {
+
+// Makes the sweep of dead temporary files (platform/TempFiles.h) spare the temporary files and
+// kept copies the records of a folder name, and everything while a record cannot be read: they
+// are the only copy of a set's text until the record is finished or retired.
+void KeepRecordsFiles();
+
+// Whether a record is one to finish or put back now (if only by dropping it): the user's, with
+// its files as it left them. Only such a record needs the folder's commit lock before a load.
+bool MustAct(int dirFd, const FoundRecord& record);
+
+// Finishes, in the folder whose commit lock the caller holds (`locked`; else it only judges),
+// the interrupted commits whose set holds `member`. The files of those that could not be
+// finished nor undone and that `member` leads (the test or report file of the set).
+std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked);
+
+// Once a commit has put its members in place, a record of the user's that was left alone and
+// names one of them is out of date for good: should its files ever look as it left them again,
+// it would put an older save's files over this one's. Its files are then dead temporaries, which
+// the next save removes.
+void RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved);
+
+} // namespace filecommit
