@@ -52,6 +52,17 @@ cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the unchanged copy was not brou
 [ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$old
 $(sum "$sample")" ] || fail "the new copy's digest was not noted"
 
+# So does a copy of an earlier package's sample, which noted nothing.
+new_home earlier
+mkdir -p "$home/Morvel"
+changed "$home/Morvel/ncodes.mdb" 07
+earlier="$root/usr/share/morvel/earlier-samples.sha256"
+cp "$earlier" "$cases/earlier.kept"
+sum "$home/Morvel/ncodes.mdb" >>"$earlier"
+launch
+cp "$cases/earlier.kept" "$earlier"
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the copy of an earlier sample was not brought up to the new sample"
+
 # Kept: a copy the user changed since, a link to a copy, and a database of the user's without a
 # note, in either case of its name.
 new_home kept

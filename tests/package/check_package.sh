@@ -53,6 +53,7 @@ expected+="
 -rw-r--r-- ./usr/share/man/man1/morvel-desktop.1.gz
 -rw-r--r-- ./usr/share/man/man1/morvel.1.gz
 -rw-r--r-- ./usr/share/metainfo/example.kavro.morvel.metainfo.xml
+-rw-r--r-- ./usr/share/morvel/earlier-samples.sha256
 -rw-r--r-- ./usr/share/morvel/ncodes.mdb"
 [ "$files" = "$expected" ] || fail "the package holds, with modes:
 $files
