@@ -8,6 +8,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "KillAtStep.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,6 @@ struct Set {
     }
 };
 
-constexpr int kKilled = 77;
-
 struct Sweep {
     int kills = 0;
     int old = 0;
@@ -151,58 +150,39 @@ struct Sweep {
 Sweep KillAtEveryStep(const Set& files, const platform::FileStepHook& fault, bool expectSaved)
 {
     Sweep sweep;
-    for (int n = 1; n < 1000; ++n) {
+    for (killstep::EveryStep kill(fault); kill.Next();) {
         files.WriteOld();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int steps = 0;
-            platform::SetFileStepHook([&](FileStep step, const std::string& path) {
-                if (++steps == n)
-                    ::_exit(kKilled);
-                return fault ? fault(step, path) : 0;
-            });
-            platform::MessageRecorder quiet;
+        const int code = kill.Save([&] {
             CFileSet set;
-            ::_exit(files.SaveNew(set) ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status));
-        const int code = WEXITSTATUS(status);
+            return files.SaveNew(set) ? 0 : 1;
+        });
         const int held = files.Held();
-        EXPECT_NE(held, -1) << "killed at step " << n << ": a set of old and new files";
-        EXPECT_EQ(files.CommitLeftovers(), std::vector<std::string>{}) << "step " << n;
-        if (code != kKilled) {
+        EXPECT_NE(held, -1) << "a set of old and new files";
+        EXPECT_EQ(files.CommitLeftovers(), std::vector<std::string>{});
+        if (code != killstep::kKilled) {
             EXPECT_EQ(code, expectSaved ? 0 : 1);
             EXPECT_EQ(held, expectSaved ? 1 : 0) << "a save that ran to its end";
-            return sweep;
+        } else {
+            (held == 1 ? sweep.fresh : sweep.old) += 1;
         }
-        ++sweep.kills;
-        (held == 1 ? sweep.fresh : sweep.old) += 1;
+        sweep.kills = kill.Kills();
     }
-    ADD_FAILURE() << "the save never ended";
     return sweep;
 }
 
 // The new set saved by a child killed at the `n`-th rename of its commit: whether it was.
 bool KilledAtRename(const Set& files, int n)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int renames = 0;
-        platform::SetFileStepHook([&](FileStep step, const std::string&) {
-            if (step == FileStep::Rename && ++renames == n)
-                ::_exit(kKilled);
-            return 0;
-        });
-        platform::MessageRecorder quiet;
-        CFileSet set;
-        files.SaveNew(set);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+    int renames = 0;
+    return killstep::KilledWhere(
+               [&](FileStep step, const std::string&) {
+                   return step == FileStep::Rename && ++renames == n ? killstep::kKill : 0;
+               },
+               [&] {
+                   CFileSet set;
+                   files.SaveNew(set);
+                   return 0;
+               }) == killstep::kKilled;
 }
 
 } // namespace

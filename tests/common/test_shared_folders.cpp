@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
 
@@ -34,7 +35,7 @@
 
 using platform::FileStep;
 using sharedfolders::HeldSave;
-using sharedfolders::InChild;
+using killstep::InChild;
 using sharedfolders::Records;
 using sharedfolders::Sorted;
 using testutil::FolderNames;
@@ -48,7 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
-constexpr int kKilled = 77;
 // What a save run by a child gives: saved without a word, not saved (told), saved with a warning.
 constexpr int kSaved = 0, kNotSaved = 1, kSavedWarned = 2;
 
@@ -305,22 +305,12 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
     if (!paths.why.empty())
         GTEST_SKIP() << paths.why;
     const Trio onDisk {paths.real.path()}, via {paths.Via()};
-    for (int n = 1;; ++n) {
-        ASSERT_LT(n, 500) << "the save never ended";
-        SCOPED_TRACE("killed at step " + std::to_string(n));
+    for (killstep::EveryStep kill; kill.Next();) {
         onDisk.Lay(0);
         for (const std::string& name : FolderNames(onDisk.folder))
             if (name.starts_with(".mv-"))
                 fs::remove(onDisk.folder / name);
-        const int code = InChild([&] {
-            int steps = 0;
-            platform::SetFileStepHook([&](FileStep, const std::string&) {
-                if (++steps == n)
-                    ::_exit(kKilled);
-                return 0;
-            });
-            return via.SaveTelling(1);
-        });
+        const int code = kill.Save([&] { return via.SaveTelling(1); });
         platform::MessageRecorder messages;
         EXPECT_TRUE(ReadWholeFile(via.Path(0).c_str(), false, [](CStdioFile&) {}));
         if (messages.count() == 0)
@@ -329,10 +319,9 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
             EXPECT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
         for (const platform::MessageRequest& box : messages.messages())
             EXPECT_FALSE(sharedfolders::NamedPaths(box, sharedfolders::kInterruptedHead).empty());
-        if (code != kKilled) {
+        if (code != killstep::kKilled) {
             EXPECT_EQ(code, kSaved);
             EXPECT_EQ(onDisk.Holds(), 1);
-            break;
         }
     }
 }

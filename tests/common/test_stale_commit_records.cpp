@@ -9,6 +9,7 @@
 #include "platform/StdioFile.h"
 
 #include "FolderCopies.h"
+#include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
 
@@ -23,12 +24,10 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using platform::FileStep;
-using sharedfolders::InChild;
 using sharedfolders::Records;
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -37,7 +36,6 @@ namespace {
 
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
 constexpr int kHs5 = 1, kIp5 = 2;
-constexpr int kKilled = 77;
 // Only root can give a file another owner; the owner checks need one.
 constexpr uid_t kOtherOwner = 65534;
 constexpr mode_t kUserMode = 0600;
@@ -249,10 +247,16 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
         {"put back, u.ip5, new in the save, edited at its size, its time kept", Change::SameSizeTimeKept, kIp5,
          false, true},
     };
+    // Where the row puts back, the rename of u.hs5 fails, and the kills are counted from there.
+    const platform::FileStepHook failRename = [failed = false](FileStep step, const std::string& path) mutable {
+        if (failed)
+            return 0;
+        failed = step == FileStep::Rename && path.ends_with("/u.hs5");
+        return failed ? EIO : 0;
+    };
     for (const Row& row : rows) {
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 500) << row.what << ": the save never ended";
-            SCOPED_TRACE(std::string(row.what) + ", killed at step " + std::to_string(n));
+        SCOPED_TRACE(row.what);
+        for (killstep::EveryStep kill(row.putBack ? failRename : nullptr, row.putBack); kill.Next();) {
             testutil::TempDir dir;
             const TestFiles t {dir.path(), "t"}, u {dir.path(), "u"};
             for (int f = 0; f < 3; ++f) {
@@ -266,21 +270,8 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
                 ASSERT_TRUE(fd >= 0 && GiveUsersModeAndOwner(fd) && ::close(fd) == 0);
             }
 
-            const int code = InChild([&] {
-                bool failed = !row.putBack;
-                int steps = 0;
-                platform::SetFileStepHook([&](FileStep step, const std::string& path) {
-                    if (!failed) {
-                        failed = step == FileStep::Rename && path.ends_with("/u.hs5");
-                        return failed ? EIO : 0;
-                    }
-                    if (++steps == n)
-                        ::_exit(kKilled);
-                    return 0;
-                });
-                return u.Save(1) ? 0 : 1;
-            });
-            if (code != kKilled) {
+            const int code = kill.Save([&] { return u.Save(1) ? 0 : 1; });
+            if (code != killstep::kKilled) {
                 EXPECT_EQ(code, row.putBack ? 1 : 0);
                 break;
             }
@@ -341,30 +332,23 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
         const TestFiles u {dir.path(), "u"};
         for (int f = 0; f < 3; ++f)
             WriteFile(u.Path(f), u.OnDisk(0, f));
-        ASSERT_EQ(InChild([&] {
-                      platform::SetFileStepHook([](FileStep step, const std::string&) {
-                          if (step == FileStep::Rename)
-                              ::_exit(kKilled);
-                          return 0;
-                      });
-                      return u.Save(1) ? 0 : 1;
-                  }),
-                  kKilled);
+        auto saving = [&u](int save) { return [&u, save] { return u.Save(save) ? 0 : 1; }; };
+        ASSERT_EQ(killstep::KilledWhere(
+                      [](FileStep step, const std::string&) { return step == FileStep::Rename ? killstep::kKill : 0; },
+                      saving(1)),
+                  killstep::kKilled);
         std::string userText = UserText(kHs5);
         ASSERT_TRUE(ChangeByUser(changedBetween ? Change::Rename : Change::None, u.Path(kHs5), userText));
         // The second save does not finish the first one's commit, and is killed once its own
         // record stands.
-        ASSERT_EQ(InChild([&] {
-                      bool ownRecord = false;
-                      platform::SetFileStepHook([&](FileStep step, const std::string& path) {
+        bool ownRecord = false;
+        ASSERT_EQ(killstep::KilledWhere(
+                      [&](FileStep step, const std::string& path) {
                           ownRecord = ownRecord || step == FileStep::Record;
-                          if (ownRecord && step == FileStep::Rename)
-                              ::_exit(kKilled);
-                          return ownRecord ? 0 : noChanges(step, path);
-                      });
-                      return u.Save(2) ? 0 : 1;
-                  }),
-                  kKilled);
+                          return !ownRecord ? noChanges(step, path) : step == FileStep::Rename ? killstep::kKill : 0;
+                      },
+                      saving(2)),
+                  killstep::kKilled);
         ASSERT_EQ(Records(dir.path()).size(), 2u);
         {
             platform::MessageRecorder messages;
@@ -388,17 +372,16 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
 TEST(StaleCommitRecordTest, AFolderCopiedAfterAKillLoadsOneWholeSaveInEachCopy)
 {
     for (const bool hardLinks : {false, true}) {
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 500) << "the save never ended";
-            SCOPED_TRACE(std::string(hardLinks ? "cp -al" : "cp -a") + ", killed at step " + std::to_string(n));
+        SCOPED_TRACE(hardLinks ? "cp -al" : "cp -a");
+        for (killstep::EveryStep kill; kill.Next();) {
             testutil::TempDir dir;
             const std::filesystem::path original = dir.path() / "d", copy = dir.path() / "d.copy";
             std::filesystem::create_directory(original);
             const TestFiles u {original, "u"};
             for (int f = 0; f < 3; ++f)
                 WriteFile(u.Path(f), u.OnDisk(0, f));
-            const int code = sharedfolders::KilledAtStep(n, [&] { return u.Save(1) ? 0 : 1; });
-            if (code != sharedfolders::kKilledAtStep) {
+            const int code = kill.Save([&] { return u.Save(1) ? 0 : 1; });
+            if (code != killstep::kKilled) {
                 EXPECT_EQ(code, 0);
                 break;
             }

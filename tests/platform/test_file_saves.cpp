@@ -1,30 +1,23 @@
 // Saving over what a user's folder may hold: links, other users' files, folders that take no new
-// file, pipes and devices; and saves killed at any moment.
-#include "common/SetCommit.h"
+// file, pipes and devices; and a file saved alone killed at each step of its save.
 #include "common/HighSpeedVideoData.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 
+#include "KillAtStep.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <random>
 #include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using testutil::ReadFile;
@@ -55,15 +48,11 @@ bool Save(const std::string& path, const char* text, int* cause = nullptr)
 // user running them) and returns its result.
 int InChild(uid_t uid, const std::function<int()>& body)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return killstep::InChild([&] {
         if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+            return 100;
+        return body();
+    });
 }
 
 ino_t Inode(const std::string& path)
@@ -116,106 +105,6 @@ void FinishLeftCommit(const std::string& path)
 bool SaveAlone(const std::string& path, const std::string& text)
 {
     return WriteWholeFile(path.c_str(), [&](CStdioFile& out) { out.WriteString(text.c_str()); });
-}
-
-struct KillCounts {
-    int kills = 0;
-    int old = 0;   // the file held the text before the killed save
-    int fresh = 0; // the file held the text of the killed save
-    size_t tempsLeft = 0;
-};
-
-// A child saves two large texts in turn into `path`, each alone, over and over, and is killed at
-// random moments. Once the next load has finished what a kill left, the file must hold the old
-// or the new text, whole.
-KillCounts KillLoop(const std::filesystem::path& folder, const std::string& path, int kills, unsigned seed)
-{
-    const std::string raw[2] = {BigTestText('a', 400 << 10), BigTestText('b', 300 << 10)};
-    const std::string stored[2] = {WithCrLf(raw[0]), WithCrLf(raw[1])};
-    WriteFile(path, stored[0]);
-
-    // Kills spread over a few saves' time, so that they land in every step of a save.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
-        SaveAlone(path, raw[(i + 1) % 2]);
-    const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 4;
-    WriteFile(path, stored[0]);
-
-    auto* started = static_cast<volatile int*>(
-        ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-
-    // The saving children come from a small process forked now: forking this one, whose memory
-    // grows under the sanitizers with every round, would cost more than the saves.
-    int toMaker[2], fromMaker[2];
-    if (::pipe(toMaker) != 0 || ::pipe(fromMaker) != 0)
-        return {};
-    std::cout.flush(); // nothing buffered to be written twice
-    const pid_t maker = ::fork();
-    if (maker == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(toMaker[1]);
-        ::close(fromMaker[0]);
-        int first = 0;
-        while (::read(toMaker[0], &first, sizeof first) == sizeof first) {
-            const pid_t saver = ::fork();
-            if (saver == 0) {
-                for (int k = 1; k < 100000; ++k) {
-                    *started = k;
-                    SaveAlone(path, raw[(first + k) % 2]);
-                }
-                ::_exit(0);
-            }
-            (void)!::write(fromMaker[1], &saver, sizeof saver);
-            ::waitpid(saver, nullptr, 0);
-            (void)!::write(fromMaker[1], &saver, sizeof saver);
-        }
-        ::_exit(0);
-    }
-
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<long> delay(0, 2 * perSave.count());
-    KillCounts counts;
-    int current = 0; // which text the file holds
-    for (int round = 0; round < kills; ++round) {
-        *started = 0;
-        pid_t pid = 0;
-        if (::write(toMaker[1], &current, sizeof current) != sizeof current ||
-            ::read(fromMaker[0], &pid, sizeof pid) != sizeof pid) {
-            ADD_FAILURE() << "no saving child";
-            break;
-        }
-        // The delay runs from the second save's start: a child's first save is slow (its memory
-        // is copied as it is touched), and kills would mostly land before its writes.
-        const auto forked = std::chrono::steady_clock::now();
-        while (*started < 2 && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        (void)!::read(fromMaker[0], &pid, sizeof pid); // reaped
-        ++counts.kills;
-
-        const int k = *started;
-        const int oldIndex = k == 0 ? current : (current + k - 1) % 2;
-        const int newIndex = k == 0 ? current : (current + k) % 2;
-        FinishLeftCommit(path);
-        const std::string now = ReadFile(path);
-        if (now == stored[newIndex] && k > 0) {
-            ++counts.fresh;
-            current = newIndex;
-        } else {
-            EXPECT_EQ(now, stored[oldIndex]) << "round " << round << ": the file is neither text, whole";
-            ++counts.old;
-            current = oldIndex;
-        }
-        if (::testing::Test::HasFailure())
-            break;
-    }
-    for (const int fd : {toMaker[0], toMaker[1], fromMaker[0], fromMaker[1]})
-        ::close(fd);
-    ::waitpid(maker, nullptr, 0);
-    ::munmap(const_cast<int*>(started), sizeof(int));
-    counts.tempsLeft = Names(folder, ".mv-").size();
-    return counts;
 }
 
 } // namespace
@@ -327,146 +216,79 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
-// A scratch folder in memory (tmpfs), where syncs cost nothing and kills spread over the writes;
-// empty where there is none. On a disk most kills land in a sync.
-struct MemoryDir {
-    std::filesystem::path path;
-    MemoryDir()
-    {
-        std::string tmpl = "/dev/shm/morvel-test-XXXXXX";
-        if (::mkdtemp(tmpl.data()))
-            path = tmpl;
-    }
-    ~MemoryDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-};
-
+// A file saved alone (a set of one), in place (it has a second name) and by rename, over a longer
+// and over a shorter text: its save killed at each of its steps and, in place, part way through
+// the copy of the new text over the old one (where the file size limit cuts the copy, as a kill
+// there would). Once the next load has finished what a kill left, the file holds the old or the
+// new text, whole, under both its names; the next save takes away what the kills left.
 TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 {
-    TempDir disk;
-    MemoryDir memory;
-    struct Run {
-        std::filesystem::path folder;
-        const char* where;
-        int kills;
-    };
-    // In place (the file has a second name) and by rename.
+    const std::string texts[2] = {BigTestText('a', 30 << 10), BigTestText('b', 40 << 10)};
     for (const bool inPlace : {true, false}) {
-        for (const Run& run : {Run{memory.path, "in memory", 100}, Run{disk.path(), "on disk", 25}}) {
-            if (run.folder.empty())
-                continue;
-            const std::string how = std::string(inPlace ? "in place, " : "by rename, ") + run.where;
-            SCOPED_TRACE(how);
-            const std::filesystem::path folder = run.folder / (inPlace ? "in-place" : "rename");
-            std::filesystem::create_directory(folder);
-            const std::string path = (folder / "t.mv5").string();
-            WriteFile(path, "");
-            if (inPlace)
-                std::filesystem::create_hard_link(path, folder / "other.mv5");
-            const KillCounts counts = KillLoop(folder, path, run.kills, inPlace ? 17u : 29u);
-            std::cout << "[ kill loop ] " << how << ": " << counts.kills << " kills, " << counts.old << " old, "
-                      << counts.fresh << " new, " << counts.tempsLeft << " temporary files left\n";
-            EXPECT_EQ(counts.kills, run.kills);
+        for (const bool longer : {true, false}) {
+            const std::string &oldText = texts[!longer], &newText = texts[longer];
+            const std::string oldStored = WithCrLf(oldText), newStored = WithCrLf(newText);
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "by rename") + (longer ? ", longer" : ", shorter"));
+            TempDir dir;
+            const std::string path = dir.file("t.mv5"), other = dir.file("other.mv5");
+            auto save = [&] { return SaveAlone(path, newText) ? 0 : 1; };
+            // After a kill: whether the file holds the new text.
+            auto holdsNew = [&] {
+                FinishLeftCommit(path);
+                const std::string now = ReadFile(path);
+                EXPECT_TRUE(now == oldStored || now == newStored) << "neither text, whole";
+                if (inPlace) {
+                    EXPECT_EQ(Inode(path), Inode(other)) << "the second name lost";
+                }
+                return now == newStored;
+            };
+            auto layOld = [&] {
+                WriteFile(path, oldStored);
+                if (inPlace && !std::filesystem::exists(other))
+                    std::filesystem::create_hard_link(path, other);
+            };
+            int old = 0, fresh = 0;
+            for (killstep::EveryStep kill; kill.Next();) {
+                layOld();
+                const int code = kill.Save(save);
+                const bool isNew = holdsNew();
+                if (code != killstep::kKilled) {
+                    EXPECT_EQ(code, 0);
+                    EXPECT_TRUE(isNew) << "a save that ran to its end";
+                } else {
+                    (isNew ? fresh : old) += 1;
+                }
+            }
+            EXPECT_GT(old, 0);
+            EXPECT_GT(fresh, 0);
             if (inPlace) {
-                EXPECT_EQ(Inode(path), Inode((folder / "other.mv5").string()));
+                for (const size_t cut : {oldStored.size() / 2, oldStored.size() + 7, newStored.size() - 1}) {
+                    if (cut >= newStored.size())
+                        continue;
+                    SCOPED_TRACE("the copy cut after " + std::to_string(cut) + " bytes");
+                    layOld();
+                    const int code = killstep::KilledWhere(
+                        [cut](platform::FileStep step, const std::string& at) {
+                            if (step == platform::FileStep::Rename && at.ends_with("/t.mv5")) {
+                                std::signal(SIGXFSZ, [](int) { ::_exit(killstep::kKilled); });
+                                const rlimit limit {cut, cut};
+                                ::setrlimit(RLIMIT_FSIZE, &limit);
+                            }
+                            return 0;
+                        },
+                        save);
+                    EXPECT_EQ(code, killstep::kKilled);
+                    const std::string cutShort = ReadFile(path);
+                    EXPECT_TRUE(cutShort != oldStored && cutShort != newStored) << "the copy was not cut part way";
+                    holdsNew();
+                }
             }
 
-            // The next save takes away what the killed ones left.
             ASSERT_TRUE(SaveAlone(path, "last\n"));
             EXPECT_EQ(ReadFile(path), "last\r\n");
-            EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string>{});
+            EXPECT_EQ(Names(dir.path(), ".mv-"), std::vector<std::string>{});
         }
     }
-}
-
-// A test and its two companions saved as one set, two sets in turn, the saving child killed at
-// random moments: once the next open has finished what a kill left, the files are the old set or
-// the new one, each file whole, also after a kill among the renames that put the set in place.
-TEST(FileSaveTest, AKilledSaveOfASetLeavesTheOldSetOrTheNewOne)
-{
-    TempDir disk;
-    MemoryDir memory;
-    const std::filesystem::path folder = memory.path.empty() ? std::filesystem::path(disk.path()) : memory.path;
-    const std::string paths[3] = {(folder / "t.mv5").string(), (folder / "t.hs5").string(),
-                                  (folder / "t.ip5").string()};
-    std::string raw[2][3];
-    for (int set = 0; set < 2; ++set) {
-        for (int f = 0; f < 3; ++f)
-            raw[set][f] = BigTestText(static_cast<char>('a' + 3 * set + f), (200 + 50 * f) << 10);
-    }
-    auto write = [&](int set) {
-        for (int f = 0; f < 3; ++f)
-            WriteFile(paths[f], WithCrLf(raw[set][f]));
-    };
-    // The set the three files hold; -1 when they are not one set. Each file must be whole.
-    auto held = [&] {
-        int sets[3];
-        for (int f = 0; f < 3; ++f) {
-            const std::string now = ReadFile(paths[f]);
-            sets[f] = now == WithCrLf(raw[0][f]) ? 0 : now == WithCrLf(raw[1][f]) ? 1 : -2;
-            EXPECT_NE(sets[f], -2) << paths[f] << " is not whole";
-        }
-        return sets[0] == sets[1] && sets[1] == sets[2] ? sets[0] : -1;
-    };
-    // state[0]: the save the child is in (1, 2, ...); state[1]: 1 while it puts its set in place.
-    auto* state = static_cast<volatile int*>(
-        ::mmap(nullptr, 2 * sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    auto saveSet = [&](int set) {
-        CFileSet files;
-        for (int f = 0; f < 3; ++f)
-            Save(paths[f], raw[set][f].c_str());
-        state[1] = 1;
-        files.Commit();
-        state[1] = 0;
-    };
-    write(0);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
-        saveSet((i + 1) % 2);
-    const auto perSet = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 4;
-    write(0);
-
-    std::mt19937 rng(35);
-    std::uniform_int_distribution<long> delay(0, 2 * perSet.count());
-    int current = 0, old = 0, fresh = 0, amongRenames = 0;
-    for (int round = 0; round < 35; ++round) {
-        state[0] = 0;
-        state[1] = 0;
-        std::cout.flush();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (int k = 1; k < 100000; ++k) {
-                state[0] = k;
-                saveSet((current + k) % 2);
-            }
-            ::_exit(0);
-        }
-        const auto forked = std::chrono::steady_clock::now();
-        while (state[0] < 2 && std::chrono::steady_clock::now() - forked < std::chrono::seconds(5))
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        const int k = state[0];
-        amongRenames += state[1];
-        FinishLeftCommit(paths[0]);
-        const int now = held();
-        ASSERT_NE(now, -1) << "round " << round << ": a set of old and new files";
-        (now == (current + k) % 2 ? fresh : old) += 1;
-        current = now;
-    }
-    std::cout << "[ kill loop ] sets: 35 kills, " << old << " old sets, " << fresh << " new sets, " << amongRenames
-              << " killed among the renames\n";
-    EXPECT_GT(old, 0);
-    // The next save takes away what the killed ones left.
-    saveSet(1);
-    EXPECT_EQ(held(), 1);
-    EXPECT_EQ(Names(folder, ".mv-"), std::vector<std::string> {});
-    ::munmap(const_cast<int*>(state), 2 * sizeof(int));
 }
 
 TEST(FileSaveTest, ASaveRemovesOnlyDeadSavesTemporaryFiles)

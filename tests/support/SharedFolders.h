@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"
 
+#include "KillAtStep.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -151,19 +152,10 @@ inline platform::FileStepHook ReplaceOnceInPlace(const std::string& member, cons
     };
 }
 
-// The code `body` gives in a forked child, as another program (whose step hook may end it);
-// -1 where it did not end by itself.
-inline int InChild(const std::function<int()>& body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        platform::MessageRecorder quiet;
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Saves killed at a step (KillAtStep.h), under the names the shared-folder tests know them by.
+using killstep::InChild;
+using killstep::KilledAtStep;
+inline constexpr int kKilledAtStep = killstep::kKilled;
 
 // Another program at work in `folder`, forked so that it locks as another program does, waiting
 // for no lock at all: it loads t.mv5 with its companions and u.mv5, and saves u.mv5 there. 0 when
@@ -203,22 +195,6 @@ public:
 private:
     platform::MessageHandler m_recorder;
 };
-
-// A save killed at its step `n` of any kind (a write, a sync, a rename...): the code `save` gives in
-// a forked child, or kKilledAtStep where the kill came first.
-inline constexpr int kKilledAtStep = 77;
-inline int KilledAtStep(int n, const std::function<int()>& save)
-{
-    return InChild([&] {
-        int steps = 0;
-        platform::SetFileStepHook([&](platform::FileStep, const std::string&) {
-            if (++steps == n)
-                ::_exit(kKilledAtStep);
-            return 0;
-        });
-        return save();
-    });
-}
 
 // Another program's save: `save` run by a forked child whose step hook holds it once it has taken
 // `renames` renames of its commit, at the next rename or folder sync (0: its record written, no

@@ -6,6 +6,7 @@
 #include "common/TestFile.h"
 #include "common/WholeFile.h"
 
+#include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "SheetHarness.h"
 #include "TestUtil.h"
@@ -66,10 +67,8 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
             EXPECT_TRUE(filecommit::IsMemberName(name)) << name << " is written by the save but is no member";
         const std::map<std::string, std::string> saved = Holding(probe, names);
 
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 500) << "the save never ended";
-            SCOPED_TRACE("killed at step " + std::to_string(n));
-            const fs::path folder = s.dir.path() / (std::string("case-") + command.ext + std::to_string(n));
+        for (killstep::EveryStep kill; kill.Next();) {
+            const fs::path folder = s.dir.path() / (std::string("case-") + command.ext + std::to_string(kill.Step()));
             fs::create_directory(folder);
             std::map<std::string, std::string> old;
             for (const std::string& name : names) {
@@ -77,11 +76,11 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
                 old[name] = sheettest::WithoutDate("old " + name + "\r\n");
             }
             const std::string target = (folder / (std::string("t.") + command.ext)).string();
-            const int code = sharedfolders::KilledAtStep(n, [&] {
+            const int code = kill.Save([&] {
                 s.Run(command.id, target);
                 return s.messages.count() == 0 ? 0 : 1;
             });
-            if (code != sharedfolders::kKilledAtStep) {
+            if (code != killstep::kKilled) {
                 EXPECT_EQ(code, 0);
                 EXPECT_EQ(Holding(folder, names), saved);
                 break;
