@@ -176,7 +176,7 @@ private:
             for (const auto& [ext, bytes] : saved) {
                 std::string text = bytes;
                 text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); });
+                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
             }
             return set.Commit() ? 0 : 1;
         });

@@ -292,6 +292,9 @@ TEST_P(SheetFileCommandsTest, TakesNoOtherKindsTestAndTheHeldTestStays)
     const std::vector<std::string> before = SaveAll(s, "before");
     ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
     ASSERT_NE(before[0], "(none)");
+    // Beside each, a camera file that cannot be read (a folder of its name): a file refused says
+    // only that, and nothing of companions it read for a test it does not load.
+    std::filesystem::create_directory(s.dir.file("offered.hs5"));
     for (const auto& [of, file] : files) {
         if (of == &kind || (!kind.fixtureV4 && file.ends_with(".mv4")))
             continue;
