@@ -221,6 +221,7 @@ protected:
         std::function<CompanionWrite(const CString& path, CFileSet& set)> report;
     };
     void AddCompanion(Companion companion) { m_companions.push_back(std::move(companion)); }
+    const std::vector<Companion>& Companions() const { return m_companions; }
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
