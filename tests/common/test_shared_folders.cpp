@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "FuseMount.h"
 #include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
@@ -19,17 +20,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <filesystem>
 #include <iostream>
-#include <linux/magic.h>
 #include <optional>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +38,6 @@ using sharedfolders::Sorted;
 using testutil::FolderNames;
 using testutil::ReadFile;
 using testutil::WriteFile;
-
-extern char** environ;
 
 namespace {
 
@@ -63,11 +58,7 @@ struct Trio {
     std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
     static std::string Text(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\n"; }
     // As the writer puts it on the disk.
-    static std::string OnDisk(int save, int f)
-    {
-        std::string text = Text(save, f);
-        return text.insert(text.size() - 1, "\r");
-    }
+    static std::string OnDisk(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\r\n"; }
     void Lay(int save) const
     {
         for (int f = 0; f < 3; ++f)
@@ -226,85 +217,14 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
     }
 }
 
-namespace {
-
-// The exit code of a program run from PATH, -1 where it could not run.
-int RunProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t end; !dirs.empty(); dirs.erase(0, end == std::string::npos ? end : end + 1)) {
-        end = dirs.find(':');
-        if (::access((fs::path(dirs.substr(0, end)) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// A scratch folder on a disk, reached also through a second path: a FUSE mount of it (bindfs).
-// `why` says why there is none; the mount goes with the object.
-struct TwoPaths {
-    testutil::TempDir real, mountPoint;
-    std::string unmount;
-    std::string why;
-
-    TwoPaths()
-    {
-        for (const char* program : {"fusermount3", "fusermount"})
-            if (unmount.empty() && OnPath(program))
-                unmount = program;
-        if (!OnPath("bindfs") || unmount.empty() || !fs::exists("/dev/fuse")) {
-            why = "bindfs, fusermount or /dev/fuse is missing";
-            return;
-        }
-        // Nothing cached: what one path changes the other sees at once, in every build alike.
-        if (RunProgram({"bindfs", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0", real.path().string(),
-                        mountPoint.path().string()}) != 0) {
-            why = "bindfs could not mount a folder here";
-            return;
-        }
-        struct statfs fs {};
-        if (::statfs(mountPoint.path().c_str(), &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC) {
-            why = "the bindfs mount is not there";
-            Unmount();
-        }
-    }
-    ~TwoPaths()
-    {
-        if (why.empty())
-            Unmount();
-    }
-    void Unmount()
-    {
-        EXPECT_EQ(RunProgram({unmount, "-u", mountPoint.path().string()}), 0) << "the FUSE mount stays";
-    }
-    const fs::path& Via() const { return mountPoint.path(); }
-};
-
-} // namespace
-
 // A save through the FUSE path killed at each of its steps: the next load through that path finds
 // one whole set, or tells the files of two saves.
 TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSaysSo)
 {
-    TwoPaths paths;
-    if (!paths.why.empty())
-        GTEST_SKIP() << paths.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     for (killstep::EveryStep kill; kill.Next();) {
         onDisk.Lay(0);
         for (const std::string& name : FolderNames(onDisk.folder))
@@ -332,10 +252,10 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
 // meanwhile); where neither told, a load finds a whole set or tells.
 TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
 {
-    TwoPaths paths;
-    if (!paths.why.empty())
-        GTEST_SKIP() << paths.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
     for (const auto& [held, other] : rows) {
         for (int renames = 0;; ++renames) {
