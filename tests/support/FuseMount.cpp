@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPrefix = "morvel-fuse-";
-
 int Run(const std::vector<std::string>& args, bool quiet)
 {
     std::vector<char*> argv;
@@ -65,27 +63,30 @@ bool Mounted(const fs::path& view)
     return ::statfs(view.c_str(), &st) == 0 && st.f_type == FUSE_SUPER_MAGIC;
 }
 
-// The mount points of this kind's views, from the system's table of mounts.
-std::vector<fs::path> ViewsMounted()
+// The mount points of FUSE mounts with an owner file beside them, from the system's table.
+std::vector<fs::path> OwnedMounts()
 {
-    std::vector<fs::path> views;
+    std::vector<fs::path> points;
     std::ifstream table("/proc/self/mountinfo");
     for (std::string line; std::getline(table, line);) {
         std::istringstream fields(line);
-        std::string id, parent, device, root, point;
-        fields >> id >> parent >> device >> root >> point;
-        const fs::path at(point);
-        if (at.filename() == "view" && at.parent_path().filename().string().starts_with(kPrefix) &&
-            at.parent_path().parent_path() == fs::temp_directory_path())
-            views.push_back(at);
+        std::string id, parent, device, root, point, options, field, type;
+        fields >> id >> parent >> device >> root >> point >> options;
+        while (fields >> field && field != "-") {
+        }
+        fields >> type;
+        if (type.starts_with("fuse") && fs::exists(point + ".owner"))
+            points.emplace_back(point);
     }
-    return views;
+    return points;
 }
 
-// Whether the process that made the mount of `view` still runs.
-bool OwnerRuns(const fs::path& view)
+fs::path OwnerFile(const fs::path& point) { return point.string() + ".owner"; }
+
+// Whether the process that made the mount at `point` still runs.
+bool OwnerRuns(const fs::path& point)
 {
-    std::ifstream owner(view.parent_path() / "owner");
+    std::ifstream owner(OwnerFile(point));
     pid_t pid = 0;
     return owner >> pid && pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
 }
@@ -119,7 +120,27 @@ std::string OpenThrough(const fs::path& view)
 
 int RunProgram(const std::vector<std::string>& args) { return Run(args, false); }
 
+FuseMount::FuseMount(const fs::path& real, const fs::path& at, bool hardRemove)
+    : m_disk(real)
+    , m_view(at)
+{
+    Mount(hardRemove);
+}
+
 FuseMount::FuseMount()
+{
+    std::string tmpl = (fs::temp_directory_path() / "morvel-fuse-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_scratch = tmpl;
+    m_disk = m_scratch / "disk";
+    m_view = m_scratch / "view";
+    fs::create_directory(m_disk);
+    fs::create_directory(m_view);
+    Mount(false);
+}
+
+void FuseMount::Mount(bool hardRemove)
 {
     for (const char* program : {"fusermount3", "fusermount"})
         if (m_unmount.empty() && OnPath(program))
@@ -128,23 +149,14 @@ FuseMount::FuseMount()
         m_why = "bindfs, fusermount or /dev/fuse is missing";
         return;
     }
-    for (const fs::path& view : ViewsMounted()) {
-        if (!OwnerRuns(view) && Unmount(m_unmount, view)) {
-            std::error_code ec;
-            fs::remove_all(view.parent_path(), ec);
-        }
+    for (const fs::path& point : OwnedMounts()) {
+        if (!OwnerRuns(point) && Unmount(m_unmount, point))
+            fs::remove(OwnerFile(point));
     }
-    std::string tmpl = (fs::temp_directory_path() / (std::string(kPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_folder = tmpl;
-    m_disk = m_folder / "disk";
-    m_view = m_folder / "view";
-    fs::create_directory(m_disk);
-    fs::create_directory(m_view);
-    std::ofstream(m_folder / "owner") << ::getpid() << "\n";
-    if (Run({"bindfs", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0", m_disk.string(), m_view.string()},
-            false) != 0) {
+    std::ofstream(OwnerFile(m_view)) << ::getpid() << "\n";
+    const std::string options =
+        std::string("attr_timeout=0,entry_timeout=0,negative_timeout=0") + (hardRemove ? ",hard_remove" : "");
+    if (Run({"bindfs", "-o", options, m_disk.string(), m_view.string()}, false) != 0) {
         m_why = "bindfs could not mount a folder here";
         return;
     }
@@ -160,8 +172,11 @@ FuseMount::~FuseMount()
         EXPECT_TRUE(Unmount(m_unmount, m_view)) << "the FUSE mount stays: " << m_view;
     }
     std::error_code ec;
-    if (!m_folder.empty() && !Mounted(m_view))
-        fs::remove_all(m_folder, ec);
+    if (!Mounted(m_view)) {
+        fs::remove(OwnerFile(m_view), ec);
+        if (!m_scratch.empty())
+            fs::remove_all(m_scratch, ec);
+    }
 }
 
 } // namespace fusemount

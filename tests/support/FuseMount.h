@@ -3,11 +3,11 @@
 // commit lock taken through one path does not hold the other. Nothing is cached: what one path
 // changes the other sees at once, in every build alike.
 //
-// The mount lives in a scratch folder of its own (morvel-fuse-XXXXXX: the folder `disk`, its view
-// `view` and `owner`, the id of the process that mounted it) and goes with the object whatever
-// happens: where the unmount finds it busy (the FUSE daemon still letting go of files closed by
-// children just ended) it tries again until it is not, and at last detaches it lazily. A mount of
-// this kind whose owner no longer runs (a run killed before its end) is taken away first.
+// The mount goes with the object whatever happens: where the unmount finds it busy (the FUSE
+// daemon still letting go of files that children just ended had open) it is tried again until it
+// is not, and at last detached lazily. Beside the mount point, `<point>.owner` names the process
+// that mounted it; a mount of a process that no longer runs (a run killed before its end) is taken
+// away by the next FuseMount made.
 
 #include <filesystem>
 #include <string>
@@ -17,6 +17,12 @@ namespace fusemount {
 
 class FuseMount {
 public:
+    // `real` mounted at the empty folder `at`. `hardRemove`: a file removed while open there goes
+    // at once (else FUSE keeps it as a hidden file of its own in the folder until it is closed,
+    // which, after a kill, is a moment later).
+    FuseMount(const std::filesystem::path& real, const std::filesystem::path& at, bool hardRemove = false);
+    // A scratch folder of its own (morvel-fuse-XXXXXX) holding the folder `disk` and its view `view`,
+    // which go with the object.
     FuseMount();
     ~FuseMount();
     FuseMount(const FuseMount&) = delete;
@@ -28,7 +34,10 @@ public:
     const std::filesystem::path& Via() const { return m_view; }
 
 private:
-    std::filesystem::path m_folder, m_disk, m_view;
+    void Mount(bool hardRemove);
+
+    std::filesystem::path m_scratch; // where the object made its own folders
+    std::filesystem::path m_disk, m_view;
     std::string m_unmount;
     std::string m_why;
     bool m_mounted = false;
