@@ -8,3 +8,10 @@ set(MORVEL_LAYERS platform common codes kinds app)
 # Areas with a data core (src/<area>/*.cpp: QtCore only) and screens (src/<area>/ui/*.cpp).
 # app is screens only: it assembles the kinds into the program.
 set(MORVEL_AREAS platform common codes ${MORVEL_KINDS})
+
+# The commit's files (a set's commit, load and recovery, the folders' locks, the record, the steps
+# and their decision) hold folders' commit locks, which every other program's save there waits
+# for: they reach no box or dialog, not even through a header they include, and hand back what
+# they have to tell. Paths from src/, as regular expressions.
+set(MORVEL_COMMIT_FILES "^common/(Commit[A-Za-z]*|Set(Commit|Load|Recovery)|FolderLocks)\\.(h|cpp)$")
+set(MORVEL_BOX_HEADERS "^platform/Messages\\.h$" "^[^/]+/ui/" "^app/")

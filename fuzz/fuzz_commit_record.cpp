@@ -7,6 +7,7 @@
 // own (its hidden files, and names of a test's or report's files).
 #include "common/CommitRecord.h"
 #include "common/SetLoad.h"
+#include "common/WholeFile.h"
 #include "common/HighSpeedVideoData.h"
 #include "common/TestFile.h"
 #include "vehicle/IntrusionData.h"
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto before = Snapshot(root, set);
 
     for (const char* member : {"t.mv5", "t.hs5", "t.ip5", "t.mvr", "u.mv5"})
-        filecommit::LoadedSet().Read({(set / member).c_str()}, false);
+        TellLoaded(filecommit::LoadedSet().Read({(set / member).c_str()}, false));
 
     if (Snapshot(root, set) != before)
         Failed("a file outside the set's folder changed");

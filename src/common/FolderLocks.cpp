@@ -66,8 +66,6 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
         busy = true;
         return nullptr;
     }
-    if (!m_held)
-        m_held.emplace();
     m_folders.push_back({path, fd, st.st_dev, st.st_ino});
     return &m_folders.back();
 }

@@ -2,14 +2,12 @@
 // The commit lock of a folder: a flock on the folder itself. One commit at a time in a folder:
 // a commit takes the lock of each folder it changes, waiting a few seconds at most for another
 // program's commit, and holds it only while files move. Writing the temporary files needs no
-// lock, and no box or dialog may run while one is held (platform::CommitLockHeld). A load takes
-// a folder's lock only where a record there must act first (common/SetLoad.h).
-
-#include "platform/Messages.h"
+// lock, and no box or dialog may run while one is held: the commit's files hand back what they
+// have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
+// must act first (common/SetLoad.h).
 
 #include <chrono>
 #include <deque>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -36,7 +34,6 @@ public:
 
 private:
     std::deque<Folder> m_folders; // a deque: pointers stay
-    std::optional<platform::CommitLockHeld> m_held;
 };
 
 // How long a commit waits for another program's commit in its folder: `tries` looks, `pause`

@@ -6,7 +6,6 @@
 
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
-#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/StdioFile.h"
 
@@ -127,7 +126,7 @@ const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path)
     return nullptr;
 }
 
-bool filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
+filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
 {
     m_files.assign(paths.size(), LoadedFile {});
     std::vector<LoadFolder> folders;
@@ -193,17 +192,18 @@ bool filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
                 changedIn = i < before.size() ? before[i].first : after[i].first;
         }
     }
+    LoadOutcome outcome;
     const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
     if (test && (m_files.front().err == EWOULDBLOCK || !changedIn.empty())) {
-        MessageBoxA(nullptr, BusyFolderText(changedIn.empty() ? testFolder : changedIn) + "The test was not loaded.",
-                    "Error", MB_OK);
-        return false;
+        outcome.loaded = false;
+        outcome.told.push_back({Notice::Box::Error, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
+                                                        "The test was not loaded."});
+        return outcome;
     }
     if (!test && (readBusy || !changedIn.empty()))
-        MessageBoxA(nullptr,
-                    BusyFolderText(changedIn.empty() ? testFolder : changedIn) + "The file " +
-                        PathForMessage(paths.front()) + " may come from two saves.",
-                    "Warning", MB_OK | MB_ICONWARNING);
+        outcome.told.push_back({Notice::Box::Warning, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
+                                                          "The file " + PathForMessage(paths.front()) +
+                                                          " may come from two saves."});
     // A companion that stands but could not be read is never taken for none in silence: the next
     // save would write it anew from a test without its data.
     CString unread;
@@ -216,6 +216,6 @@ bool filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
                 "These files could not be read: a Save Test writes them again from what the pages show.";
     if (!text.IsEmpty())
-        MessageBoxA(nullptr, text, "Warning", MB_OK | MB_ICONWARNING);
-    return true;
+        outcome.told.push_back({Notice::Box::Warning, text});
+    return outcome;
 }

@@ -4,6 +4,8 @@
 // load. It takes the lock only where a record of the user's names a file it reads, to finish or
 // put back what that record left (common/SetRecovery.h).
 
+#include "common/CommitTexts.h"
+
 #include "platform/CString.h"
 
 #include <cerrno>
@@ -23,6 +25,13 @@ struct LoadedFile {
     std::string bytes;
 };
 
+// What a load read and has to tell, in the order to tell it.
+struct LoadOutcome {
+    bool loaded = true; // false: the test was not loaded
+    std::vector<Notice> told;
+    explicit operator bool() const { return loaded; }
+};
+
 // A test's set read into memory for a load. While it lives, ReadWholeFile of one of its paths
 // reads the bytes it holds.
 class LoadedSet {
@@ -36,13 +45,14 @@ public:
     // record of the set stands the files are read without the commit lock, and read again, a few
     // times, while a commit ran meanwhile (a record of the set before or after, or a file not the
     // same one after as before). Where a record of the user's names one of them, that folder's lock
-    // is taken and what the record left finished or put back first. Every box comes after every
-    // lock is let go: for a test (`test`), one that says the test was not loaded where its folder
-    // stays busy or its files kept changing, and one that names the files that may come from two
-    // saves and the companions that stand but could not be read, with why. False where the test
-    // was not loaded. A file that is not a test's (`test` false) is read on where its folder stays
-    // busy, with a box that says it may come from two saves.
-    bool Read(const std::vector<CString>& paths, bool test = true);
+    // is taken and what the record left finished or put back first. It shows nothing: what it
+    // returns to tell is shown by the caller, every lock let go by then. For a test (`test`), an
+    // error that says the test was not loaded where its folder stays busy or its files kept
+    // changing (not loaded then), and a warning that names the files that may come from two saves
+    // and the companions that stand but could not be read, with why. A file that is not a test's
+    // (`test` false) is read on where its folder stays busy, with a warning that it may come from
+    // two saves.
+    LoadOutcome Read(const std::vector<CString>& paths, bool test = true);
     const std::vector<LoadedFile>& Files() const { return m_files; }
     // The file read for `path` by a load of this thread that lives, if any.
     static const LoadedFile* Find(const CString& path);

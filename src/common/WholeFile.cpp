@@ -9,6 +9,26 @@
 
 #include <optional>
 
+void ShowCantOpenFile(const char* path, const CFileException& error)
+{
+    MessageBoxA(nullptr, CantOpenFileText(path, error), "Error", MB_OK);
+}
+
+void ShowNotice(const filecommit::Notice& notice)
+{
+    if (notice.box == filecommit::Notice::Box::Error)
+        MessageBoxA(nullptr, notice.text, "Error", MB_OK);
+    else
+        MessageBoxA(nullptr, notice.text, "Warning", MB_OK | MB_ICONWARNING);
+}
+
+bool TellLoaded(const filecommit::LoadOutcome& outcome)
+{
+    for (const filecommit::Notice& notice : outcome.told)
+        ShowNotice(notice);
+    return outcome.loaded;
+}
+
 CString DateCommentLine()
 {
     const CTime now = CTime::GetCurrentTime();
@@ -61,7 +81,7 @@ bool ReadWholeFile(const CString& path, bool showError, const std::function<void
     const filecommit::LoadedFile* loaded = filecommit::LoadedSet::Find(path);
     if (!loaded) {
         alone.emplace();
-        alone->Read({path}, false);
+        TellLoaded(alone->Read({path}, false));
         loaded = &alone->Files().front();
     }
     CStdioFile file;

@@ -2,6 +2,8 @@
 // A file of the test-file family read or written whole, and the date line in the head of every
 // file written.
 
+#include "common/SetLoad.h"
+
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
 
@@ -22,6 +24,15 @@ bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>&
 // in `error` when one is asked for, and gives false.
 bool ReadWholeFile(const CString& path, bool showError, const std::function<void(CStdioFile&)>& body,
                    CFileException* error = nullptr);
+
+// "Can't open file %s, error = %u\n" (CantOpenFileText) under "Error": the message of every reader
+// of the test-file family that cannot open its file.
+void ShowCantOpenFile(const char* path, const CFileException& error);
+
+// Shows what a commit or a load handed back to tell, in order; no lock may be held (the commit's
+// files let theirs go before they return). TellLoaded gives whether the test was loaded.
+void ShowNotice(const filecommit::Notice& notice);
+bool TellLoaded(const filecommit::LoadOutcome& outcome);
 
 // "# Date: <month/day/year>\n" of the local date now, without leading zeros: the second head
 // line of every written file of the test-file family.

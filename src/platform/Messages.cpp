@@ -64,7 +64,6 @@ void ActionBoxes::TellUntold()
 ActionBoxes::Waiting::Waiting()
     : m_action(InnermostAction())
 {
-    RefuseWhileLocked("a dialog");
     if (!m_action)
         return;
     m_action->TellUntold();
@@ -168,25 +167,8 @@ unsigned long g_messagesAsked = 0;
 
 unsigned long MessagesAsked() { return g_messagesAsked; }
 
-namespace {
-thread_local int t_commitLocks = 0;
-}
-
-CommitLockHeld::CommitLockHeld() { ++t_commitLocks; }
-
-CommitLockHeld::~CommitLockHeld() { --t_commitLocks; }
-
-void RefuseWhileLocked(const char* what)
-{
-    if (t_commitLocks == 0)
-        return;
-    std::fprintf(stderr, "Morvel: %s was asked for while a folder's commit lock was held\n", what);
-    std::abort();
-}
-
 int ShowMessage(const MessageRequest& request)
 {
-    RefuseWhileLocked("a message box");
     if (QuietBoxes* quiet = InnermostQuiet()) {
         ++quiet->m_asked;
         return DefaultAnswer(request.type);

@@ -153,21 +153,6 @@ private:
     QuietBoxes* m_outer;
 };
 
-// While one lives, this thread holds a folder's commit lock, which every other program's save in
-// that folder waits for. A box or a dialog waits for a person, who may be at lunch: one asked for
-// then ends the program at once with a line on stderr, in every build, so that a box put under a
-// lock is found by the first test that reaches it and never ships.
-class CommitLockHeld {
-public:
-    CommitLockHeld();
-    ~CommitLockHeld();
-    CommitLockHeld(const CommitLockHeld&) = delete;
-    CommitLockHeld& operator=(const CommitLockHeld&) = delete;
-};
-// Ends the program where this thread holds a commit lock: `what` (a box, a dialog) would wait for a
-// person meanwhile. Every box and every dialog runner calls it first.
-void RefuseWhileLocked(const char* what);
-
 // Installs the handler and returns the previous one. With no handler installed, a box answers
 // as if its first button was pressed (IDOK, IDYES, IDABORT or IDRETRY).
 MessageHandler SetMessageHandler(MessageHandler handler);

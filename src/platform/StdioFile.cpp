@@ -420,8 +420,3 @@ unsigned platform::NewFileMode()
     ::umask(mask);
     return 0666 & ~mask;
 }
-
-void ShowCantOpenFile(const char* path, const CFileException& error)
-{
-    MessageBoxA(nullptr, CantOpenFileText(path, error), "Error", MB_OK);
-}

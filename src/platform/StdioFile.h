@@ -175,8 +175,6 @@ int ReadFileBytes(const std::string& path, std::string& bytes);
 unsigned NewFileMode();
 } // namespace platform
 
-// "Can't open file %s, error = %u\n" under "Error": the message of every reader and writer of
-// the test-file family that cannot open its file. A file refused for its size says so instead.
-void ShowCantOpenFile(const char* path, const CFileException& error);
-// That message's text.
+// "Can't open file %s, error = %u\n": what every reader and writer of the test-file family tells
+// of a file it cannot open. A file refused for its size, or not a plain file, says so instead.
 CString CantOpenFileText(const char* path, const CFileException& error);

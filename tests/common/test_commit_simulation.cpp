@@ -89,7 +89,7 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
         paths.emplace_back((folder / (test + "." + ext)).c_str());
     platform::MessageRecorder messages;
     filecommit::LoadedSet set;
-    set.Read(paths);
+    TellLoaded(set.Read(paths));
     Loaded loaded;
     loaded.told = ToldBy(messages);
     for (size_t i = 0; i < set.Files().size(); ++i) {

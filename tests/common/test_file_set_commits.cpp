@@ -106,7 +106,7 @@ struct Set {
     int Held() const
     {
         filecommit::LoadedSet load;
-        load.Read({Path(0).c_str(), Path(1).c_str(), Path(2).c_str()});
+        TellLoaded(load.Read({Path(0).c_str(), Path(1).c_str(), Path(2).c_str()}));
         int sets[3];
         for (int f = 0; f < 3; ++f) {
             if (!std::filesystem::exists(Path(f))) {
@@ -456,40 +456,4 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
     }
     EXPECT_EQ(messages.count(), 0);
-}
-
-// A commit holds the lock of its folders from its first step to its last, and no box may come
-// meanwhile: a box asked for at any step of it ends the program. The commit's own boxes come
-// after it let go.
-TEST(FileSetCommitDeathTest, NoBoxComesWhileACommitHoldsTheLock)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    DiskDir dir;
-    const Set files {dir.path, true};
-    files.WriteOld();
-    for (const FileStep asked : {FileStep::KeepOld, FileStep::Record, FileStep::Rename, FileStep::FolderSync}) {
-        SCOPED_TRACE(static_cast<int>(asked));
-        EXPECT_DEATH(
-            {
-                platform::SetFileStepHook([asked](FileStep step, const std::string&) {
-                    if (step == asked)
-                        MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
-                    return 0;
-                });
-                CFileSet set;
-                files.SaveNew(set);
-            },
-            "a message box was asked for while a folder's commit lock was held");
-    }
-    // The writes before the commit take no lock: a box then is the user's to answer.
-    platform::MessageRecorder messages;
-    platform::SetFileStepHook([](FileStep step, const std::string&) {
-        if (step == FileStep::Write)
-            MessageBoxA(nullptr, "Go on?", "Warning", MB_YESNO);
-        return 0;
-    });
-    CFileSet set;
-    EXPECT_TRUE(files.SaveNew(set));
-    platform::SetFileStepHook(nullptr);
-    EXPECT_EQ(messages.count(), 3);
 }

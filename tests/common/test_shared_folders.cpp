@@ -383,7 +383,7 @@ TEST(SharedFolderTest, AnotherUsersLockOnAFolderStopsNoLoadAndASaveNamesTheFolde
 
         platform::MessageRecorder messages;
         filecommit::LoadedSet load;
-        ASSERT_TRUE(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()}));
+        ASSERT_TRUE(TellLoaded(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()})));
         for (int f = 0; f < 3; ++f) {
             EXPECT_EQ(load.Files()[f].err, 0) << trio.Path(f);
             EXPECT_EQ(load.Files()[f].bytes, Trio::OnDisk(0, f)) << trio.Path(f);
@@ -448,7 +448,7 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
                 return 10;
             platform::MessageRecorder messages;
             filecommit::LoadedSet load;
-            if (!load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()}))
+            if (!TellLoaded(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()})))
                 return 11;
             if (load.Files()[0].bytes != Trio::OnDisk(0, 0) || load.Files()[2].bytes != Trio::OnDisk(0, 2))
                 return 12;

@@ -172,26 +172,3 @@ TEST(ActionBoxesCapTest, WhatACapHeldBackIsShownWhenToldAgainPastTheCap)
     EXPECT_EQ(recorder.texts(), (std::vector<std::string> {"line 2", "1 more problem was found in bad.mv5.",
                                                            "Date x is incorrect."}));
 }
-
-// A box or a dialog asked for while this thread holds a folder's commit lock would keep every
-// other program's save out of that folder for as long as its user lets it wait: it ends the
-// program instead, in every build. Without the lock both run.
-TEST(ActionBoxesDeathTest, ABoxOrADialogUnderACommitLockEndsTheProgram)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::function<void()> asks[] = {
-        [] { MessageBoxA(nullptr, "Saved.", "Warning", MB_OK); },
-        [] { AfxMessageBox("Really clear all entries?", MB_YESNO); },
-        [] { const platform::ActionBoxes::Waiting dialog; },
-    };
-    for (const auto& ask : asks) {
-        EXPECT_DEATH(
-            {
-                const platform::CommitLockHeld locked;
-                ask();
-            },
-            "was asked for while a folder's commit lock was held");
-        platform::MessageRecorder recorder;
-        ask();
-    }
-}

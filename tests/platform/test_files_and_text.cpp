@@ -1,3 +1,4 @@
+#include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/CString.h"
 #include "platform/Codec.h"

@@ -170,8 +170,8 @@ inline int AnotherProgramAtWork(const std::string& folder)
         platform::MessageRecorder quiet;
         filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
         filecommit::LoadedSet same, other;
-        if (!same.Read({(folder + "/t.mv5").c_str(), (folder + "/t.hs5").c_str(), (folder + "/t.ip5").c_str()}) ||
-            !other.Read({(folder + "/u.mv5").c_str()}))
+        if (!TellLoaded(same.Read({(folder + "/t.mv5").c_str(), (folder + "/t.hs5").c_str(), (folder + "/t.ip5").c_str()})) ||
+            !TellLoaded(other.Read({(folder + "/u.mv5").c_str()})))
             return 1;
         CFileSet set;
         WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); });

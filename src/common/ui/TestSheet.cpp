@@ -3,6 +3,7 @@
 #include "common/CurveCheck.h"
 #include "common/SetCommit.h"
 #include "common/SetLoad.h"
+#include "common/WholeFile.h"
 #include "common/ui/PrintText.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"
@@ -438,7 +439,7 @@ void CTestSheet::OnLoadTest()
             for (const CString& companion : CompanionPaths(CompanionBase(*path)))
                 paths.push_back(companion);
         }
-        if (!loaded.Read(paths))
+        if (!TellLoaded(loaded.Read(paths)))
             return;
     }
     BeforeChange();

@@ -51,7 +51,6 @@ PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler handler)
 
 std::unique_ptr<QPrinter> AskPrinter()
 {
-    RefuseWhileLocked("a print dialog");
     return CurrentHandler()();
 }
 

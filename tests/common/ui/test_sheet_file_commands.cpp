@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -291,7 +292,8 @@ TEST_P(SheetFileCommandsTest, TakesNoOtherKindsTestAndTheHeldTestStays)
     s.messages.clear();
     const std::vector<std::string> before = SaveAll(s, "before");
     ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
-    ASSERT_NE(before[0], "(none)");
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& file) { return file.starts_with(".mv5: "); }))
+        << "no test file written";
     for (const auto& [of, file] : files) {
         if (of == &kind || (!kind.fixtureV4 && file.ends_with(".mv4")))
             continue;

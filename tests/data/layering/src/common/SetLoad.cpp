@@ -1,0 +1,2 @@
+#include "common/CommitTexts.h"
+#include "platform/Messages.h"
