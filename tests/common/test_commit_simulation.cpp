@@ -305,8 +305,12 @@ private:
     {
         auto line = [](const SetState& files) {
             std::string text;
-            for (const auto& [ext, bytes] : files)
-                text += " " + ext + "=\"" + bytes.substr(0, bytes.find('\r')) + "\"";
+            for (const auto& [ext, bytes] : files) { // each line end within shown as \r\n
+                std::string shown = bytes.ends_with("\r\n") ? bytes.substr(0, bytes.size() - 2) : bytes;
+                for (size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+                    shown.replace(at, 2, "\\r\\n");
+                text += " " + ext + "=\"" + shown + "\"";
+            }
             return text;
         };
         const Expect& expect = m_expect.at(test);
