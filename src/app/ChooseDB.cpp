@@ -127,6 +127,14 @@ BOOL CChooseDB::OnInitDialog()
     return TRUE;
 }
 
+std::vector<TestKind> CChooseDB::Kinds()
+{
+    std::vector<TestKind> kinds;
+    for (const KindRow& row : kKinds)
+        kinds.push_back(row.kind);
+    return kinds;
+}
+
 void CChooseDB::PrepareForSheet()
 {
     hide();

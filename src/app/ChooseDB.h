@@ -6,6 +6,8 @@
 #include "common/ui/TestSheet.h"
 #include "platform/ui/Dialog.h"
 
+#include <vector>
+
 class CVehiclePropertySheet;
 class CBioMechPropertySheet;
 class CComponentPropertySheet;
@@ -39,6 +41,9 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     void OnCurveCheckBox();
+
+    // The kinds the chooser offers, in the order of its table of kinds.
+    static std::vector<TestKind> Kinds();
 
     // What the sheets ask of their owner.
     void OpenKind(TestKind kind) override;

@@ -13,6 +13,7 @@
 #include "vehicle/ui/MeasureDialogs.h"
 
 #include "platform/Messages.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Screen.h"
 
 #include "../codes/CodesTestUtil.h"
@@ -88,6 +89,32 @@ int TypingLimit(QLineEdit* edit, int most)
     return 0;
 }
 
+// What keeps a push button from showing its whole text: a line as the button shows it (a
+// multi-line button wraps) wider than the button less the style's margins, more lines than its
+// height holds, or a word left out.
+std::vector<std::string> ButtonTextFaults(QPushButton* button)
+{
+    std::vector<std::string> faults;
+    const QFontMetrics fm = button->fontMetrics();
+    const QStyle* style = button->style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    int margins = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) + 2 * frame;
+    if (button->isDefault() || button->autoDefault())
+        margins += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, button);
+    const QStringList lines = platform::ButtonLines(button);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest + margins > button->width())
+        faults.push_back("text of " + std::to_string(widest) + " px wider than the button's " +
+                         std::to_string(button->width() - margins) + " between its margins");
+    if (int(lines.size()) * fm.lineSpacing() + 2 * frame > button->height())
+        faults.push_back(std::to_string(lines.size()) + " lines taller than the button");
+    if (lines.join(' ').simplified() != button->text().simplified())
+        faults.push_back("text shown as \"" + lines.join("\\n").toStdString() + "\"");
+    return faults;
+}
+
 // What is wrong with the shown controls of one page or dialog.
 std::vector<std::string> ControlFaults(QWidget* host)
 {
@@ -119,9 +146,8 @@ std::vector<std::string> ControlFaults(QWidget* host)
             if (w->sizeHint().height() > w->height() + 2)
                 fault("text taller than the box");
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
-            if (WidestLine(fm, button->text()) + 2 * frame > w->width())
-                fault("text wider than the button");
+            for (const std::string& f : ButtonTextFaults(button))
+                fault(f);
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (fm.horizontalAdvance(group->title()) + 4 > w->width())
                 fault("title wider than the frame");
@@ -199,6 +225,33 @@ TEST_P(SheetScreenFitTest, EveryPageFitsASmallScreen)
         EXPECT_EQ(sheet->GetPageIndex(page), i);
         Report(where, ControlFaults(page));
     }
+}
+
+// Every button of the sheet, on every page, shows its whole text, hidden ones included: a hidden
+// button is the one another state shows, as "View Curve Related Data" in the place of "Check
+// Curve Related Error" after a check that found errors, or "Find next error" after a correction.
+// (No button of a sheet changes its text.)
+TEST_P(SheetScreenFitTest, EveryButtonShowsItsWholeText)
+{
+    SmallScreen screen;
+    sheettest::KindSheet s(kind);
+    CTestSheet* sheet = s.sheet.get();
+    for (int i = 0; i < sheet->PageCount(); ++i) {
+        sheet->Tabs()->setCurrentIndex(i);
+        sheet->Page(i)->EnsureCreated();
+    }
+    QCoreApplication::processEvents();
+    int checked = 0;
+    for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+        QWidget* page = button->parentWidget();
+        while (page && !qobject_cast<CPropertyPage*>(page) && page != sheet)
+            page = page->parentWidget();
+        const QString where = page && page != sheet ? static_cast<CPropertyPage*>(page)->Caption() : "the sheet";
+        for (const std::string& f : ButtonTextFaults(button))
+            ADD_FAILURE() << kind.name << ", " << where.toStdString() << ": " << Name(button) << ": " << f;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetScreenFitTest, sheettest::EveryKind(), sheettest::KindCaseName);

@@ -13,6 +13,7 @@
 #include "swg/ui/SWGPropertySheet.h"
 #include "vehicle/ui/VehiclePropertySheet.h"
 
+#include "SheetHarness.h"
 #include "SqliteFixture.h"
 #include "TestUtil.h"
 
@@ -28,6 +29,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -357,6 +360,34 @@ TEST_F(StartupTest, SwitchingKindsKeepsExactlyOneSheetAndExitEndsTheChooser)
     EXPECT_EQ(SheetPointersSet(), 0);
     EXPECT_EQ(LiveSheets(), 0);
     EXPECT_EQ(chooser.GetModalResult(), IDOK);
+}
+
+// The kinds the chooser offers are the kinds of the sheet tests' table (SheetHarness.h): each sheet
+// the chooser opens has a row there by its class and caption, and each row is a sheet the chooser
+// opens. A kind added to one and not the other fails here, not in silence.
+TEST_F(StartupTest, TheSheetTestsHaveARowForEachKindTheChooserOffersAndNoOther)
+{
+    CopySampleDb();
+    ASSERT_TRUE(CMorvelV5App().OpenCodeDatabase(m_dir.file("ncodes.mdb").c_str()));
+    CChooseDB chooser;
+    chooser.EnsureCreated();
+    std::set<std::pair<std::string, std::string>> offered, rows;
+    for (const TestKind kind : CChooseDB::Kinds()) {
+        chooser.OpenKind(kind);
+        FlushDeletes();
+        ASSERT_EQ(LiveSheets(), 1);
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* sheet = qobject_cast<CTestSheet*>(w)) {
+                EXPECT_EQ(sheet->Kind(), kind);
+                offered.insert({typeid(*sheet).name(), sheet->windowTitle().toStdString()});
+            }
+        }
+    }
+    for (const sheettest::Kind& row : sheettest::Kinds())
+        rows.insert({row.sheet.type->name(), row.name});
+    EXPECT_EQ(offered, rows);
+    chooser.CloseAllSheets();
+    FlushDeletes();
 }
 
 #include "test_startup_and_chooser.moc"

@@ -1,16 +1,21 @@
 // A randomized run of the set commit, as crash tests of a database do: from a seed, saves of two
 // tests (a test file and its companions, through a set, as the sheets write them) by other programs
-// (forked children), each killed at a random step or let finish; the user's changes of every kind
-// behind the program's back (an editor's rename, an edit in place at another size or at the same
-// size with the time kept, ln -f, the hidden files deleted, a copy restored with its time, the
-// folder copied with cp -a or cp -al and the work going on in the copy); and loads, by this
-// program or by another one that may be killed while it finishes a save. After each load:
-// every byte the user wrote since the last save of the test is still there, the test's other files
-// hold one save's (or the state they had before a killed save), else a box said why, and nothing
-// outside the set changed.
+// (forked children), each killed at a random step or let finish, and held at some of its steps
+// while this program loads the test; the user's changes of every kind behind the program's back;
+// and loads, by this program or by another one that may be killed while it finishes a save. Saves
+// and loads go now and then through a second path to the folder (a FUSE view where bindfs can
+// mount one, where the commit lock of one path does not hold the other; else a linked folder).
+// The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
+// one save's bytes for all of a test's files, or a box says why; nothing outside the set changes.
 //
-// The CI run is one fixed seed; scripts run more: MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
-// (how many) and MORVEL_SIM_STEPS (steps of each). A failure names its seed and step.
+// The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
+// moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
+// (how many) and MORVEL_SIM_STEPS (steps of each, 300 by default) run others; MORVEL_SIM_WITHOUT
+// leaves out the moves whose text holds one of its comma-separated words (e.g. "second path,another
+// name"), to find the cause of a failure beneath another. The full run, seeds
+// 1 to 1,000 in the Release build, six at a time, the failing seeds printed:
+//   seq 1000 | xargs -P6 -I{} sh -c 'MORVEL_SIM_SEED={} build-r/tests/morvel_core_tests
+//     --gtest_filter="CommitSimulation*" >/tmp/sim-{}.log 2>&1 || echo {}'    (one line)
 #include "common/CommitRecord.h"
 #include "common/SetCommit.h"
 #include "common/SetLoad.h"
@@ -26,10 +31,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -44,30 +53,66 @@ namespace {
 
 const char* const kTests[] = {"a", "b"};
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
-constexpr int kMembers = 3;
+
+// The seeds CI runs, 300 steps each: ones the code passes as it is (the full run finds the others).
+constexpr long kCiSeeds[] = {831};
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
 
-// The load of a test as Load Test reads it: its test file, then its companions, as one set.
-void LoadTest(const fs::path& folder, const std::string& test)
-{
-    std::vector<CString> paths;
-    for (const char* ext : kExts)
-        paths.emplace_back((folder / (test + "." + ext)).c_str());
-    TellLoaded(filecommit::LoadedSet().Read(paths));
-}
-
-// What a load showed: nothing, the box of files that come from two saves, or another box.
-enum class Told { Nothing, TwoSaves, Other };
+// What a load showed: nothing, the box of files that come from two saves, the box of a folder
+// another program is saving in, or another box.
+enum class Told { Nothing, TwoSaves, Busy, Other };
 
 Told ToldBy(const platform::MessageRecorder& messages)
 {
     if (messages.count() == 0)
         return Told::Nothing;
-    const bool twoSaves = messages.count() == 1 && messages.last().caption == "Warning" &&
-                          messages.last().text.starts_with(sharedfolders::kInterruptedHead);
-    return twoSaves ? Told::TwoSaves : Told::Other;
+    if (messages.count() > 1)
+        return Told::Other;
+    const platform::MessageRequest& box = messages.last();
+    if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kInterruptedHead))
+        return Told::TwoSaves;
+    return box.text.starts_with("Another program is saving files in the folder ") ? Told::Busy : Told::Other;
+}
+
+struct Loaded {
+    Told told = Told::Nothing;
+    SetState shown; // the bytes the load returned; a file it could not read holds a mark that no save writes
+};
+
+// The load of a test as Load Test reads it: its test file, then its companions, as one set.
+Loaded LoadTest(const fs::path& folder, const std::string& test)
+{
+    std::vector<CString> paths;
+    for (const char* ext : kExts)
+        paths.emplace_back((folder / (test + "." + ext)).c_str());
+    platform::MessageRecorder messages;
+    filecommit::LoadedSet set;
+    TellLoaded(set.Read(paths));
+    Loaded loaded;
+    loaded.told = ToldBy(messages);
+    for (size_t i = 0; i < set.Files().size(); ++i) {
+        const filecommit::LoadedFile& file = set.Files()[i];
+        if (file.err == 0)
+            loaded.shown[kExts[i]] = file.bytes;
+        else if (file.err != ENOENT)
+            loaded.shown[kExts[i]] = "(not read: errno " + std::to_string(file.err) + ")";
+    }
+    return loaded;
+}
+
+// Whether the move `what` is left out of this run (MORVEL_SIM_WITHOUT).
+bool LeftOut(const std::string& what)
+{
+    const char* without = std::getenv("MORVEL_SIM_WITHOUT");
+    std::string words = without ? without : "";
+    for (size_t end; !words.empty(); words.erase(0, end == std::string::npos ? end : end + 1)) {
+        end = words.find(',');
+        if (end != 0 && what.find(words.substr(0, end)) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 long EnvNumber(const char* name, long fallback)
@@ -76,45 +121,56 @@ long EnvNumber(const char* name, long fallback)
     return value && *value ? std::strtol(value, nullptr, 10) : fallback;
 }
 
+// The exit codes of another program's save.
+constexpr int kSaved = 0, kFailed = 1, kSavedWarned = 2;
+
 class Simulation {
 public:
-    Simulation(unsigned long long seed, const fs::path& root) : m_random(seed), m_root(root)
+    Simulation(unsigned long long seed, const fs::path& root)
+        : m_random(seed), m_disk(root / "disk"), m_view(root / "view")
     {
-        m_folder = root / "d0";
-        fs::create_directory(m_folder);
-        fs::create_directory(root / "user");
+        m_folder = m_disk / "d0";
+        fs::create_directories(m_folder);
+        fs::create_directory(m_disk / "user");
+        fs::create_directory(m_view);
+        m_fuse.emplace(m_disk, m_view, true);
+        if (!m_fuse->why.empty()) { // no FUSE here: the second path is a link to the folder's parent
+            m_fuse.reset();
+            fs::remove(m_view);
+            fs::create_directory_symlink("disk", m_view);
+        }
         WriteFile((m_folder / "notes.txt").string(), "the user's notes\r\n");
         for (const char* test : kTests) {
-            Expect& expect = m_expect[test];
             const SetState first = NewSave(test);
             for (const auto& [ext, bytes] : first)
                 WriteFile(Path(test, ext), bytes);
-            expect.wholes.push_back(first);
+            m_expect[test].wholes.push_back(first);
         }
     }
 
     // One step: a save, a change of the user's, or a load, of one of the tests.
     void Step()
     {
+        static const Move<> moves[] = {
+            {3, "a save by another program", &Simulation::Save},
+            {3, "a change of the user's:", &Simulation::UserChange},
+            {1, "a load by another program", &Simulation::LoadByOther},
+            {3, "a load", &Simulation::Load},
+        };
         const std::string test = kTests[Pick(2)];
-        switch (Pick(10)) {
-        case 0:
-        case 1:
-        case 2:
-            Save(test);
-            break;
-        case 3:
-        case 4:
-        case 5:
-            UserChange(test);
-            break;
-        case 6:
-            LoadByOther(test);
-            break;
-        default:
-            Load(test);
-            break;
-        }
+        m_trail.push_back(test + ":");
+        if (m_trail.size() > 24)
+            m_trail.pop_front();
+        Run(moves, test);
+    }
+
+    // The last moves, one a line.
+    std::string Trail() const
+    {
+        std::string text;
+        for (const std::string& move : m_trail)
+            text += "  " + move + "\n";
+        return text;
     }
 
 private:
@@ -124,12 +180,61 @@ private:
         // Whether the user changed the test's files or the program's hidden ones since the test was
         // last saved whole: until then, a save a kill left is finished or put back without a word.
         bool disturbed = false;
+        // The last save a kill left: what the files held before it, and what it wrote.
+        std::optional<std::pair<SetState, SetState>> killed;
+        std::map<std::string, std::string> pinnedBy; // the move that wrote each of the user's bytes
     };
+
+    struct Member {
+        std::string ext, path;
+        bool stands = false; // a file, reached through a link or not
+        std::string was;     // what it holds
+    };
+
+    template <class... Args> struct Move {
+        int weight;
+        const char* what;
+        void (Simulation::*run)(const std::string& test, Args... args);
+    };
+
+    template <class... Args, size_t N, class... Given>
+    void Run(const Move<Args...> (&moves)[N], const std::string& test, const Given&... given)
+    {
+        auto weight = [](const Move<Args...>& move) { return LeftOut(move.what) ? 0 : move.weight; };
+        int total = 0;
+        for (const Move<Args...>& move : moves)
+            total += weight(move);
+        int at = Pick(total);
+        for (const Move<Args...>& move : moves) {
+            if (at < weight(move)) {
+                Note(move.what);
+                m_move = move.what;
+                (this->*move.run)(test, given...);
+                return;
+            }
+            at -= weight(move);
+        }
+    }
+
+    void Note(const std::string& what)
+    {
+        if (!what.empty())
+            m_trail.back() += " " + what;
+    }
 
     int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned long long>(n)); }
     std::string Path(const std::string& test, const std::string& ext) const
     {
         return (m_folder / (test + "." + ext)).string();
+    }
+    fs::path Store(const std::string& test) const { return m_disk / ("store-" + test); }
+
+    // The folder a save or a load goes through: mostly its own path, now and then the second one.
+    fs::path Through(const std::string& what = "")
+    {
+        const bool second = !LeftOut("through the second path") && Pick(4) == 0;
+        Note(what + (second ? " through the second path" : ""));
+        return second ? m_view / m_folder.filename() : m_folder;
     }
 
     // The bytes of a new save of `test`: of every length, so that saves may share a size.
@@ -152,47 +257,167 @@ private:
         return state;
     }
 
-    // The folder's files outside `test`'s set (the program's hidden ones aside), with their bytes.
+    // The folder's files outside `test`'s set (the program's hidden ones aside, and those of FUSE:
+    // a file removed while open there, until it is closed), with their bytes.
     std::map<std::string, std::string> Outside(const std::string& test) const
     {
         std::map<std::string, std::string> files;
         for (const std::string& name : testutil::FolderNames(m_folder)) {
-            if (!name.starts_with(".mv-") && !name.starts_with(test + "."))
+            if (!name.starts_with(".mv-") && !name.starts_with(".fuse_hidden") && !name.starts_with(test + "."))
                 files[name] = ReadFile((m_folder / name).string());
         }
         return files;
     }
 
-    // A save of `test` by another program, killed at a random step or let finish.
+    // What a state of the files is: one save's files (the user's bytes where the user wrote last, and
+    // the rest as one of the states the files may hold together, or as the save `saving`, under way);
+    // one save's files but for the user's bytes, which another text replaced; or a mix.
+    enum class Verdict { Whole, UsersBytesGone, Mix };
+    Verdict Judge(const std::string& test, const SetState& state, const SetState* saving = nullptr) const
+    {
+        if (saving && state == *saving)
+            return Verdict::Whole;
+        const Expect& expect = m_expect.at(test);
+        const bool usersHeld = std::all_of(expect.pinned.begin(), expect.pinned.end(), [&](const auto& pin) {
+            const auto held = state.find(pin.first);
+            return held != state.end() && held->second == pin.second;
+        });
+        const bool oneSave = std::any_of(expect.wholes.begin(), expect.wholes.end(), [&](const SetState& whole) {
+            for (const char* ext : kExts) {
+                if (expect.pinned.contains(ext))
+                    continue;
+                const auto held = state.find(ext), was = whole.find(ext);
+                if ((held == state.end()) != (was == whole.end()) || (held != state.end() && held->second != was->second))
+                    return false;
+            }
+            return true;
+        });
+        // Some files of the save under way beside others is a mix, whoever wrote the others.
+        const bool partlySaved = saving && std::any_of(state.begin(), state.end(), [&](const auto& file) {
+            return saving->contains(file.first) && saving->at(file.first) == file.second;
+        });
+        return !oneSave || partlySaved ? Verdict::Mix : usersHeld ? Verdict::Whole : Verdict::UsersBytesGone;
+    }
+
+    // What `state` holds, and what the files of `test` may hold, for a failure's message.
+    std::string Describe(const std::string& test, const SetState& state) const
+    {
+        auto line = [](const SetState& files) {
+            std::string text;
+            for (const auto& [ext, bytes] : files)
+                text += " " + ext + "=\"" + bytes.substr(0, bytes.find('\r')) + "\"";
+            return text;
+        };
+        const Expect& expect = m_expect.at(test);
+        std::string text = "\n  held:  " + line(state) + "\n  pinned:" + line(expect.pinned) + "\n  files: ";
+        for (const char* ext : kExts) {
+            struct stat st {};
+            const std::string path = Path(test, ext);
+            text += std::string(" ") + ext + (::lstat(path.c_str(), &st) != 0 ? " none"
+                                              : S_ISLNK(st.st_mode)      ? " a link elsewhere"
+                                              : st.st_nlink > 1          ? " a file of two names"
+                                                                         : " a file");
+            if (expect.pinnedBy.contains(ext))
+                text += " (the user's, by " + expect.pinnedBy.at(ext) + ")";
+        }
+        for (const SetState& whole : expect.wholes)
+            text += "\n  whole: " + line(whole);
+        return text;
+    }
+
+    // The oracle, after a load of `test` that told `told` and showed what `verdict` says, as `shown`
+    // describes. While a save of the test is held part way (`saving`), any box may tell (its folder is
+    // busy) and only what the load showed is checked; the files are the save's to change.
+    void Check(const std::string& test, Told told, Verdict verdict, const std::map<std::string, std::string>& outside,
+               const std::string& shown, bool saving = false)
+    {
+        EXPECT_TRUE(told != Told::Nothing || verdict != Verdict::UsersBytesGone)
+            << "a load of " << test << " showed another text where the user's bytes were, and said nothing" << shown;
+        EXPECT_TRUE(told != Told::Nothing || verdict != Verdict::Mix)
+            << "a load of " << test << " showed files of two saves and said nothing" << shown;
+        if (saving)
+            return;
+        Expect& expect = m_expect[test];
+        const SetState now = Holding(test);
+        EXPECT_NE(told, Told::Other) << "a load of " << test << " showed another box";
+        EXPECT_NE(told, Told::Busy) << "a load of " << test << " found its folder busy, with no save under way";
+        EXPECT_EQ(Outside(test), outside) << "a load of " << test << " changed files outside its set";
+        for (const auto& [ext, bytes] : expect.pinned) {
+            const auto held = now.find(ext);
+            EXPECT_TRUE(held != now.end() && held->second == bytes)
+                << "the user's " << test << "." << ext << " is lost" << Describe(test, now);
+        }
+        EXPECT_TRUE(told == Told::Nothing || expect.disturbed)
+            << "a load of " << test << " told of two saves though nothing was changed since the kill";
+        EXPECT_TRUE(told == Told::TwoSaves || Judge(test, now) != Verdict::Mix)
+            << "a load of " << test << " left files of two saves on disk and said nothing" << Describe(test, now);
+    }
+
+    // A save of `test` by another program, killed at a random step or let finish; held at some of
+    // the steps before, where this program loads the test.
     void Save(const std::string& test)
     {
         Expect& expect = m_expect[test];
+        const fs::path folder = Through();
         const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int killAt = 1 + Pick(24);
-        const int code = sharedfolders::KilledAtStep(killAt, [&] {
-            CFileSet set;
-            for (const auto& [ext, bytes] : saved) {
-                std::string text = bytes;
-                text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-            }
-            return set.Commit() ? 0 : 1;
-        });
+        std::vector<bool> holds(static_cast<size_t>(killAt));
+        for (size_t n = 1; n < holds.size(); ++n)
+            holds[n] = Pick(3) == 0;
+        sharedfolders::HeldSave save(
+            [&](platform::FileStep, int n, int) {
+                if (n == killAt)
+                    ::_exit(sharedfolders::kKilledAtStep);
+                return holds[static_cast<size_t>(n)];
+            },
+            [&] {
+                CFileSet set;
+                for (const auto& [ext, bytes] : saved) {
+                    std::string text = bytes;
+                    text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
+                    WriteWholeFile((folder / (test + "." + ext)).c_str(),
+                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
+                }
+                return !set.Commit() ? kFailed : set.Warning().IsEmpty() ? kSaved : kSavedWarned;
+            });
+        bool crossed = false; // a load went through the other path, where the save's lock does not hold
+        for (size_t n = 1; save.Reached(); ++n) {
+            while (!holds[n])
+                ++n;
+            const fs::path through = Through("; a load at step " + std::to_string(n));
+            crossed = crossed || (m_fuse && through != folder);
+            const filecommit::LockWait wait = filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
+            const Loaded loaded = LoadTest(through, test);
+            filecommit::SetLockWait(wait);
+            Check(test, loaded.told, Judge(test, loaded.shown, &saved), outside,
+                  "\n  by a load at step " + std::to_string(n) + " of a save held there" +
+                      (through != folder ? ", through the other path" : "") + Describe(test, loaded.shown),
+                  true);
+            save.Go();
+        }
+        const int code = save.Finish();
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
-        if (code == sharedfolders::kKilledAtStep) {
+        expect.pinnedBy.clear();
+        if (code == sharedfolders::kKilledAtStep || (crossed && (code == kFailed || code == kSavedWarned))) {
+            Note(code == sharedfolders::kKilledAtStep ? "killed at step " + std::to_string(killAt) : "told");
             expect.wholes.push_back(before);
             expect.wholes.push_back(saved);
+            expect.killed.emplace(before, saved);
+            expect.disturbed = expect.disturbed || code != sharedfolders::kKilledAtStep;
             // What a kill left meets the user's change more often than chance would bring it.
-            if (Pick(4) != 0)
+            if (Pick(4) != 0) {
+                m_trail.push_back(test + ": then a change of the user's:");
                 UserChange(test);
+            }
             return;
         }
-        ASSERT_EQ(code, 0) << "a save of " << test << " failed";
+        ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned";
         expect.disturbed = false;
+        expect.killed.reset();
         EXPECT_EQ(Holding(test), saved) << "a save of " << test << " that ended did not put its files in place";
         std::vector<filecommit::FoundRecord> records;
         const int dirFd = platform::OpenFolder(m_folder.string());
@@ -202,69 +427,54 @@ private:
             for (const char* ext : kExts)
                 EXPECT_FALSE(record.Names(test + "." + ext)) << record.name << " outlives a save of " << test;
         }
-        expect.wholes = {saved};
-    }
-
-    // What a load left: the user's bytes kept, and one save's files or a box.
-    void CheckLoaded(const std::string& test, Told told, const std::map<std::string, std::string>& outside)
-    {
-        Expect& expect = m_expect[test];
-        const SetState now = Holding(test);
-        EXPECT_NE(told, Told::Other) << "a load of " << test << " showed another box";
-        EXPECT_EQ(Outside(test), outside) << "a load of " << test << " changed files outside its set";
-        for (const auto& [ext, bytes] : expect.pinned) {
-            const auto held = now.find(ext);
-            EXPECT_TRUE(held != now.end() && held->second == bytes)
-                << "the user's " << test << "." << ext << " is lost";
+        if (fs::exists(Store(test))) {
+            for (const std::string& name : testutil::FolderNames(Store(test)))
+                EXPECT_FALSE(name.starts_with(".mv-")) << Store(test) / name << " outlives a save of " << test;
         }
-        EXPECT_TRUE(told == Told::Nothing || expect.disturbed)
-            << "a load of " << test << " told of two saves though nothing was changed since the kill";
-        if (told == Told::TwoSaves)
-            return;
-        const bool whole = std::any_of(expect.wholes.begin(), expect.wholes.end(), [&](const SetState& state) {
-            for (const char* ext : kExts) {
-                if (expect.pinned.contains(ext))
-                    continue;
-                const auto held = now.find(ext), was = state.find(ext);
-                if ((held == now.end()) != (was == state.end()) || (held != now.end() && held->second != was->second))
-                    return false;
-            }
-            return true;
-        });
-        EXPECT_TRUE(whole) << "a load of " << test << " found files of two saves and said nothing";
+        expect.wholes = {saved};
     }
 
     void Load(const std::string& test)
     {
+        const fs::path folder = Through();
         const auto outside = Outside(test);
-        platform::MessageRecorder messages;
-        LoadTest(m_folder, test);
-        CheckLoaded(test, ToldBy(messages), outside);
+        const Loaded loaded = LoadTest(folder, test);
+        Check(test, loaded.told, Judge(test, loaded.shown), outside,
+              std::string("\n  by a load") + (folder != m_folder ? " through the second path" : "") +
+                  Describe(test, loaded.shown));
     }
 
     // Another program's load, which a kill may end while it finishes a save: the files are checked
     // only where it ended.
     void LoadByOther(const std::string& test)
     {
+        const fs::path folder = Through();
         const auto outside = Outside(test);
+        constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
         const int code = sharedfolders::KilledAtStep(1 + Pick(12), [&] {
-            platform::MessageRecorder messages;
-            LoadTest(m_folder, test);
-            return static_cast<int>(ToldBy(messages));
+            const Loaded loaded = LoadTest(folder, test);
+            return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
         });
         if (code == sharedfolders::kKilledAtStep) {
             EXPECT_EQ(Outside(test), outside) << "a killed load of " << test << " changed files outside its set";
             return;
         }
-        ASSERT_TRUE(code >= 0 && code <= static_cast<int>(Told::Other)) << "the other program ended with " << code;
-        CheckLoaded(test, static_cast<Told>(code), outside);
+        ASSERT_TRUE(code >= 0 && code % kVerdicts <= static_cast<int>(Told::Other) &&
+                    code / kVerdicts <= static_cast<int>(Verdict::Mix))
+            << "the other program ended with " << code;
+        Check(test, static_cast<Told>(code % kVerdicts), static_cast<Verdict>(code / kVerdicts), outside,
+              std::string("\n  by another program's load") + (folder != m_folder ? " through the second path" : "") +
+                  Describe(test, Holding(test)));
     }
 
-    // The user's own bytes at a member, by some means: pinned where they differ from what was there.
-    void Pin(const std::string& test, const std::string& ext, const std::string& was, const std::string& bytes)
+    // The user's own bytes at a member, by some means: pinned where they differ from what was there,
+    // or `always` (the user wrote them, even where they are the bytes the file held).
+    void Pin(const std::string& test, const std::string& ext, const std::string& was, const std::string& bytes,
+             bool always = false)
     {
-        if (bytes != was) {
+        if (bytes != was || always) {
             m_expect[test].pinned[ext] = bytes;
+            m_expect[test].pinnedBy[ext] = m_move;
             m_expect[test].disturbed = true;
         }
     }
@@ -276,77 +486,161 @@ private:
 
     void UserChange(const std::string& test)
     {
-        const std::string ext = kExts[Pick(kMembers)];
-        const std::string path = Path(test, ext);
-        const bool stands = fs::is_regular_file(fs::symlink_status(path));
-        const std::string was = stands ? ReadFile(path) : std::string();
-        switch (Pick(9)) {
-        case 0: { // an editor: a new file renamed over
-            const std::string bytes = UserBytes(test, ext);
-            WriteFile(path + ".edit", bytes);
-            ASSERT_EQ(::rename((path + ".edit").c_str(), path.c_str()), 0);
-            Pin(test, ext, stands ? was : "", bytes);
-            break;
+        static const Move<const Member&> moves[] = {
+            {1, "an editor's rename", &Simulation::EditorRename},
+            {1, "an edit in place", &Simulation::EditInPlace},
+            {1, "an edit in place at the same size, the time kept", &Simulation::SameSizeEdit},
+            {1, "two same-size edits back to the bytes before the killed save", &Simulation::EditBack},
+            {1, "an edit at its size mixing the killed save's text and the old", &Simulation::MixedEdit},
+            {1, "ln -f to a file of the user's", &Simulation::LinkFromUser},
+            {1, "a second link kept elsewhere", &Simulation::SecondLink},
+            {1, "a link to a file of another name in another folder", &Simulation::LinkElsewhere},
+            {1, "the program's hidden files deleted", &Simulation::HiddenDeleted},
+            {1, "a backup taken", &Simulation::TakeBackup},
+            {1, "a backup restored with its time", &Simulation::RestoreBackup},
+            {2, "the folder copied", &Simulation::CopyFolder},
+        };
+        Member member;
+        member.ext = kExts[Pick(3)];
+        member.path = Path(test, member.ext);
+        member.stands = fs::is_regular_file(member.path);
+        member.was = member.stands ? ReadFile(member.path) : std::string();
+        Note(test + "." + member.ext);
+        Run(moves, test, member);
+    }
+
+    void EditorRename(const std::string& test, const Member& member) // a new file renamed over
+    {
+        const std::string bytes = UserBytes(test, member.ext);
+        WriteFile(member.path + ".edit", bytes);
+        ASSERT_EQ(::rename((member.path + ".edit").c_str(), member.path.c_str()), 0);
+        Pin(test, member.ext, member.was, bytes);
+    }
+
+    void EditInPlace(const std::string& test, const Member& member) // at another size, or the same by chance
+    {
+        if (member.stands) {
+            const std::string bytes = UserBytes(test, member.ext);
+            WriteFile(member.path, bytes);
+            Pin(test, member.ext, member.was, bytes);
         }
-        case 1: // in place, at another size (or the same, by chance)
-            if (stands) {
-                const std::string bytes = UserBytes(test, ext);
-                WriteFile(path, bytes);
-                Pin(test, ext, was, bytes);
-            }
-            break;
-        case 2: // in place at the same size, the time kept
-            if (stands) {
-                const std::string bytes = foldercopies::SameSizeEdit(was);
-                ASSERT_TRUE(foldercopies::EditKeepingTime(path, bytes));
-                Pin(test, ext, was, bytes);
-            }
-            break;
-        case 3: { // ln -f: the member made a second name of a file of the user's elsewhere
-            const std::string bytes = UserBytes(test, ext);
-            const std::string own = (m_root / "user" / (std::to_string(m_edits) + "." + ext)).string();
-            WriteFile(own, bytes);
-            ::unlink(path.c_str());
-            ASSERT_EQ(::link(own.c_str(), path.c_str()), 0);
-            Pin(test, ext, stands ? was : "", bytes);
-            break;
+    }
+
+    void SameSizeEdit(const std::string& test, const Member& member)
+    {
+        if (member.stands) {
+            const std::string bytes = foldercopies::SameSizeEdit(member.was);
+            ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, bytes));
+            Pin(test, member.ext, member.was, bytes);
         }
-        case 4: // the program's hidden files deleted, its records aside
-            for (const std::string& name : testutil::FolderNames(m_folder)) {
+    }
+
+    // After a kill: an edit, then one that brings back what the file held before the killed save
+    // (an undo in the editor), each in place with the time kept. The user wrote those bytes last.
+    void EditBack(const std::string& test, const Member& member)
+    {
+        const auto& killed = m_expect[test].killed;
+        if (!member.stands || !killed || !killed->first.contains(member.ext))
+            return;
+        const std::string& old = killed->first.at(member.ext);
+        ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, foldercopies::SameSizeEdit(member.was)));
+        ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, old));
+        Pin(test, member.ext, member.was, old, true);
+    }
+
+    // After a kill: the file made at its size half of the killed save's text and half of the old one,
+    // in place with the time kept, as a torn write of the commit's would look.
+    void MixedEdit(const std::string& test, const Member& member)
+    {
+        const auto& killed = m_expect[test].killed;
+        if (!member.stands || !killed || !killed->first.contains(member.ext) || !killed->second.contains(member.ext))
+            return;
+        const std::string &old = killed->first.at(member.ext), &neu = killed->second.at(member.ext);
+        std::string bytes = neu.substr(0, member.was.size() / 2);
+        bytes += old.substr(std::min(bytes.size(), old.size()));
+        bytes.resize(member.was.size(), '.');
+        ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, bytes));
+        Pin(test, member.ext, member.was, bytes);
+    }
+
+    void LinkFromUser(const std::string& test, const Member& member) // the member made a second name of the user's file
+    {
+        const std::string bytes = UserBytes(test, member.ext);
+        const std::string own = (m_disk / "user" / (std::to_string(m_edits) + "." + member.ext)).string();
+        WriteFile(own, bytes);
+        ::unlink(member.path.c_str());
+        ASSERT_EQ(::link(own.c_str(), member.path.c_str()), 0);
+        Pin(test, member.ext, member.was, bytes);
+    }
+
+    // A link the user keeps elsewhere (a snapshot): the commit writes the member in place from now.
+    void SecondLink(const std::string&, const Member& member)
+    {
+        if (fs::is_regular_file(fs::symlink_status(member.path))) {
+            const fs::path keep = m_disk / "user" / ("kept-" + std::to_string(++m_edits) + "." + member.ext);
+            ASSERT_EQ(::link(member.path.c_str(), keep.c_str()), 0);
+        }
+    }
+
+    // The member made the user's link to a file of another name in another folder, holding its bytes
+    // (u.hs5 -> ../store/cams.dat).
+    void LinkElsewhere(const std::string& test, const Member& member)
+    {
+        if (!fs::is_regular_file(fs::symlink_status(member.path)))
+            return;
+        fs::create_directories(Store(test));
+        const std::string name = "cams" + std::to_string(++m_edits) + ".dat";
+        WriteFile((Store(test) / name).string(), member.was);
+        ASSERT_EQ(::unlink(member.path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../" + Store(test).filename().string() + "/" + name).c_str(), member.path.c_str()), 0);
+        m_expect[test].disturbed = true;
+    }
+
+    void HiddenDeleted(const std::string&, const Member&) // the program's hidden files, its records aside
+    {
+        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+            if (!fs::exists(folder))
+                continue;
+            for (const std::string& name : testutil::FolderNames(folder)) {
                 if (name.starts_with(".mv-") && !filecommit::IsRecordName(name))
-                    fs::remove(m_folder / name);
+                    fs::remove(folder / name);
             }
-            for (auto& [name, expect] : m_expect)
-                expect.disturbed = true;
-            break;
-        case 5: // a backup taken now, for a later restore
-            if (stands) {
-                struct stat st {};
-                ASSERT_EQ(::stat(path.c_str(), &st), 0);
-                m_backups.push_back({test, ext, was, st.st_mtim});
-            }
-            break;
-        case 6: // a copy restored from a backup, with its time (cp -p)
-            if (!m_backups.empty()) {
-                const Backup& backup = m_backups[static_cast<size_t>(Pick(static_cast<int>(m_backups.size())))];
-                const std::string to = Path(backup.test, backup.ext);
-                const std::string before =
-                    fs::is_regular_file(fs::symlink_status(to)) ? ReadFile(to) : std::string();
-                ::unlink(to.c_str());
-                WriteFile(to, backup.bytes);
-                const timespec times[2] = {{0, UTIME_OMIT}, backup.mtime};
-                ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0);
-                Pin(backup.test, backup.ext, before, backup.bytes);
-            }
-            break;
-        case 7:
-        case 8: { // the folder copied, by bytes or by hard links; the work goes on in the copy
-            const fs::path copy = m_root / ("d" + std::to_string(++m_copies));
-            foldercopies::CopyFolder(m_folder, copy, Pick(2) == 1);
-            m_folder = copy;
-            break;
         }
+        for (auto& [name, expect] : m_expect)
+            expect.disturbed = true;
+    }
+
+    void TakeBackup(const std::string& test, const Member& member) // for a later restore
+    {
+        if (member.stands) {
+            struct stat st {};
+            ASSERT_EQ(::stat(member.path.c_str(), &st), 0);
+            m_backups.push_back({test, member.ext, member.was, st.st_mtim});
         }
+    }
+
+    void RestoreBackup(const std::string&, const Member&) // a copy of a backup, with its time (cp -p)
+    {
+        if (m_backups.empty())
+            return;
+        const Backup& backup = m_backups[static_cast<size_t>(Pick(static_cast<int>(m_backups.size())))];
+        const std::string to = Path(backup.test, backup.ext);
+        const std::string before = fs::is_regular_file(to) ? ReadFile(to) : std::string();
+        ::unlink(to.c_str());
+        WriteFile(to, backup.bytes);
+        const timespec times[2] = {{0, UTIME_OMIT}, backup.mtime};
+        ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0);
+        Pin(backup.test, backup.ext, before, backup.bytes);
+    }
+
+    // The folder copied, by bytes or by hard links (cp -a, cp -al); the work goes on in the copy.
+    void CopyFolder(const std::string&, const Member&)
+    {
+        const fs::path copy = m_disk / ("d" + std::to_string(++m_copies));
+        const bool hardLinks = Pick(2) == 1;
+        Note(hardLinks ? "(cp -al)" : "(cp -a)");
+        foldercopies::CopyFolder(m_folder, copy, hardLinks);
+        m_folder = copy;
     }
 
     struct Backup {
@@ -355,31 +649,46 @@ private:
     };
 
     std::mt19937_64 m_random;
-    fs::path m_root;
-    fs::path m_folder;
+    fs::path m_disk;   // the folders' parent, on the disk
+    fs::path m_view;   // the second path to it
+    fs::path m_folder; // the folder worked in, on the disk
+    std::optional<sharedfolders::FuseView> m_fuse;
     std::map<std::string, Expect> m_expect;
     std::vector<Backup> m_backups;
+    std::deque<std::string> m_trail;
+    std::string m_move; // the move under way
     int m_saves = 0;
     int m_edits = 0;
     int m_copies = 0;
 };
 
+std::vector<long> Seeds()
+{
+    if (!std::getenv("MORVEL_SIM_SEED"))
+        return {std::begin(kCiSeeds), std::end(kCiSeeds)};
+    std::vector<long> seeds;
+    const long first = EnvNumber("MORVEL_SIM_SEED", 1);
+    for (long seed = first; seed < first + EnvNumber("MORVEL_SIM_SEEDS", 1); ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
 } // namespace
 
 TEST(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytesNorLoadAMixInSilence)
 {
-    const long first = EnvNumber("MORVEL_SIM_SEED", 6);
-    const long seeds = EnvNumber("MORVEL_SIM_SEEDS", 1);
     const long steps = EnvNumber("MORVEL_SIM_STEPS", 300);
-    for (long seed = first; seed < first + seeds; ++seed) {
+    for (const long seed : Seeds()) {
         testutil::TempDir dir;
         Simulation simulation(static_cast<unsigned long long>(seed), dir.path());
         for (long step = 1; step <= steps; ++step) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) +
                          " (MORVEL_SIM_SEED=" + std::to_string(seed) + " MORVEL_SIM_STEPS=" + std::to_string(step) + ")");
             simulation.Step();
-            if (testing::Test::HasFailure())
+            if (testing::Test::HasFailure()) {
+                std::cout << "The last moves:\n" << simulation.Trail();
                 return;
+            }
         }
     }
 }

@@ -24,12 +24,9 @@
 #include <functional>
 #include <filesystem>
 #include <iostream>
-#include <linux/magic.h>
 #include <optional>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,70 +225,10 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
 
 namespace {
 
-// The exit code of a program run from PATH, -1 where it could not run.
-int RunProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t end; !dirs.empty(); dirs.erase(0, end == std::string::npos ? end : end + 1)) {
-        end = dirs.find(':');
-        if (::access((fs::path(dirs.substr(0, end)) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// A scratch folder on a disk, reached also through a second path: a FUSE mount of it (bindfs).
-// `why` says why there is none; the mount goes with the object.
+// A scratch folder on a disk, reached also through a second path: a FUSE mount of it.
 struct TwoPaths {
     testutil::TempDir real, mountPoint;
-    std::string unmount;
-    std::string why;
-
-    TwoPaths()
-    {
-        for (const char* program : {"fusermount3", "fusermount"})
-            if (unmount.empty() && OnPath(program))
-                unmount = program;
-        if (!OnPath("bindfs") || unmount.empty() || !fs::exists("/dev/fuse")) {
-            why = "bindfs, fusermount or /dev/fuse is missing";
-            return;
-        }
-        // Nothing cached: what one path changes the other sees at once, in every build alike.
-        if (RunProgram({"bindfs", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0", real.path().string(),
-                        mountPoint.path().string()}) != 0) {
-            why = "bindfs could not mount a folder here";
-            return;
-        }
-        struct statfs fs {};
-        if (::statfs(mountPoint.path().c_str(), &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC) {
-            why = "the bindfs mount is not there";
-            Unmount();
-        }
-    }
-    ~TwoPaths()
-    {
-        if (why.empty())
-            Unmount();
-    }
-    void Unmount()
-    {
-        EXPECT_EQ(RunProgram({unmount, "-u", mountPoint.path().string()}), 0) << "the FUSE mount stays";
-    }
+    sharedfolders::FuseView view {real.path(), mountPoint.path()};
     const fs::path& Via() const { return mountPoint.path(); }
 };
 
@@ -302,8 +239,8 @@ struct TwoPaths {
 TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSaysSo)
 {
     TwoPaths paths;
-    if (!paths.why.empty())
-        GTEST_SKIP() << paths.why;
+    if (!paths.view.why.empty())
+        GTEST_SKIP() << paths.view.why;
     const Trio onDisk {paths.real.path()}, via {paths.Via()};
     for (killstep::EveryStep kill; kill.Next();) {
         onDisk.Lay(0);
@@ -333,8 +270,8 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
 TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
 {
     TwoPaths paths;
-    if (!paths.why.empty())
-        GTEST_SKIP() << paths.why;
+    if (!paths.view.why.empty())
+        GTEST_SKIP() << paths.view.why;
     const Trio onDisk {paths.real.path()}, via {paths.Via()};
     const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
     for (const auto& [held, other] : rows) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -24,12 +25,18 @@ inline void CopyFolder(const std::filesystem::path& from, const std::filesystem:
     for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
         const fs::path copy = to / entry.path().filename();
         struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 && errno == ENOENT)
+            continue; // gone since the folder was read (a file system's own hidden file)
         ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0) << entry.path();
         if (hardLinks) {
             ASSERT_EQ(::link(entry.path().c_str(), copy.c_str()), 0) << copy;
             continue;
         }
-        ASSERT_TRUE(S_ISREG(st.st_mode)) << entry.path() << ": only files are copied here";
+        if (S_ISLNK(st.st_mode)) { // the link itself, as cp -a copies it
+            ASSERT_EQ(::symlink(fs::read_symlink(entry.path()).c_str(), copy.c_str()), 0) << copy;
+            continue;
+        }
+        ASSERT_TRUE(S_ISREG(st.st_mode)) << entry.path() << ": only files and links are copied here";
         testutil::WriteFile(copy.string(), testutil::ReadFile(entry.path().string()));
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ASSERT_EQ(::chmod(copy.c_str(), st.st_mode & 07777), 0);

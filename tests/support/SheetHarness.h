@@ -549,19 +549,36 @@ struct KindSheet {
     }
 };
 
-// Save Test and, where the kind has one, Save Report under `name`: the files written, dates
-// left out.
+// The files of the set a Save Test of the test at `path` writes, as the sheet declares them (the
+// test file and the companions it reads with it), by name, sorted: a companion the sheet declares
+// is counted here without a test naming it.
+inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path)
+{
+    struct Declared : CTestSheet {
+        static std::vector<CString> Companions(const CTestSheet& sheet, const CString& base)
+        {
+            return (sheet.*&Declared::CompanionPaths)(base);
+        }
+    };
+    std::vector<std::string> names {std::filesystem::path(path).filename().string()};
+    for (const CString& companion : Declared::Companions(sheet, CTestSheet::CompanionBase(path.c_str())))
+        names.push_back(std::filesystem::path(companion.GetString()).filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Save Test and, where the kind has one, Save Report under `name`, in a folder of their own: each
+// file they wrote, as its extension and its bytes, dates left out.
 inline std::vector<std::string> SaveAll(KindSheet& s, const std::string& name)
 {
-    s.Run(ID_SAVE_TEST, s.dir.file(name + ".mv5"));
+    const std::filesystem::path folder = s.dir.path() / (name + "-saved");
+    std::filesystem::create_directory(folder);
+    s.Run(ID_SAVE_TEST, (folder / (name + ".mv5")).string());
+    if (s.sheet->HasCommand(ID_SAVE_REPORT))
+        s.Run(ID_SAVE_REPORT, (folder / (name + ".mvr")).string());
     std::vector<std::string> written;
-    const bool report = s.sheet->HasCommand(ID_SAVE_REPORT);
-    if (report)
-        s.Run(ID_SAVE_REPORT, s.dir.file(name + ".mvr"));
-    for (const char* ext : {".mv5", ".hs5", ".mvr", ".hsr"}) {
-        const std::string path = s.dir.file(name + ext);
-        written.push_back(std::filesystem::exists(path) ? s.Written(name + ext) : std::string("(none)"));
-    }
+    for (const std::string& file : testutil::FolderNames(folder))
+        written.push_back(file.substr(name.size()) + ": " + WithoutDate(testutil::ReadFile((folder / file).string())));
     return written;
 }
 

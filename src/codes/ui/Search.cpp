@@ -18,7 +18,9 @@ const DlgTemplate kSearchTemplate {
     {
         {IDOK, DlgKind::DefButton, "OK", 136, 8, 40, 14},
         {IDCANCEL, DlgKind::Button, "Cancel", 195, 8, 39, 14},
-        {CSearch::IDC_CLEAR_ENTRY, DlgKind::Button, "Clear Entry", 256, 8, 39, 14},
+        // Two units wider to the left than drawn for its first font: "Clear Entry" in ours
+        // needs them between the button's margins. It still ends with the list.
+        {CSearch::IDC_CLEAR_ENTRY, DlgKind::Button, "Clear Entry", 254, 8, 41, 14},
         {-1, DlgKind::Static, "Quick Search:", 7, 8, 46, 8},
         {CSearch::IDC_QUICK_SEARCH, DlgKind::Edit, "", 53, 8, 81, 14},
         {CSearch::IDC_RESULTS, DlgKind::Custom, "", 7, 22, 288, 145, 0, &CListCtrlEx::Create},

@@ -18,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <cerrno>
 #include <climits>
@@ -83,6 +86,23 @@ private:
     UINT m_style;
 };
 
+// A button whose text breaks into lines to fit its width. Its text stays the template's, as
+// GetDlgItemText reads it; only the drawing wraps.
+class MultiLineButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = platform::ButtonLines(this).join('\n');
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 void ApplyEditStyle(QLineEdit* edit, UINT style)
 {
     if (style & (DS_NUMBER | DS_UPPERCASE))
@@ -92,6 +112,40 @@ void ApplyEditStyle(QLineEdit* edit, UINT style)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+int platform::ButtonTextRoom(const QPushButton* button)
+{
+    const QStyle* style = button->style();
+    int margins = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                  2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    if (button->isDefault() || button->autoDefault())
+        margins += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, button);
+    return button->width() - margins;
+}
+
+QStringList platform::ButtonLines(const QPushButton* button)
+{
+    const QStringList lines = button->text().split('\n');
+    if (!dynamic_cast<const MultiLineButton*>(button))
+        return lines;
+    const QFontMetrics fm = button->fontMetrics();
+    const int room = ButtonTextRoom(button);
+    QStringList shown;
+    for (const QString& line : lines) {
+        QString current;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + ' ' + word;
+            if (!current.isEmpty() && fm.horizontalAdvance(longer) > room) {
+                shown << current;
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        shown << current;
+    }
+    return shown;
+}
 
 QWidget* CDlgControls::GetDlgItem(int id) const
 {
@@ -138,7 +192,7 @@ void CDlgControls::CreateControls(QWidget* host, const DlgTemplate& tmpl)
         }
         case DlgKind::Button:
         case DlgKind::DefButton: {
-            auto* button = new QPushButton(text, host);
+            auto* button = (item.style & DS_MULTILINE) ? new MultiLineButton(text, host) : new QPushButton(text, host);
             button->setAutoDefault(false);
             button->setDefault(item.kind == DlgKind::DefButton);
             button->setFlat(item.style & DS_FLAT);

@@ -12,11 +12,14 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <vector>
+
+class QPushButton;
 
 using INT_PTR = long;
 using DWORD = unsigned long;
@@ -175,6 +178,13 @@ private:
 };
 
 namespace platform {
+
+// The lines a push button shows. A multi-line button (DS_MULTILINE) breaks each line of its text
+// at blanks where it would not fit between the style's margins, as the templates' buttons do;
+// any other button shows the lines of its text as they are.
+QStringList ButtonLines(const QPushButton* button);
+// The width a button's text has between the style's margins.
+int ButtonTextRoom(const QPushButton* button);
 
 // Runs a dialog that DoModal has prepared; returns its result.
 using DialogRunner = std::function<int(CDialog&)>;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -291,7 +292,8 @@ TEST_P(SheetFileCommandsTest, TakesNoOtherKindsTestAndTheHeldTestStays)
     s.messages.clear();
     const std::vector<std::string> before = SaveAll(s, "before");
     ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
-    ASSERT_NE(before[0], "(none)");
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& file) { return file.starts_with(".mv5: "); }))
+        << "no test file written";
     // Beside each, a camera file that cannot be read (a folder of its name): a file refused says
     // only that, and nothing of companions it read for a test it does not load.
     std::filesystem::create_directory(s.dir.file("offered.hs5"));

@@ -33,15 +33,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The extensions of the files a save writes, in a folder of their own.
+// The extensions of the files a save writes, in a folder of their own: for Save Test, the set the
+// sheet declares.
 std::vector<std::string> MembersOf(KindSheet& s, int command, const char* ext)
 {
     const fs::path probe = s.dir.path() / "probe";
     fs::create_directory(probe);
-    s.Run(command, (probe / (std::string("t.") + ext)).string());
+    const std::string target = (probe / (std::string("t.") + ext)).string();
+    s.Run(command, target);
     EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+    const std::vector<std::string> written = FolderNames(probe);
+    if (command == ID_SAVE_TEST) {
+        EXPECT_EQ(written, sheettest::DeclaredSet(*s.sheet, target));
+    }
     std::vector<std::string> members;
-    for (const std::string& name : FolderNames(probe))
+    for (const std::string& name : written)
         members.push_back(name.substr(2));
     return members;
 }
@@ -203,9 +209,6 @@ TEST_P(SheetSaveSetTest, ASaveThatWritesNothingSaysWhy)
         s.Run(ID_SAVE_TEST, s.dir.file("mended.mv5"));
         EXPECT_TRUE(fs::exists(s.dir.file("mended.mv5")));
         EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
-        for (const char* ext : {".mv5", ".hs5"})
-            fs::remove(s.dir.file(std::string("mended") + ext));
-
     }
 }
 
@@ -344,7 +347,11 @@ TEST(SheetSaveSetTest, HostileCommitRecordsTouchNothingOutsideTheSet)
     s.Run(ID_LOAD_TEST, (folder / "t.mv5").string());
     s.Run(ID_SAVE_TEST, (clean / "t.mv5").string());
     const auto saved = Contents(clean);
-    ASSERT_EQ(saved.size(), 3u) << "the test and its two companions";
+    const std::vector<std::string> members = sheettest::DeclaredSet(*s.sheet, (folder / "t.mv5").string());
+    std::vector<std::string> savedNames;
+    for (const auto& [name, bytes] : saved)
+        savedNames.push_back(name);
+    ASSERT_EQ(savedNames, members) << "the test and its companions";
 
     for (const HostileRecord& row : rows) {
         SCOPED_TRACE(row.name);
@@ -379,8 +386,11 @@ TEST(SheetSaveSetTest, HostileCommitRecordsTouchNothingOutsideTheSet)
         const std::vector<std::string> shown = sheettest::Without(s.messages.texts(), {"Really clear all entries?"});
         EXPECT_LE(shown.size(), 1u) << sheettest::Texts(s.messages);
         EXPECT_EQ(Contents(victims), victimsBefore);
-        for (const char* member : {"t.mv5", "t.hs5"})
-            EXPECT_EQ(Contents(folder)[member], setBefore.at(member)) << member;
+        const auto loaded = Contents(folder);
+        for (const std::string& member : members)
+            EXPECT_EQ(loaded.count(member) ? loaded.at(member) : "<none>",
+                      setBefore.count(member) ? setBefore.at(member) : "<none>")
+                << member;
 
         s.messages.clear();
         s.Run(ID_SAVE_TEST, (folder / "t.mv5").string());

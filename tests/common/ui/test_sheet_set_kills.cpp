@@ -1,7 +1,8 @@
 // Every file a sheet's Save Test or Save Report writes, of every kind, with every companion
 // filled: each is a member of its set, so that the save killed at any of its steps is finished or
-// put back whole by the next read of the set's files. The files are the ones the save wrote, not a
-// list of kinds: a companion added to a kind is asked the same.
+// put back whole by the next read of the set's files. The files are the ones the save wrote, which
+// are those the sheet declares (and their reports), not a list: a companion added to a kind is
+// asked the same.
 #include "common/CommitRecord.h"
 #include "common/TestFile.h"
 #include "common/WholeFile.h"
@@ -60,8 +61,13 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
         s.Run(command.id, (probe / (std::string("t.") + command.ext)).string());
         ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
         const std::vector<std::string> names = FolderNames(probe);
-        if (kind.sheet.hasCameras) {
-            ASSERT_GE(names.size(), 2u) << "a save with its companions";
+        // Every companion filled: Save Test writes the set the sheet declares, Save Report a report
+        // of each of its files.
+        const std::vector<std::string> declared = sheettest::DeclaredSet(*s.sheet, (probe / "t.mv5").string());
+        if (command.id == ID_SAVE_TEST) {
+            ASSERT_EQ(names, declared);
+        } else {
+            ASSERT_EQ(names.size(), declared.size()) << "a companion without its report";
         }
         for (const std::string& name : names)
             EXPECT_TRUE(filecommit::IsMemberName(name)) << name << " is written by the save but is no member";
