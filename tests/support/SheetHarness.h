@@ -554,14 +554,8 @@ struct KindSheet {
 // is counted here without a test naming it.
 inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path)
 {
-    struct Declared : CTestSheet {
-        static std::vector<CString> Companions(const CTestSheet& sheet, const CString& base)
-        {
-            return (sheet.*&Declared::CompanionPaths)(base);
-        }
-    };
     std::vector<std::string> names {std::filesystem::path(path).filename().string()};
-    for (const CString& companion : Declared::Companions(sheet, CTestSheet::CompanionBase(path.c_str())))
+    for (const CString& companion : sheet.CompanionFiles(CTestSheet::CompanionBase(path.c_str())))
         names.push_back(std::filesystem::path(companion.GetString()).filename().string());
     std::sort(names.begin(), names.end());
     return names;
