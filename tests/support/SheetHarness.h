@@ -554,13 +554,9 @@ struct KindSheet {
 // is counted here without a test naming it.
 inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path)
 {
-    struct Declared : CTestSheet {
-        static const std::vector<Companion>& Of(const CTestSheet& sheet) { return (sheet.*&Declared::Companions)(); }
-    };
     std::vector<std::string> names {std::filesystem::path(path).filename().string()};
-    const std::string base = CTestSheet::CompanionBase(path.c_str()).GetString();
-    for (const auto& companion : Declared::Of(sheet))
-        names.push_back(std::filesystem::path(base + "." + companion.dataExt).filename().string());
+    for (const CString& companion : sheet.CompanionFiles(CTestSheet::CompanionBase(path.c_str())))
+        names.push_back(std::filesystem::path(companion.GetString()).filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
