@@ -379,7 +379,7 @@ private:
                     std::string text = bytes;
                     text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
                     WriteWholeFile((folder / (test + "." + ext)).c_str(),
-                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); });
+                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
                 }
                 return !set.Commit() ? kFailed : set.Warning().IsEmpty() ? kSaved : kSavedWarned;
             });

@@ -67,7 +67,7 @@ struct Trio {
     bool Save(CFileSet& set, int save) const
     {
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
         return set.Commit();
     }
     // A child's save: kSaved, kNotSaved or kSavedWarned.

@@ -170,7 +170,8 @@ inline int AnotherProgramAtWork(const std::string& folder)
             !TellLoaded(other.Read({(folder + "/u.mv5").c_str()})))
             return 1;
         CFileSet set;
-        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); });
+        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); },
+                       &set);
         return set.Commit() && quiet.count() == 0 ? 0 : 2;
     });
 }
