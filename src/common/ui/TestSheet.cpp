@@ -253,6 +253,14 @@ CString CTestSheet::CompanionBase(const CString& path)
     return base.Left(std::max(0, base.GetLength() - 4));
 }
 
+std::vector<std::string> CTestSheet::CompanionExtensions(bool report) const
+{
+    std::vector<std::string> exts;
+    for (const Companion& companion : m_companions)
+        exts.emplace_back(report ? companion.reportExt : companion.dataExt);
+    return exts;
+}
+
 bool CTestSheet::AskApplication(const char* question) { return AfxMessageBox(question, MB_YESNO) == IDYES; }
 
 void CTestSheet::PrintFileCommand()

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 enum SheetCommand : int {
@@ -129,6 +130,8 @@ public:
     static CString LowerExtension(const CString& path);
     // The companion files' base: the path less trailing blanks and its last four characters.
     static CString CompanionBase(const CString& path);
+    // The extension of each companion's data file, or of its report, in the order added.
+    std::vector<std::string> CompanionExtensions(bool report) const;
     // A Yes/No question of the application ("Really clear all entries?"): true on Yes.
     static bool AskApplication(const char* question);
     // Print: asks for a file and a printer and prints the file as text.
