@@ -256,9 +256,17 @@ CString CTestSheet::CompanionBase(const CString& path)
 std::vector<CString> CTestSheet::CompanionFiles(const CString& base) const
 {
     std::vector<CString> files;
-    for (const Companion& companion : m_companions)
-        files.push_back(base + "." + companion.dataExt);
+    for (const std::string& ext : CompanionExtensions(false))
+        files.push_back(base + "." + ext.c_str());
     return files;
+}
+
+std::vector<std::string> CTestSheet::CompanionExtensions(bool report) const
+{
+    std::vector<std::string> exts;
+    for (const Companion& companion : m_companions)
+        exts.emplace_back(report ? companion.reportExt : companion.dataExt);
+    return exts;
 }
 
 bool CTestSheet::AskApplication(const char* question) { return AfxMessageBox(question, MB_YESNO) == IDYES; }

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 enum SheetCommand : int {
@@ -132,6 +133,8 @@ public:
     // The data files of the companions the sheet declares (AddCompanion), in their order, beside a
     // test whose path less its extension is `base`: what Load Test reads with a version-5 test.
     std::vector<CString> CompanionFiles(const CString& base) const;
+    // The extension of each companion's data file, or of its report, in the order added.
+    std::vector<std::string> CompanionExtensions(bool report) const;
     // A Yes/No question of the application ("Really clear all entries?"): true on Yes.
     static bool AskApplication(const char* question);
     // Print: asks for a file and a printer and prints the file as text.
