@@ -177,7 +177,9 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 part.kept.push_back(fd);
                 if (!entry.inPlace) {
                     // Put back by a rename, the copy is to be the old file as the user saw it.
-                    (void)::fchown(fd, st.st_uid, st.st_gid);
+                    // Where the owner cannot be given back, the copy is the user's, as any new file.
+                    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                    }
                     ::fchmod(fd, st.st_mode & 07777);
                 }
                 struct stat copy {};

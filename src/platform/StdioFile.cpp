@@ -182,8 +182,9 @@ int CStdioFile::OpenForWrite()
         // The owner and group stay as they were where the program may set them; where it may
         // not, or where other names (hard links) share the file, a new file would change what
         // the user sees, so the file is written in place.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        // What took is seen below, by what the file now has.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        }
         struct stat made {};
         const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
                           (made.st_mode & 07777) == (st.st_mode & 07777);
@@ -191,7 +192,10 @@ int CStdioFile::OpenForWrite()
             if (t_collector) {
                 // A file of a set keeps the new text in its temporary file, the user's alone,
                 // and its set copies it over the file's own bytes with the rest of the set.
-                ::fchown(fd, ::geteuid(), ::getegid());
+                // The file was made by this process: where it cannot be given to the user
+                // (a folder whose group new files take), the mode alone keeps it the user's.
+                if (::fchown(fd, ::geteuid(), ::getegid()) != 0) {
+                }
                 ::fchmod(fd, 0600);
                 m_heldInPlace = true;
             } else {
