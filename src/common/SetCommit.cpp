@@ -19,12 +19,6 @@ using filecommit::Entry;
 using filecommit::Plan;
 using platform::FileStep;
 
-namespace {
-
-thread_local CFileSet* t_set = nullptr;
-
-} // namespace
-
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
     const Folder* folder;
@@ -53,24 +47,31 @@ struct CFileSet::Part {
     }
 };
 
-CFileSet::CFileSet()
-    : m_outer(t_set),
-      m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
+CFileSet::CFileSet() = default;
+
+CFileSet::~CFileSet() { Discard(); }
+
+bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>& body)
 {
-    filecommit::KeepRecordsFiles();
-    t_set = this;
+    if (!m_failure.IsEmpty())
+        return false; // the set stops at its first failure, which its owner tells
+    CStdioFile file;
+    CFileException error;
+    bool written = file.OpenToHold(path, &error);
+    if (written) {
+        body(file);
+        written = file.Close();
+        error.m_cause = file.GetLastCause();
+    }
+    if (!written) {
+        NoteFailure(path, error);
+        return false;
+    }
+    // A file written in place (a folder where nothing new can be made) has no temporary file.
+    if (platform::WrittenFile held = file.TakeHeld(); held.out)
+        m_held.push_back(std::move(held));
+    return true;
 }
-
-CFileSet::~CFileSet()
-{
-    Discard();
-    platform::SetFileCollector(m_outerCollector);
-    t_set = m_outer;
-}
-
-CFileSet* CFileSet::Current() { return t_set; }
-
-void CFileSet::Hold(platform::WrittenFile file) { m_held.push_back(std::move(file)); }
 
 void CFileSet::Discard()
 {
@@ -81,15 +82,12 @@ void CFileSet::Discard()
     m_held.clear();
 }
 
-bool CFileSet::NoteFailure(const char* path, const CFileException& error)
+void CFileSet::NoteFailure(const char* path, const CFileException& error)
 {
-    if (!t_set)
-        return false;
-    if (t_set->m_failure.IsEmpty()) {
-        t_set->m_failure = CantOpenFileText(path, error);
-        t_set->m_failureNamesAFile = true;
+    if (m_failure.IsEmpty()) {
+        m_failure = CantOpenFileText(path, error);
+        m_failureNamesAFile = true;
     }
-    return true;
 }
 
 const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, const std::string& path)
@@ -134,7 +132,9 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         }
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
-            platform::RemoveDeadTemps(folder->path);
+            std::vector<std::string> kept;
+            if (filecommit::KeptByRecords(folder->fd, kept))
+                platform::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);

@@ -4,7 +4,6 @@
 
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
-#include "platform/TempFiles.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -14,9 +13,7 @@ using filecommit::FoundRecord;
 using filecommit::Plan;
 using platform::FileStep;
 
-namespace {
-
-bool KeptByRecords(int dirFd, std::vector<std::string>& kept)
+bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
     std::vector<FoundRecord> records;
     const bool all = filecommit::ReadRecords(dirFd, records);
@@ -28,6 +25,8 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept)
     }
     return all;
 }
+
+namespace {
 
 bool Pending(const Plan& plan)
 {
@@ -71,12 +70,6 @@ bool Recover(int dirFd, const std::string& folder, const FoundRecord& record, bo
 }
 
 } // namespace
-
-void filecommit::KeepRecordsFiles()
-{
-    static const bool installed = (platform::SetTempKeeper(KeptByRecords), true);
-    (void)installed;
-}
 
 bool filecommit::MustAct(int dirFd, const FoundRecord& record)
 {

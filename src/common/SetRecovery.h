@@ -10,10 +10,11 @@
 
 namespace filecommit {
 
-// Makes the sweep of dead temporary files (platform/TempFiles.h) spare the temporary files and
-// kept copies the records of a folder name, and everything while a record cannot be read: they
-// are the only copy of a set's text until the record is finished or retired.
-void KeepRecordsFiles();
+// The temporary files and kept copies the records of the folder `dirFd` name, which the sweep of
+// dead temporary files (platform/TempFiles.h) must spare: they are the only copy of a set's text
+// until the record is finished or retired. False while a record cannot be read: nothing may be
+// swept then.
+bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 
 // Whether a record is one to finish or put back now (if only by dropping it): the user's, with
 // its files as it left them. Only such a record needs the folder's commit lock before a load.

@@ -18,9 +18,6 @@ using platform::FileStep;
 
 namespace {
 
-// What collects the files this thread writes, while a set of them lives.
-thread_local platform::FileCollector t_collector;
-
 bool IsDirectory(const std::string& path)
 {
     struct stat st {};
@@ -72,6 +69,16 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const std::string* content)
 {
+    return OpenFor(path, flags, error, content, false);
+}
+
+BOOL CStdioFile::OpenToHold(const char* path, CFileException* error)
+{
+    return OpenFor(path, modeCreate | modeWrite | typeText, error, nullptr, true);
+}
+
+BOOL CStdioFile::OpenFor(const char* path, UINT flags, CFileException* error, const std::string* content, bool toHold)
+{
     if (IsOpen())
         Abort();
     m_path = path ? path : "";
@@ -79,6 +86,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const
     m_content.clear();
     m_pos = 0;
     m_writeFailed = false;
+    m_toHold = toHold;
     m_heldInPlace = false;
     m_lastCause = CFileException::none;
     const int err = m_path.IsEmpty() ? ENOENT
@@ -162,10 +170,9 @@ int CStdioFile::OpenForWrite()
         return EACCES;
     m_target = target;
     m_inPlace = false;
-    // A set sweeps its folders as it commits, under their commit lock: a sweep outside it could
-    // take the files of another program's commit for dead ones between its record and its renames.
-    if (!t_collector)
-        platform::RemoveDeadTemps(folder);
+    // Only a set sweeps its folders, as it commits, under their commit lock: a sweep outside it
+    // could take the files of another program's commit for dead ones between its record and its
+    // renames.
 
     // A short temporary name, so that a name near the length limit can still be saved.
     std::string temp;
@@ -189,7 +196,7 @@ int CStdioFile::OpenForWrite()
         const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
                           (made.st_mode & 07777) == (st.st_mode & 07777);
         if (!same || st.st_nlink > 1) {
-            if (t_collector) {
+            if (m_toHold) {
                 // A file of a set keeps the new text in its temporary file, the user's alone,
                 // and its set copies it over the file's own bytes with the rest of the set.
                 // The file was made by this process: where it cannot be given to the user
@@ -204,7 +211,7 @@ int CStdioFile::OpenForWrite()
                 return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
             }
         }
-    } else if (!t_collector) {
+    } else if (!m_toHold) {
         // A new file of a set stays the user's alone until its commit puts it in place: a commit
         // record acts on no file that others may write.
         ::fchmod(fd, platform::NewFileMode());
@@ -322,10 +329,9 @@ bool CStdioFile::Close()
         err = errno;
     }
     // A file of a set waits, synced and locked, until the set puts all of its files in place.
-    if (ok && t_collector) {
-        t_collector({m_out, m_tempPath, m_target, m_path, m_heldInPlace});
+    if (ok && m_toHold) {
+        m_held = m_out;
         m_out = nullptr;
-        m_tempPath.clear();
         return true;
     }
     // Renamed while its lock is held, so that no other save takes it for a dead one's. Once its
@@ -385,11 +391,13 @@ void CStdioFile::Abort()
         m_inPlace = false;
         std::string().swap(m_newBytes);
     }
-    if (m_out) {
-        ::unlink(m_tempPath.c_str());
-        std::fclose(m_out);
-        m_out = nullptr;
-        m_tempPath.clear();
+    for (std::FILE** out : {&m_out, &m_held}) {
+        if (*out) {
+            ::unlink(m_tempPath.c_str());
+            std::fclose(*out);
+            *out = nullptr;
+            m_tempPath.clear();
+        }
     }
     m_reading = false;
     m_content.clear();
@@ -411,11 +419,12 @@ CString CantOpenFileText(const char* path, const CFileException& error)
     return text;
 }
 
-platform::FileCollector platform::SetFileCollector(FileCollector collector)
+platform::WrittenFile CStdioFile::TakeHeld()
 {
-    FileCollector previous = std::move(t_collector);
-    t_collector = std::move(collector);
-    return previous;
+    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_heldInPlace};
+    m_held = nullptr;
+    m_tempPath.clear();
+    return held;
 }
 
 unsigned platform::NewFileMode()

@@ -16,11 +16,10 @@
 // old text put back if the new one cannot all be written, unguarded against a crash. A pipe,
 // device or folder at the path is refused.
 //
-// While a collector lives (a set of files, common/SetCommit.h), Close() hands it each file written,
-// synced and still locked under its temporary name, instead of putting it in place. The temporary
-// files a set still needs after its program died are spared by the sweep, which asks the set
-// (platform/TempFiles.h); a set sweeps its folders itself as it commits, and a file written with
-// no collector sweeps its own folder.
+// A file opened to be held (OpenToHold, for a set of files, common/SetCommit.h) is not put in place
+// at Close(): it stays synced and still locked under its temporary name, and TakeHeld() hands it to
+// the set, which puts it in place with the others and sweeps its folders as it commits. A file
+// written otherwise sweeps nothing.
 
 #include "platform/CString.h"
 #include "platform/FolderFiles.h"
@@ -39,6 +38,18 @@ class MessageCap;
 
 using UINT = unsigned int;
 using BOOL = int;
+
+namespace platform {
+// A file written and synced under its temporary name, waiting to be put in place with the other
+// files of its set (common/SetCommit.h).
+struct WrittenFile {
+    std::FILE* out;     // open: its lock holds until it is put in place
+    std::string temp;   // the temporary file, beside the target
+    std::string target; // the file to replace, links followed
+    CString path;       // as the caller named it
+    bool inPlace;       // its bytes go over the target's own (other names or another owner)
+};
+} // namespace platform
 
 class CFileException {
 public:
@@ -99,6 +110,8 @@ public:
     // with the cause code and returns FALSE. While a file is open for reading, the problems shown
     // about it are capped (platform::MessageCap).
     BOOL Open(const char* path, UINT flags, CFileException* error = nullptr, const std::string* content = nullptr);
+    // Opens `path` for writing, to be held by a set once closed (TakeHeld) rather than put in place.
+    BOOL OpenToHold(const char* path, CFileException* error = nullptr);
 
     // Next line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& line);
@@ -114,8 +127,11 @@ public:
     bool Close();
     // Drops a written file without touching the previous one.
     void Abort();
+    // After a Close() that gave true of a file opened to be held: the file, for its set to put in
+    // place; it is the set's from now on.
+    platform::WrittenFile TakeHeld();
 
-    bool IsOpen() const { return m_reading || m_out != nullptr || m_inPlace; }
+    bool IsOpen() const { return m_reading || m_out != nullptr || m_inPlace || m_held != nullptr; }
     // The cause code of the last failure (open, write or close).
     int GetLastCause() const { return m_lastCause; }
 
@@ -131,6 +147,7 @@ private:
     // 0, or the errno of the failure.
     int OpenForRead(UINT flags, const std::string* content);
     int OpenForWrite();
+    BOOL OpenFor(const char* path, UINT flags, CFileException* error, const std::string* content, bool toHold);
     bool OpenInPlace(const struct stat& st);
     bool CloseInPlace();
 
@@ -148,25 +165,13 @@ private:
     int m_inPlaceFd = -1;
     std::string m_newBytes; // in place: what the file is to hold
     bool m_writeFailed = false;
+    bool m_toHold = false;      // opened to be held by a set: not put in place at Close()
     bool m_heldInPlace = false; // for a set: its temporary file is to be copied over the target
+    std::FILE* m_held = nullptr; // closed and held: waiting for TakeHeld()
     int m_lastCause = CFileException::none;
 };
 
 namespace platform {
-// A file written and synced under its temporary name, waiting to be put in place with the other
-// files of its set (common/SetCommit.h).
-struct WrittenFile {
-    std::FILE* out;     // open: its lock holds until it is put in place
-    std::string temp;   // the temporary file, beside the target
-    std::string target; // the file to replace, links followed
-    CString path;       // as the caller named it
-    bool inPlace;       // its bytes go over the target's own (other names or another owner)
-};
-// What takes the files this thread writes instead of putting them in place at Close().
-using FileCollector = std::function<void(WrittenFile file)>;
-// Sets this thread's collector (none: files are put in place at Close()); the previous one.
-FileCollector SetFileCollector(FileCollector collector);
-
 // The whole of the plain file `path` (links followed) as a reader takes it: 0, or the errno
 // (ENODEV for a folder, pipe or device; EFBIG past CStdioFile::kMaxReadSize).
 int ReadFileBytes(const std::string& path, std::string& bytes);

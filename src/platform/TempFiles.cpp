@@ -13,12 +13,6 @@ namespace {
 
 constexpr size_t kSuffixLength = 6;
 
-platform::TempKeeper& Keeper()
-{
-    static platform::TempKeeper keeper;
-    return keeper;
-}
-
 // Removes `name` if it is a regular file whose lock is free, and only the file that was locked.
 void RemoveIfDead(int dirFd, const std::string& name)
 {
@@ -62,19 +56,13 @@ int platform::MakeLockedTemp(const std::string& folder, std::string& path)
     return fd;
 }
 
-void platform::SetTempKeeper(TempKeeper keeper) { Keeper() = std::move(keeper); }
-
-void platform::RemoveDeadTemps(const std::string& folder)
+void platform::RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept)
 {
-    const int dirFd = OpenFolder(folder);
-    if (dirFd < 0)
+    std::vector<std::string> names;
+    if (!NamesInFolder(dirFd, names))
         return;
-    std::vector<std::string> names, kept;
-    if (NamesInFolder(dirFd, names) && (!Keeper() || Keeper()(dirFd, kept))) {
-        for (const std::string& name : names) {
-            if (IsOwnFileName(name, kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
-                RemoveIfDead(dirFd, name);
-        }
+    for (const std::string& name : names) {
+        if (IsOwnFileName(name, kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
+            RemoveIfDead(dirFd, name);
     }
-    ::close(dirFd);
 }

@@ -129,7 +129,7 @@ bool KillSaveBetweenRenames(const std::string& test, const std::string& cameras)
         platform::MessageRecorder quiet;
         CFileSet set;
         for (const std::string& path : {test, cameras})
-            WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); });
+            WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }, &set);
         set.Commit();
         ::_exit(0);
     }

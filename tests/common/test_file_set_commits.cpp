@@ -98,7 +98,8 @@ struct Set {
     bool SaveNew(CFileSet& set, int which = 1) const
     {
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [f, which](CStdioFile& file) { file.WriteString(Text(which, f).c_str()); });
+            WriteWholeFile(
+                Path(f).c_str(), [f, which](CStdioFile& file) { file.WriteString(Text(which, f).c_str()); }, &set);
         return set.Commit();
     }
     // What the next Load Test finds once its first open has finished what a kill left: 0 the old

@@ -57,7 +57,7 @@ struct TestFiles {
     {
         CFileSet set;
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
         return set.Commit();
     }
     // Load Test: each file read as the sheets read it.

@@ -305,7 +305,7 @@ TEST(FileSaveTest, ASaveRemovesOnlyDeadSavesTemporaryFiles)
     for (const char* name : {".mv-short", "x.mv-Ab3xY9", ".mv-Ab3xY9.mv5", ".mv-Ab3_Y9"})
         WriteFile(dir.file(name), "not ours");
 
-    ASSERT_TRUE(Save(dir.file("t.mv5"), "new\n"));
+    ASSERT_TRUE(SaveAlone(dir.file("t.mv5"), "new\n"));
     ::close(live);
     EXPECT_EQ(Names(dir.path(), ""),
               (std::vector<std::string>{".mv-Ab3_Y9", ".mv-Ab3xY9.mv5", ".mv-L0cked", ".mv-dir001", ".mv-fifo01",
@@ -314,7 +314,7 @@ TEST(FileSaveTest, ASaveRemovesOnlyDeadSavesTemporaryFiles)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file(".mv-link01")));
 
     // Its lock now free, the next save takes it too.
-    ASSERT_TRUE(Save(dir.file("t.mv5"), "again\n"));
+    ASSERT_TRUE(SaveAlone(dir.file("t.mv5"), "again\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.file(".mv-L0cked")));
 }
 

@@ -555,14 +555,12 @@ struct KindSheet {
 inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path)
 {
     struct Declared : CTestSheet {
-        static std::vector<CString> Companions(const CTestSheet& sheet, const CString& base)
-        {
-            return (sheet.*&Declared::CompanionPaths)(base);
-        }
+        static const std::vector<Companion>& Of(const CTestSheet& sheet) { return (sheet.*&Declared::Companions)(); }
     };
     std::vector<std::string> names {std::filesystem::path(path).filename().string()};
-    for (const CString& companion : Declared::Companions(sheet, CTestSheet::CompanionBase(path.c_str())))
-        names.push_back(std::filesystem::path(companion.GetString()).filename().string());
+    const std::string base = CTestSheet::CompanionBase(path.c_str()).GetString();
+    for (const auto& companion : Declared::Of(sheet))
+        names.push_back(std::filesystem::path(base + "." + companion.dataExt).filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

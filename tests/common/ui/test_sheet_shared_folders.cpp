@@ -64,7 +64,7 @@ struct VehicleSet {
         for (int f = 0; f < 3; ++f) {
             std::string text = Bytes(save, f);
             std::erase(text, '\r'); // the writer puts it back
-            WriteWholeFile(Path(f).c_str(), [&text](CStdioFile& file) { file.WriteString(text.c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&text](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
         }
         return set.Commit() ? 0 : 1;
     }
