@@ -202,7 +202,7 @@ TestFileResult ReadTestOfKind(const CString& path, int version, const TestKindSh
                               const filecommit::LoadedSet* load)
 {
     // One open for the check and the read: the file is judged by the bytes the reader takes, and
-    // what is shown on opening it (a backup left by an interrupted save) is shown once.
+    // what reading it tells (that an interrupted save left files of two saves) is told once.
     bool refused = false;
     bool done = false;
     CFileException error;
