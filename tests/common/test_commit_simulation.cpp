@@ -25,6 +25,7 @@
 #include "platform/StdioFile.h"
 
 #include "FolderCopies.h"
+#include "FuseMount.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
 
@@ -134,7 +135,7 @@ public:
         fs::create_directory(m_disk / "user");
         fs::create_directory(m_view);
         m_fuse.emplace(m_disk, m_view, true);
-        if (!m_fuse->why.empty()) { // no FUSE here: the second path is a link to the folder's parent
+        if (!m_fuse->Why().empty()) { // no FUSE here: the second path is a link to the folder's parent
             m_fuse.reset();
             fs::remove(m_view);
             fs::create_directory_symlink("disk", m_view);
@@ -304,8 +305,12 @@ private:
     {
         auto line = [](const SetState& files) {
             std::string text;
-            for (const auto& [ext, bytes] : files)
-                text += " " + ext + "=\"" + bytes.substr(0, bytes.find('\r')) + "\"";
+            for (const auto& [ext, bytes] : files) { // each line end within shown as \r\n
+                std::string shown = bytes.ends_with("\r\n") ? bytes.substr(0, bytes.size() - 2) : bytes;
+                for (size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+                    shown.replace(at, 2, "\\r\\n");
+                text += " " + ext + "=\"" + shown + "\"";
+            }
             return text;
         };
         const Expect& expect = m_expect.at(test);
@@ -652,7 +657,7 @@ private:
     fs::path m_disk;   // the folders' parent, on the disk
     fs::path m_view;   // the second path to it
     fs::path m_folder; // the folder worked in, on the disk
-    std::optional<sharedfolders::FuseView> m_fuse;
+    std::optional<fusemount::FuseMount> m_fuse;
     std::map<std::string, Expect> m_expect;
     std::vector<Backup> m_backups;
     std::deque<std::string> m_trail;

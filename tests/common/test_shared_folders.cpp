@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "FuseMount.h"
 #include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <filesystem>
@@ -38,8 +38,6 @@ using sharedfolders::Sorted;
 using testutil::FolderNames;
 using testutil::ReadFile;
 using testutil::WriteFile;
-
-extern char** environ;
 
 namespace {
 
@@ -60,11 +58,7 @@ struct Trio {
     std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
     static std::string Text(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\n"; }
     // As the writer puts it on the disk.
-    static std::string OnDisk(int save, int f)
-    {
-        std::string text = Text(save, f);
-        return text.insert(text.size() - 1, "\r");
-    }
+    static std::string OnDisk(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\r\n"; }
     void Lay(int save) const
     {
         for (int f = 0; f < 3; ++f)
@@ -223,25 +217,14 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
     }
 }
 
-namespace {
-
-// A scratch folder on a disk, reached also through a second path: a FUSE mount of it.
-struct TwoPaths {
-    testutil::TempDir real, mountPoint;
-    sharedfolders::FuseView view {real.path(), mountPoint.path()};
-    const fs::path& Via() const { return mountPoint.path(); }
-};
-
-} // namespace
-
 // A save through the FUSE path killed at each of its steps: the next load through that path finds
 // one whole set, or tells the files of two saves.
 TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSaysSo)
 {
-    TwoPaths paths;
-    if (!paths.view.why.empty())
-        GTEST_SKIP() << paths.view.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     for (killstep::EveryStep kill; kill.Next();) {
         onDisk.Lay(0);
         for (const std::string& name : FolderNames(onDisk.folder))
@@ -269,10 +252,10 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
 // meanwhile); where neither told, a load finds a whole set or tells.
 TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
 {
-    TwoPaths paths;
-    if (!paths.view.why.empty())
-        GTEST_SKIP() << paths.view.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
     for (const auto& [held, other] : rows) {
         for (int renames = 0;; ++renames) {

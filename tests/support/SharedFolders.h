@@ -19,18 +19,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <linux/magic.h>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -199,82 +195,6 @@ public:
 
 private:
     platform::MessageHandler m_recorder;
-};
-
-// The exit code of a program run from PATH, -1 where it could not run.
-inline int RunProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t end; !dirs.empty(); dirs.erase(0, end == std::string::npos ? end : end + 1)) {
-        end = dirs.find(':');
-        if (::access((std::filesystem::path(dirs.substr(0, end)) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The folder `real` reached also through a second path, the empty folder `at`: a FUSE mount of it
-// (bindfs), where the commit lock taken through one path does not hold the other. `why` says why
-// there is none; the mount goes with the object. `hardRemove`: a file removed while open there goes
-// at once (else FUSE keeps it as a hidden file of its own in the folder until it is closed, which,
-// after a kill, is a moment later).
-class FuseView {
-public:
-    FuseView(const std::filesystem::path& real, const std::filesystem::path& at, bool hardRemove = false) : m_at(at)
-    {
-        for (const char* program : {"fusermount3", "fusermount"})
-            if (m_unmount.empty() && OnPath(program))
-                m_unmount = program;
-        if (!OnPath("bindfs") || m_unmount.empty() || !std::filesystem::exists("/dev/fuse")) {
-            why = "bindfs, fusermount or /dev/fuse is missing";
-            return;
-        }
-        // Nothing cached: what one path changes the other sees at once, in every build alike.
-        const std::string options =
-            std::string("attr_timeout=0,entry_timeout=0,negative_timeout=0") + (hardRemove ? ",hard_remove" : "");
-        if (RunProgram({"bindfs", "-o", options, real.string(), at.string()}) != 0) {
-            why = "bindfs could not mount a folder here";
-            return;
-        }
-        struct statfs fs {};
-        if (::statfs(at.c_str(), &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC) {
-            why = "the bindfs mount is not there";
-            Unmount();
-        }
-    }
-    ~FuseView()
-    {
-        if (why.empty())
-            Unmount();
-    }
-    FuseView(const FuseView&) = delete;
-    FuseView& operator=(const FuseView&) = delete;
-
-    std::string why;
-
-private:
-    void Unmount()
-    {
-        EXPECT_EQ(RunProgram({m_unmount, "-u", m_at.string()}), 0) << "the FUSE mount stays";
-    }
-
-    std::filesystem::path m_at;
-    std::string m_unmount;
 };
 
 // Another program's save: `save` run by a forked child whose step hook holds it where `holdAt`
