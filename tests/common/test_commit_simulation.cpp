@@ -234,7 +234,7 @@ private:
     fs::path Through(const std::string& what = "")
     {
         const bool second = !LeftOut("through the second path") && Pick(4) == 0;
-        Note(what + (second ? " through the second path" : ""));
+        Note(what + (second ? (what.empty() ? "" : " ") + std::string("through the second path") : ""));
         return second ? m_view / m_folder.filename() : m_folder;
     }
 

@@ -9,6 +9,7 @@
 #include "platform/StdioFile.h"
 
 #include "KillAtStep.h"
+#include "SharedFolders.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -329,32 +330,15 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
     for (int n = 1; n < 1000; ++n) {
         SCOPED_TRACE("the first save held at step " + std::to_string(n));
         files.WriteOld();
-        int heldUp[2], go[2];
-        ASSERT_EQ(::pipe(heldUp), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int steps = 0;
-            platform::SetFileStepHook([&](FileStep step, const std::string&) {
-                if (++steps == n) {
-                    char c = step == FileStep::Write || step == FileStep::Sync ? 'w' : 'c';
-                    if (::write(heldUp[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
-                        ::_exit(2);
-                }
-                return 0;
-            });
-            platform::MessageRecorder quiet;
+        sharedfolders::HeldSave first([n](FileStep, int step, int) { return step == n; }, [&] {
             CFileSet set;
-            ::_exit(files.SaveNew(set) ? 0 : 1);
-        }
-        ::close(heldUp[1]);
-        ::close(go[0]);
-        char c = 0;
-        const bool reached = ::read(heldUp[0], &c, 1) == 1;
+            return files.SaveNew(set) ? 0 : 1;
+        });
+        const bool reached = first.Reached();
         if (reached) {
             platform::MessageRecorder messages;
             CFileSet second;
-            const bool committing = c == 'c';
+            const bool committing = first.At() != FileStep::Write && first.At() != FileStep::Sync;
             EXPECT_EQ(files.SaveNew(second, 2), !committing);
             EXPECT_EQ(second.Failure(), committing ? CString("Another program is saving files in the folder " +
                                                              dir.path.string() + ".\n")
@@ -362,15 +346,7 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
             EXPECT_FALSE(second.Changed());
             EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
         }
-        if (reached) {
-            c = 'g';
-            EXPECT_EQ(::write(go[1], &c, 1), 1);
-        }
-        ::close(go[1]);
-        ::close(heldUp[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first save ends, saved";
+        EXPECT_EQ(first.Finish(), 0) << "the first save ends, saved";
         EXPECT_EQ(files.Held(), 1);
         if (!reached)
             break;

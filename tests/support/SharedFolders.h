@@ -230,7 +230,7 @@ public:
             int steps = 0, taken = 0;
             platform::SetFileStepHook([&](platform::FileStep step, const std::string&) {
                 if (holdAt(step, ++steps, taken)) {
-                    char c = 'h';
+                    char c = static_cast<char>(step);
                     if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(kLost);
                 }
@@ -258,8 +258,11 @@ public:
     {
         char c = 0;
         m_reached = ::read(m_up, &c, 1) == 1;
+        m_at = static_cast<platform::FileStep>(c);
         return m_reached;
     }
+    // The step it is held at, once Reached.
+    platform::FileStep At() const { return m_at; }
     // Lets it go on to where it is held next.
     void Go()
     {
@@ -299,6 +302,7 @@ private:
     int m_up = -1;
     int m_go = -1;
     bool m_reached = false;
+    platform::FileStep m_at {};
 };
 
 } // namespace sharedfolders

@@ -253,6 +253,22 @@ CString CTestSheet::CompanionBase(const CString& path)
     return base.Left(std::max(0, base.GetLength() - 4));
 }
 
+std::vector<CString> CTestSheet::CompanionFiles(const CString& base) const
+{
+    std::vector<CString> files;
+    for (const std::string& ext : CompanionExtensions(false))
+        files.push_back(base + "." + ext.c_str());
+    return files;
+}
+
+std::vector<std::string> CTestSheet::CompanionExtensions(bool report) const
+{
+    std::vector<std::string> exts;
+    for (const Companion& companion : m_companions)
+        exts.emplace_back(report ? companion.reportExt : companion.dataExt);
+    return exts;
+}
+
 bool CTestSheet::AskApplication(const char* question) { return AfxMessageBox(question, MB_YESNO) == IDYES; }
 
 void CTestSheet::PrintFileCommand()
@@ -438,8 +454,8 @@ void CTestSheet::OnLoadTest()
     if (newTest) {
         std::vector<CString> paths {*path};
         if (v5) {
-            for (const Companion& companion : m_companions)
-                paths.push_back(base + "." + companion.dataExt);
+            for (const CString& companion : CompanionFiles(base))
+                paths.push_back(companion);
         }
         // What the load could not read of the companions is told only for a test it reads: a file
         // refused says only that (and which files come from two saves, if any).

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 enum SheetCommand : int {
@@ -129,6 +130,11 @@ public:
     static CString LowerExtension(const CString& path);
     // The companion files' base: the path less trailing blanks and its last four characters.
     static CString CompanionBase(const CString& path);
+    // The data files of the companions the sheet declares (AddCompanion), in their order, beside a
+    // test whose path less its extension is `base`: what Load Test reads with a version-5 test.
+    std::vector<CString> CompanionFiles(const CString& base) const;
+    // The extension of each companion's data file, or of its report, in the order added.
+    std::vector<std::string> CompanionExtensions(bool report) const;
     // A Yes/No question of the application ("Really clear all entries?"): true on Yes.
     static bool AskApplication(const char* question);
     // Print: asks for a file and a printer and prints the file as text.
@@ -221,7 +227,6 @@ protected:
         std::function<CompanionWrite(const CString& path, CFileSet& set)> report;
     };
     void AddCompanion(Companion companion) { m_companions.push_back(std::move(companion)); }
-    const std::vector<Companion>& Companions() const { return m_companions; }
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
