@@ -1,5 +1,6 @@
 #include "common/CommitSteps.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 
@@ -14,7 +15,7 @@
 using filecommit::Entry;
 using filecommit::Holds;
 using filecommit::Move;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 namespace {
 
@@ -202,7 +203,7 @@ int TakeMove(int dirFd, const Entry& entry, Move move)
 void DropOwnFiles(int dirFd, const std::string& folder, const Entry& entry)
 {
     if (OwnFile(Look(dirFd, entry.old), entry.oldId, Holds::Kept) == Holds::Kept) {
-        platform::FileStepFault(FileStep::Cleanup, folder + "/" + entry.old);
+        filecommit::StepFault(FileStep::Cleanup, folder + "/" + entry.old);
         ::unlinkat(dirFd, entry.old.c_str(), 0);
     }
     if (OwnFile(Look(dirFd, entry.temp), entry.tempId, Holds::After) == Holds::After)
@@ -254,7 +255,7 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
         const std::string target = folder + "/" + entry.target;
         int stepErr = 0;
         if (plan.steps[i].move != Move::None) {
-            stepErr = platform::FileStepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
+            stepErr = filecommit::StepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
             if (!stepErr)
                 stepErr = TakeMove(dirFd, entry, plan.steps[i].move);
         }
@@ -276,14 +277,14 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vec
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    platform::FileStepFault(FileStep::Cleanup, folder + "/" + record);
+    filecommit::StepFault(FileStep::Cleanup, folder + "/" + record);
     ::unlinkat(dirFd, record.c_str(), 0);
     platform::SyncFolder(dirFd, folder);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    if (record.starts_with(kUndoPrefix) || platform::FileStepFault(FileStep::PutBack, folder + "/" + record) != 0)
+    if (record.starts_with(kUndoPrefix) || filecommit::StepFault(FileStep::PutBack, folder + "/" + record) != 0)
         return record;
     const std::string undo = std::string(kUndoPrefix) + record.substr(kCommitPrefix.size());
     if (::renameat(dirFd, record.c_str(), dirFd, undo.c_str()) != 0)

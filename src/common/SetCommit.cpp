@@ -4,6 +4,7 @@
 #include "common/CommitTexts.h"
 #include "common/SetRecovery.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Path.h"
@@ -17,7 +18,7 @@
 
 using filecommit::Entry;
 using filecommit::Plan;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
@@ -161,7 +162,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             }
             // One read gives both the copy's bytes and what the member was.
             std::string bytes;
-            err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
+            err = filecommit::StepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
                 err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
                                            [&](int member, const struct stat& read) {
@@ -203,7 +204,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         const int dirFd = part.folder->fd;
         const std::string text = filecommit::EncodeRecord(part.entries);
         std::string temp;
-        err = platform::FileStepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
+        err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
         if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
             err = errno;
         if (!err && !platform::WriteWhole(part.recordFd, text))

@@ -2,6 +2,7 @@
 
 #include "common/CommitSteps.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 
@@ -11,7 +12,7 @@
 using filecommit::Entry;
 using filecommit::FoundRecord;
 using filecommit::Plan;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
@@ -102,7 +103,7 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     for (const FoundRecord& record : records) {
         if (record.ours &&
             std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); })) {
-            platform::FileStepFault(FileStep::Cleanup, folder + "/" + record.name);
+            filecommit::StepFault(FileStep::Cleanup, folder + "/" + record.name);
             ::unlinkat(dirFd, record.name.c_str(), 0);
         }
     }

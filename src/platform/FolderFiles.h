@@ -18,7 +18,7 @@ struct stat;
 namespace platform {
 
 // The steps of a save, for tests that fail one or kill the program at one.
-enum class FileStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack };
+enum class FileStep { Write, Sync, Rename, FolderSync };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;

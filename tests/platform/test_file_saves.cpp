@@ -268,8 +268,8 @@ TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
                     SCOPED_TRACE("the copy cut after " + std::to_string(cut) + " bytes");
                     layOld();
                     const int code = killstep::KilledWhere(
-                        [cut](platform::FileStep step, const std::string& at) {
-                            if (step == platform::FileStep::Rename && at.ends_with("/t.mv5")) {
+                        [cut](filecommit::SaveStep step, const std::string& at) {
+                            if (step == filecommit::SaveStep::Rename && at.ends_with("/t.mv5")) {
                                 std::signal(SIGXFSZ, [](int) { ::_exit(killstep::kKilled); });
                                 const rlimit limit {cut, cut};
                                 ::setrlimit(RLIMIT_FSIZE, &limit);
