@@ -17,8 +17,6 @@ filecommit::SaveStep StepOf(platform::FileStep step)
         return filecommit::SaveStep::Write;
     case platform::FileStep::Sync:
         return filecommit::SaveStep::Sync;
-    case platform::FileStep::Rename:
-        return filecommit::SaveStep::Rename;
     case platform::FileStep::FolderSync:
         break;
     }

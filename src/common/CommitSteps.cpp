@@ -161,11 +161,19 @@ int Rename(int dirFd, const std::string& from, const std::string& to)
 
 // A member the commit made takes the mode of any new file, once it stands: only the file it put
 // there (`made`, the temporary file renamed), never one made by someone else meanwhile.
+// The mode of a new file: read and write for all less the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
         return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
-               ::fchmod(fd, static_cast<mode_t>(platform::NewFileMode())) == 0;
+               ::fchmod(fd, NewFileMode()) == 0;
     });
 }
 
