@@ -1,5 +1,6 @@
 #include "common/CommitSteps.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 
@@ -14,7 +15,7 @@
 using filecommit::Entry;
 using filecommit::Holds;
 using filecommit::Move;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 namespace {
 
@@ -160,11 +161,19 @@ int Rename(int dirFd, const std::string& from, const std::string& to)
 
 // A member the commit made takes the mode of any new file, once it stands: only the file it put
 // there (`made`, the temporary file renamed), never one made by someone else meanwhile.
+// The mode of a new file: read and write for all less the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
         return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
-               ::fchmod(fd, static_cast<mode_t>(platform::NewFileMode())) == 0;
+               ::fchmod(fd, NewFileMode()) == 0;
     });
 }
 
@@ -202,7 +211,7 @@ int TakeMove(int dirFd, const Entry& entry, Move move)
 void DropOwnFiles(int dirFd, const std::string& folder, const Entry& entry)
 {
     if (OwnFile(Look(dirFd, entry.old), entry.oldId, Holds::Kept) == Holds::Kept) {
-        platform::FileStepFault(FileStep::Cleanup, folder + "/" + entry.old);
+        filecommit::StepFault(FileStep::Cleanup, folder + "/" + entry.old);
         ::unlinkat(dirFd, entry.old.c_str(), 0);
     }
     if (OwnFile(Look(dirFd, entry.temp), entry.tempId, Holds::After) == Holds::After)
@@ -254,7 +263,7 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
         const std::string target = folder + "/" + entry.target;
         int stepErr = 0;
         if (plan.steps[i].move != Move::None) {
-            stepErr = platform::FileStepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
+            stepErr = filecommit::StepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
             if (!stepErr)
                 stepErr = TakeMove(dirFd, entry, plan.steps[i].move);
         }
@@ -276,14 +285,14 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vec
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    platform::FileStepFault(FileStep::Cleanup, folder + "/" + record);
+    filecommit::StepFault(FileStep::Cleanup, folder + "/" + record);
     ::unlinkat(dirFd, record.c_str(), 0);
     platform::SyncFolder(dirFd, folder);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    if (record.starts_with(kUndoPrefix) || platform::FileStepFault(FileStep::PutBack, folder + "/" + record) != 0)
+    if (record.starts_with(kUndoPrefix) || filecommit::StepFault(FileStep::PutBack, folder + "/" + record) != 0)
         return record;
     const std::string undo = std::string(kUndoPrefix) + record.substr(kCommitPrefix.size());
     if (::renameat(dirFd, record.c_str(), dirFd, undo.c_str()) != 0)

@@ -4,6 +4,7 @@
 #include "common/CommitTexts.h"
 #include "common/SetRecovery.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Path.h"
@@ -17,7 +18,7 @@
 
 using filecommit::Entry;
 using filecommit::Plan;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
@@ -57,7 +58,7 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
         return false; // the set stops at its first failure, which its owner tells
     CStdioFile file;
     CFileException error;
-    bool written = file.OpenToHold(path, &error);
+    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
     if (written) {
         body(file);
         written = file.Close();
@@ -69,8 +70,37 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
     }
     // A file written in place (a folder where nothing new can be made) has no temporary file.
     if (platform::WrittenFile held = file.TakeHeld(); held.out)
-        m_held.push_back(std::move(held));
+        m_held.push_back(Placed(std::move(held)));
     return true;
+}
+
+CFileSet::HeldFile CFileSet::Placed(platform::WrittenFile held)
+{
+    HeldFile file {std::move(held), false};
+    if (!file.existed)
+        return file; // a new file stays the user's alone until its commit puts it in place
+    const int fd = ::fileno(file.out);
+    const struct stat& st = file.was;
+    ::fchmod(fd, st.st_mode & 07777);
+    // The owner and group stay as they were where the program may set them; where it may not, or
+    // where other names (hard links) share the file, a new file would change what the user sees,
+    // so the file is written in place. What took is seen below, by what the file now has.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    }
+    struct stat made {};
+    const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
+                      (made.st_mode & 07777) == (st.st_mode & 07777);
+    if (!same || st.st_nlink > 1) {
+        // The new text waits in its temporary file, the user's alone, and the commit copies it
+        // over the file's own bytes with the rest of the set. The file was made by this process:
+        // where it cannot be given to the user (a folder whose group new files take), the mode
+        // alone keeps it the user's.
+        if (::fchown(fd, ::geteuid(), ::getegid()) != 0) {
+        }
+        ::fchmod(fd, 0600);
+        file.inPlace = true;
+    }
+    return file;
 }
 
 void CFileSet::Discard()
@@ -120,7 +150,7 @@ bool CFileSet::Fail(int err, const std::string& target)
 // that died swept.
 bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
-    for (const platform::WrittenFile& held : m_held) {
+    for (const HeldFile& held : m_held) {
         const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
         struct stat temp {};
         if (!folder || ::fstat(::fileno(held.out), &temp) != 0) {
@@ -134,7 +164,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         if (part == parts.end()) {
             std::vector<std::string> kept;
             if (filecommit::KeptByRecords(folder->fd, kept))
-                platform::RemoveDeadTemps(folder->fd, kept);
+                filecommit::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
@@ -161,7 +191,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             }
             // One read gives both the copy's bytes and what the member was.
             std::string bytes;
-            err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
+            err = filecommit::StepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
                 err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
                                            [&](int member, const struct stat& read) {
@@ -203,7 +233,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         const int dirFd = part.folder->fd;
         const std::string text = filecommit::EncodeRecord(part.entries);
         std::string temp;
-        err = platform::FileStepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
+        err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
         if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
             err = errno;
         if (!err && !platform::WriteWhole(part.recordFd, text))

@@ -72,7 +72,14 @@ private:
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
     void CheckInPlace(const std::vector<Part>& parts);
 
-    std::vector<platform::WrittenFile> m_held;
+    // A written file with where its bytes go: over the target's own (other names or another
+    // owner), or in its place.
+    struct HeldFile : platform::WrittenFile {
+        bool inPlace;
+    };
+    static HeldFile Placed(platform::WrittenFile held);
+
+    std::vector<HeldFile> m_held;
     CString m_failure;
     bool m_failureNamesAFile = false;
     CString m_warning;

@@ -2,16 +2,42 @@
 
 #include "common/CommitSteps.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
+#include "platform/TempFiles.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using filecommit::Entry;
 using filecommit::FoundRecord;
 using filecommit::Plan;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
+
+namespace {
+
+// Removes `name` if it is a regular file whose lock is free, and only the file that was locked.
+void RemoveIfDead(int dirFd, const std::string& name)
+{
+    struct stat named {};
+    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+        return; // not even opened: a device may act on an open
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {}, still {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == still.st_dev &&
+        opened.st_ino == still.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+}
+
+} // namespace
 
 bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
@@ -102,8 +128,19 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     for (const FoundRecord& record : records) {
         if (record.ours &&
             std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); })) {
-            platform::FileStepFault(FileStep::Cleanup, folder + "/" + record.name);
+            filecommit::StepFault(FileStep::Cleanup, folder + "/" + record.name);
             ::unlinkat(dirFd, record.name.c_str(), 0);
         }
+    }
+}
+
+void filecommit::RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept)
+{
+    std::vector<std::string> names;
+    if (!platform::NamesInFolder(dirFd, names))
+        return;
+    for (const std::string& name : names) {
+        if (platform::IsOwnFileName(name, platform::kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
+            RemoveIfDead(dirFd, name);
     }
 }

@@ -69,16 +69,6 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const std::string* content)
 {
-    return OpenFor(path, flags, error, content, false);
-}
-
-BOOL CStdioFile::OpenToHold(const char* path, CFileException* error)
-{
-    return OpenFor(path, modeCreate | modeWrite | typeText, error, nullptr, true);
-}
-
-BOOL CStdioFile::OpenFor(const char* path, UINT flags, CFileException* error, const std::string* content, bool toHold)
-{
     if (IsOpen())
         Abort();
     m_path = path ? path : "";
@@ -86,8 +76,7 @@ BOOL CStdioFile::OpenFor(const char* path, UINT flags, CFileException* error, co
     m_content.clear();
     m_pos = 0;
     m_writeFailed = false;
-    m_toHold = toHold;
-    m_heldInPlace = false;
+    m_existed = false;
     m_lastCause = CFileException::none;
     const int err = m_path.IsEmpty() ? ENOENT
                     : (flags & (modeWrite | modeReadWrite)) != 0 ? OpenForWrite()
@@ -170,9 +159,8 @@ int CStdioFile::OpenForWrite()
         return EACCES;
     m_target = target;
     m_inPlace = false;
-    // Only a set sweeps its folders, as it commits, under their commit lock: a sweep outside it
-    // could take the files of another program's commit for dead ones between its record and its
-    // renames.
+    m_existed = exists;
+    m_was = st;
 
     // A short temporary name, so that a name near the length limit can still be saved.
     std::string temp;
@@ -183,38 +171,6 @@ int CStdioFile::OpenForWrite()
         if (!exists)
             return err;
         return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
-    }
-    if (exists) {
-        ::fchmod(fd, st.st_mode & 07777);
-        // The owner and group stay as they were where the program may set them; where it may
-        // not, or where other names (hard links) share the file, a new file would change what
-        // the user sees, so the file is written in place.
-        // What took is seen below, by what the file now has.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-        }
-        struct stat made {};
-        const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
-                          (made.st_mode & 07777) == (st.st_mode & 07777);
-        if (!same || st.st_nlink > 1) {
-            if (m_toHold) {
-                // A file of a set keeps the new text in its temporary file, the user's alone,
-                // and its set copies it over the file's own bytes with the rest of the set.
-                // The file was made by this process: where it cannot be given to the user
-                // (a folder whose group new files take), the mode alone keeps it the user's.
-                if (::fchown(fd, ::geteuid(), ::getegid()) != 0) {
-                }
-                ::fchmod(fd, 0600);
-                m_heldInPlace = true;
-            } else {
-                ::unlink(temp.c_str());
-                ::close(fd);
-                return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
-            }
-        }
-    } else if (!m_toHold) {
-        // A new file of a set stays the user's alone until its commit puts it in place: a commit
-        // record acts on no file that others may write.
-        ::fchmod(fd, platform::NewFileMode());
     }
     m_out = ::fdopen(fd, "wb");
     if (!m_out) {
@@ -328,34 +284,21 @@ bool CStdioFile::Close()
         ok = false;
         err = errno;
     }
-    // A file of a set waits, synced and locked, until the set puts all of its files in place.
-    if (ok && m_toHold) {
+    // The file waits, synced and locked, until it is put in place with the rest of its set.
+    if (ok) {
         m_held = m_out;
         m_out = nullptr;
         return true;
     }
-    // Renamed while its lock is held, so that no other save takes it for a dead one's. Once its
-    // bytes are synced, closing it can lose nothing.
-    if (ok && (err = platform::FileStepFault(FileStep::Rename, m_target)) != 0)
-        ok = false;
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (ok)
-        platform::SyncFolderOf(m_target);
-    else
-        ::unlink(m_tempPath.c_str());
+    ::unlink(m_tempPath.c_str());
     std::fclose(m_out);
     m_out = nullptr;
-    if (!ok) {
-        if (err)
-            m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
-        if (m_lastCause == CFileException::none)
-            m_lastCause = CFileException::hardIO;
-    }
+    if (err)
+        m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
+    if (m_lastCause == CFileException::none)
+        m_lastCause = CFileException::hardIO;
     m_tempPath.clear();
-    return ok;
+    return false;
 }
 
 bool CStdioFile::CloseInPlace()
@@ -421,15 +364,8 @@ CString CantOpenFileText(const char* path, const CFileException& error)
 
 platform::WrittenFile CStdioFile::TakeHeld()
 {
-    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_heldInPlace};
+    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_existed, m_was};
     m_held = nullptr;
     m_tempPath.clear();
     return held;
-}
-
-unsigned platform::NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }

@@ -372,7 +372,7 @@ private:
         for (size_t n = 1; n < holds.size(); ++n)
             holds[n] = Pick(3) == 0;
         sharedfolders::HeldSave save(
-            [&](platform::FileStep, int n, int) {
+            [&](filecommit::SaveStep, int n, int) {
                 if (n == killAt)
                     ::_exit(sharedfolders::kKilledAtStep);
                 return holds[static_cast<size_t>(n)];

@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -149,7 +149,7 @@ struct Sweep {
 // The new set saved by a child that is killed at its `n`-th step, for n = 1, 2, ... until a child
 // saves without reaching it; `fault` may fail steps too. After each kill, the next load sees one
 // whole set and nothing of the commit is left.
-Sweep KillAtEveryStep(const Set& files, const platform::FileStepHook& fault, bool expectSaved)
+Sweep KillAtEveryStep(const Set& files, const filecommit::StepHook& fault, bool expectSaved)
 {
     Sweep sweep;
     for (killstep::EveryStep kill(fault); kill.Next();) {
@@ -227,10 +227,10 @@ TEST(FileSetCommitTest, ARenameThatFailsPutsBackWhatTheSetReplacedAlsoWhenKilled
             {
                 files.WriteOld();
                 platform::MessageRecorder messages;
-                platform::SetFileStepHook(fault);
+                filecommit::SetStepHook(fault);
                 CFileSet set;
                 EXPECT_FALSE(files.SaveNew(set));
-                platform::SetFileStepHook(nullptr);
+                filecommit::SetStepHook(nullptr);
                 EXPECT_EQ(set.Failure(), CString("Can't open file " + failed + ", error = 10\n"));
                 EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
                 EXPECT_EQ(files.Held(), 0);
@@ -265,12 +265,12 @@ TEST(FileSetCommitTest, AFileOfTheSetThatCannotBeWrittenOrKeptLeavesEveryOldFile
                 files.WriteOld();
                 const std::string failed = files.Path(failing);
                 platform::MessageRecorder messages;
-                platform::SetFileStepHook([failed, faultStep, err](FileStep step, const std::string& path) {
+                filecommit::SetStepHook([failed, faultStep, err](FileStep step, const std::string& path) {
                     return step == faultStep && path == failed ? err : 0;
                 });
                 CFileSet set;
                 EXPECT_FALSE(files.SaveNew(set));
-                platform::SetFileStepHook(nullptr);
+                filecommit::SetStepHook(nullptr);
                 EXPECT_EQ(set.Failure(), CString("Can't open file " + failed + ", " + cause + "\n"));
                 EXPECT_FALSE(set.Changed());
                 EXPECT_EQ(messages.count(), 0);
@@ -366,12 +366,12 @@ TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInO
     ASSERT_TRUE(KilledAtRename(files, 2));
     {
         platform::MessageRecorder messages;
-        platform::SetFileStepHook([](FileStep step, const std::string&) {
+        filecommit::SetStepHook([](FileStep step, const std::string&) {
             return step == FileStep::Rename || step == FileStep::PutBack ? EROFS : 0;
         });
         EXPECT_TRUE(ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {}));
         EXPECT_TRUE(ReadWholeFile(files.Path(1).c_str(), false, [](CStdioFile&) {})) << "a companion: no box";
-        platform::SetFileStepHook(nullptr);
+        filecommit::SetStepHook(nullptr);
         EXPECT_EQ(messages.texts(),
                   std::vector<std::string> {"A save of these files was interrupted and can be neither finished nor "
                                             "undone, so they come from two saves:\n" +
@@ -392,13 +392,13 @@ TEST(FileSetCommitTest, APutBackThatFailsNamesTheFilesThatHoldTheNewText)
     const Set files {dir.path, true, true};
     files.WriteOld();
     const std::string test = files.Path(0), last = files.Path(2);
-    platform::SetFileStepHook([&](FileStep step, const std::string& path) {
+    filecommit::SetStepHook([&](FileStep step, const std::string& path) {
         return (step == FileStep::Rename && path == last) || (step == FileStep::PutBack && path == test) ? EIO : 0;
     });
     platform::MessageRecorder messages;
     CFileSet set;
     EXPECT_FALSE(files.SaveNew(set));
-    platform::SetFileStepHook(nullptr);
+    filecommit::SetStepHook(nullptr);
     EXPECT_TRUE(set.Changed());
     EXPECT_EQ(set.Failure(), CString("Can't open file " + last + ", error = 10\nThe save could not be undone: these "
                                      "files hold the new text, the others the old one:\n" + test + "\n"));

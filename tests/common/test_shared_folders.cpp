@@ -30,7 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using sharedfolders::HeldSave;
 using killstep::InChild;
 using sharedfolders::Records;
@@ -158,11 +158,11 @@ TEST(SharedFolderTest, ACommitWhoseMemberAnotherProgramReplacedMeanwhileSaysSo)
         trio.Lay(0);
         const std::string theirs = "another program's " + std::string(kExts[replaced]) + "\r\n";
         bool replacedIt = false;
-        platform::SetFileStepHook(sharedfolders::ReplaceOnceInPlace(trio.Path(replaced), theirs, replacedIt));
+        filecommit::SetStepHook(sharedfolders::ReplaceOnceInPlace(trio.Path(replaced), theirs, replacedIt));
         platform::MessageRecorder messages;
         CFileSet set;
         EXPECT_TRUE(trio.Save(set, 1));
-        platform::SetFileStepHook(nullptr);
+        filecommit::SetStepHook(nullptr);
         ASSERT_TRUE(replacedIt) << "the commit never synced its folder after its renames";
         const std::optional<std::string> warning = sharedfolders::WarningOf(set);
         if (!warning)

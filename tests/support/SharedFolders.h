@@ -9,6 +9,7 @@
 #include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 
 #include "KillAtStep.h"
@@ -138,12 +139,12 @@ inline void LayRecord(const std::filesystem::path& folder, const std::string& na
 // A step hook that, once a commit has put its members in place (at its first folder sync after a
 // rename), renames a file of another program's over `member`, as a save through another path of
 // the folder, which the commit lock does not hold, would; `done` once it has.
-inline platform::FileStepHook ReplaceOnceInPlace(const std::string& member, const std::string& bytes, bool& done)
+inline filecommit::StepHook ReplaceOnceInPlace(const std::string& member, const std::string& bytes, bool& done)
 {
     done = false;
-    return [member, bytes, &done, renamed = false](platform::FileStep step, const std::string&) mutable {
-        renamed = renamed || step == platform::FileStep::Rename;
-        if (renamed && !done && step == platform::FileStep::FolderSync) {
+    return [member, bytes, &done, renamed = false](filecommit::SaveStep step, const std::string&) mutable {
+        renamed = renamed || step == filecommit::SaveStep::Rename;
+        if (renamed && !done && step == filecommit::SaveStep::FolderSync) {
             done = true;
             testutil::WriteFile(member + ".theirs", bytes);
             EXPECT_EQ(::rename((member + ".theirs").c_str(), member.c_str()), 0);
@@ -204,12 +205,12 @@ private:
 // written, no member in place yet; the number of members: all in place, before the folder is synced).
 class HeldSave {
 public:
-    using HoldAt = std::function<bool(platform::FileStep step, int n, int renames)>;
+    using HoldAt = std::function<bool(filecommit::SaveStep step, int n, int renames)>;
     HeldSave(int renames, const std::function<int()>& save)
         : HeldSave(
-              [renames, held = false](platform::FileStep step, int, int taken) mutable {
+              [renames, held = false](filecommit::SaveStep step, int, int taken) mutable {
                   const bool now = !held && taken == renames &&
-                                   (step == platform::FileStep::Rename || step == platform::FileStep::FolderSync);
+                                   (step == filecommit::SaveStep::Rename || step == filecommit::SaveStep::FolderSync);
                   held = held || now;
                   return now;
               },
@@ -228,13 +229,13 @@ public:
             ::close(up[0]);
             ::close(go[1]);
             int steps = 0, taken = 0;
-            platform::SetFileStepHook([&](platform::FileStep step, const std::string&) {
+            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string&) {
                 if (holdAt(step, ++steps, taken)) {
                     char c = static_cast<char>(step);
                     if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(kLost);
                 }
-                taken += step == platform::FileStep::Rename;
+                taken += step == filecommit::SaveStep::Rename;
                 return 0;
             });
             platform::MessageRecorder quiet;
@@ -258,11 +259,11 @@ public:
     {
         char c = 0;
         m_reached = ::read(m_up, &c, 1) == 1;
-        m_at = static_cast<platform::FileStep>(c);
+        m_at = static_cast<filecommit::SaveStep>(c);
         return m_reached;
     }
     // The step it is held at, once Reached.
-    platform::FileStep At() const { return m_at; }
+    filecommit::SaveStep At() const { return m_at; }
     // Lets it go on to where it is held next.
     void Go()
     {
@@ -302,7 +303,7 @@ private:
     int m_up = -1;
     int m_go = -1;
     bool m_reached = false;
-    platform::FileStep m_at {};
+    filecommit::SaveStep m_at {};
 };
 
 } // namespace sharedfolders
