@@ -374,7 +374,7 @@ private:
         sharedfolders::HeldSave save(
             [&](filecommit::SaveStep, int n, int) {
                 if (n == killAt)
-                    ::_exit(sharedfolders::kKilledAtStep);
+                    ::_exit(killstep::kKilled);
                 return holds[static_cast<size_t>(n)];
             },
             [&] {
@@ -407,12 +407,12 @@ private:
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
         expect.pinnedBy.clear();
-        if (code == sharedfolders::kKilledAtStep || (crossed && (code == kFailed || code == kSavedWarned))) {
-            Note(code == sharedfolders::kKilledAtStep ? "killed at step " + std::to_string(killAt) : "told");
+        if (code == killstep::kKilled || (crossed && (code == kFailed || code == kSavedWarned))) {
+            Note(code == killstep::kKilled ? "killed at step " + std::to_string(killAt) : "told");
             expect.wholes.push_back(before);
             expect.wholes.push_back(saved);
             expect.killed.emplace(before, saved);
-            expect.disturbed = expect.disturbed || code != sharedfolders::kKilledAtStep;
+            expect.disturbed = expect.disturbed || code != killstep::kKilled;
             // What a kill left meets the user's change more often than chance would bring it.
             if (Pick(4) != 0) {
                 m_trail.push_back(test + ": then a change of the user's:");
@@ -456,11 +456,11 @@ private:
         const fs::path folder = Through();
         const auto outside = Outside(test);
         constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
-        const int code = sharedfolders::KilledAtStep(1 + Pick(12), [&] {
+        const int code = killstep::KilledAtStep(1 + Pick(12), [&] {
             const Loaded loaded = LoadTest(folder, test);
             return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
         });
-        if (code == sharedfolders::kKilledAtStep) {
+        if (code == killstep::kKilled) {
             EXPECT_EQ(Outside(test), outside) << "a killed load of " << test << " changed files outside its set";
             return;
         }

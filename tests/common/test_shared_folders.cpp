@@ -268,7 +268,7 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
                 EXPECT_EQ(first.Finish(), kSaved);
                 break;
             }
-            const int second = InChild([other] { return other->SaveTelling(2); });
+            const int second = killstep::InChild([other] { return other->SaveTelling(2); });
             EXPECT_TRUE(Told(second) || (second == kSaved && onDisk.Holds() == 2))
                 << "the second save: " << second << ", the files hold " << onDisk.Holds();
             const int firstCode = first.Finish();
@@ -426,7 +426,7 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
             expected.replace(expected.find("%s"), 2, trio.Path(1));
             expected += "These files could not be read: a Save Test writes them again from what the pages show.";
         }
-        const int code = InChild([&] {
+        const int code = killstep::InChild([&] {
             if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))
                 return 10;
             platform::MessageRecorder messages;

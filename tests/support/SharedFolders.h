@@ -153,17 +153,12 @@ inline filecommit::StepHook ReplaceOnceInPlace(const std::string& member, const 
     };
 }
 
-// Saves killed at a step (KillAtStep.h), under the names the shared-folder tests know them by.
-using killstep::InChild;
-using killstep::KilledAtStep;
-inline constexpr int kKilledAtStep = killstep::kKilled;
-
 // Another program at work in `folder`, forked so that it locks as another program does, waiting
 // for no lock at all: it loads t.mv5 with its companions and u.mv5, and saves u.mv5 there. 0 when
 // all of that went through without a word.
 inline int AnotherProgramAtWork(const std::string& folder)
 {
-    return InChild([&] {
+    return killstep::InChild([&] {
         platform::MessageRecorder quiet;
         filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
         filecommit::LoadedSet same, other;
