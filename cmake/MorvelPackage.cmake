@@ -1,8 +1,21 @@
 # The Debian package: what `cmake --install` lays out, under /usr. Made by `cpack -G DEB` in a
 # build folder: `cpack --preset release` after the "release" preset's build.
 set(CPACK_PACKAGE_NAME morvel)
-# All four parts: CPack would otherwise drop the last.
+# All four parts: CPack would otherwise drop the last. The Debian revision after them counts the
+# packages made of one version: a rebuild given a higher one is an upgrade to apt.
+set(MORVEL_DEB_REVISION "$ENV{MORVEL_DEB_REVISION}" CACHE STRING
+  "The Debian revision of the package, 1 for the first made of a version (environment MORVEL_DEB_REVISION)")
+if(MORVEL_DEB_REVISION STREQUAL "")
+  set_property(CACHE MORVEL_DEB_REVISION PROPERTY VALUE 1)
+endif()
+if(NOT MORVEL_DEB_REVISION MATCHES "^[0-9][0-9A-Za-z.+~]*$")
+  message(FATAL_ERROR "MORVEL_DEB_REVISION \"${MORVEL_DEB_REVISION}\" is no Debian revision: start it with a digit")
+endif()
+set(MORVEL_DEB_MAINTAINER "KAVRO Crash Test Data Group <morvel@kavro.example>" CACHE STRING
+  "The package's Maintainer, a name and an address in <>")
+set(MORVEL_DEB_VERSION ${PROJECT_VERSION}-${MORVEL_DEB_REVISION})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MORVEL_DEB_REVISION})
 set(CPACK_PACKAGE_VENDOR "KAVRO Crash Test Data Group")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Crash and safety test data entry with automatic validations")
 # In lines of Debian's width, which CPack keeps as they are.
@@ -16,11 +29,22 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KAVRO Crash Test Data Group")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVEL_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link are found by dpkg-shlibdeps, which names the packages that hold
 # them. The SVG support that draws the window icon is a plug-in Qt loads when it runs, which no
 # linker sees: it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The package's changelog: the one entry of this version and revision, dated when it is configured
+# (or at SOURCE_DATE_EPOCH).
+string(TIMESTAMP MORVEL_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(res/package/changelog.in ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
+  COMMAND gzip -n -9 -f -k ${PROJECT_BINARY_DIR}/changelog.Debian
+  DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian
+  VERBATIM)
+add_custom_target(morvel_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION share/doc/morvel)
 include(CPack)

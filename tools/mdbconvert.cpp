@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: morvel-mdbconvert ACCESS.mdb OUT.sqlite\n");
+        std::fprintf(stderr, "usage: %s ACCESS.mdb OUT.sqlite\n", argc > 0 ? argv[0] : "morvel-mdbconvert");
         return accessconvert::kUsage;
     }
     return accessconvert::Convert(argv[1], argv[2]);

@@ -23,10 +23,10 @@ class CBioData : public CHighSpeedVideoData,
 public:
     // The test file as the sheets see it.
     const char* KindName() const override { return "Biomechanics"; }
-    TestFileResult ReadTest(const CString& path) override;
-    TestFileResult ReadVersion4(const CString& path) override;
-    TestFileResult WriteTest(const CString& path) override;
-    TestFileResult WriteReport(const CString& path) override;
+    TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) override;
+    TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) override;
     TestFileResult ImportGR(char n, const CString& path) override;
     CHighSpeedVideoData* Cameras() override { return this; }
     CurveCheckMembers* CurveCheck() override { return this; }
@@ -234,7 +234,7 @@ public:
 private:
     // The file operations behind the interface above, with their own result codes.
     // Test file (.mv5): true after the whole file was written and put in place.
-    bool WriteMV5File(CString path);
+    bool WriteMV5File(CString path, CFileSet* set = nullptr);
     // Version 5 (.mv5) and version 4 (.mv4) test files.
     // From the open file (opened and judged by ReadTestOfKind): version 5 fails without its TEST
     // line, version 4 reads whatever it finds.
@@ -244,7 +244,7 @@ private:
     bool ReadV5Sections(CStdioFile& file);
     bool ReadV4Sections(CStdioFile& file);
     // Report (.mvr).
-    bool WriteReportFile(const CString& path);
+    bool WriteReportFile(const CString& path, CFileSet* set = nullptr);
     // GR files of the older generation. GR8, GRY and GRZ give the number of records read (0 on
     // failure), which ImportGR makes the group's count.
     bool ReadGR1File(CString path);

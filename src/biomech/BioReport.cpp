@@ -45,7 +45,7 @@ const FileSection<CBioData> kReportSections[] = {
 
 } // namespace
 
-bool CBioData::WriteReportFile(const CString& path)
+bool CBioData::WriteReportFile(const CString& path, CFileSet* set)
 {
     return WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(ReportFileHead());
@@ -54,5 +54,5 @@ bool CBioData::WriteReportFile(const CString& path)
             m_strTestDate.MakeUpper();
         ReportSections<CBioData>(*this, file, kReportSections);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
 }

@@ -68,13 +68,13 @@ const bool kShapeKnown = RegisterTestKind(BiomechanicsShape);
 
 } // namespace
 
-bool CBioData::WriteMV5File(CString path)
+bool CBioData::WriteMV5File(CString path, CFileSet* set)
 {
     return WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(TestFileHead("Biomechanics", !m_vCurveErrors.empty()));
         WriteSections<CBioData>(*this, file, kFileSections);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
 }
 
 bool CBioData::ReadMV5File(CStdioFile& file)
@@ -164,16 +164,26 @@ void CBioData::ClearForRead()
     ResetHsvd();
 }
 
-TestFileResult CBioData::ReadTest(const CString& path)
+TestFileResult CBioData::ReadTest(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 5, BiomechanicsShape(), [this](CStdioFile& file) { return ReadMV5File(file); });
+    return ReadTestOfKind(
+        path, 5, BiomechanicsShape(), [this](CStdioFile& file) { return ReadMV5File(file); },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CBioData::ReadVersion4(const CString& path)
+TestFileResult CBioData::ReadVersion4(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 4, BiomechanicsShape(), [this](CStdioFile& file) { return ReadVersion4File(file); });
+    return ReadTestOfKind(
+        path, 4, BiomechanicsShape(), [this](CStdioFile& file) { return ReadVersion4File(file); },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CBioData::WriteTest(const CString& path) { return TestFileResult::Of(WriteMV5File(path)); }
+TestFileResult CBioData::WriteTest(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteMV5File(path, set));
+}
 
-TestFileResult CBioData::WriteReport(const CString& path) { return TestFileResult::Of(WriteReportFile(path)); }
+TestFileResult CBioData::WriteReport(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteReportFile(path, set));
+}

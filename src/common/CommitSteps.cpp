@@ -1,6 +1,7 @@
 #include "common/CommitSteps.h"
 
 #include "common/CommitLook.h"
+#include "common/CommitStepHook.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
@@ -12,7 +13,7 @@
 
 using filecommit::Entry;
 using filecommit::Put;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 namespace {
 
@@ -41,11 +42,19 @@ int Rename(int dirFd, const std::string& from, const std::string& to)
 
 // A member the commit made takes the mode of any new file, once it stands: only the file it put
 // there (`made`, the temporary file renamed), never one made by someone else meanwhile.
+// The mode of a new file: read and write for all less the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
         return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
-               ::fchmod(fd, static_cast<mode_t>(platform::NewFileMode())) == 0;
+               ::fchmod(fd, NewFileMode()) == 0;
     });
 }
 
@@ -83,7 +92,7 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
 void DropOwnFiles(int dirFd, const std::string& folder, const Entry& entry)
 {
     if (!entry.old.empty() && filecommit::AsRecorded(filecommit::LookAt(dirFd, entry.old), entry.oldId)) {
-        platform::FileStepFault(FileStep::Cleanup, folder + "/" + entry.old);
+        filecommit::StepFault(FileStep::Cleanup, folder + "/" + entry.old);
         ::unlinkat(dirFd, entry.old.c_str(), 0);
     }
     if (filecommit::AsRecorded(filecommit::LookAt(dirFd, entry.temp), entry.tempId))
@@ -103,7 +112,7 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
         const std::string target = folder + "/" + entry.target;
         int stepErr = 0;
         if (decision.members[i].put != Put::None) {
-            stepErr = platform::FileStepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
+            stepErr = filecommit::StepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
             if (!stepErr)
                 stepErr = TakeMove(dirFd, entry, decision.members[i].put);
         }
@@ -125,14 +134,14 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vec
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    platform::FileStepFault(FileStep::Cleanup, folder + "/" + record);
+    filecommit::StepFault(FileStep::Cleanup, folder + "/" + record);
     ::unlinkat(dirFd, record.c_str(), 0);
     platform::SyncFolder(dirFd, folder);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    if (record.starts_with(kUndoPrefix) || platform::FileStepFault(FileStep::PutBack, folder + "/" + record) != 0)
+    if (record.starts_with(kUndoPrefix) || filecommit::StepFault(FileStep::PutBack, folder + "/" + record) != 0)
         return record;
     const std::string undo = std::string(kUndoPrefix) + record.substr(kCommitPrefix.size());
     if (::renameat(dirFd, record.c_str(), dirFd, undo.c_str()) != 0)

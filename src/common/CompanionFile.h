@@ -49,18 +49,21 @@ public:
 protected:
     // The file's section read over the records held (records beyond its last are kept);
     // `beforeStore` (may be empty) runs before record n is stored. A failed open says so when
-    // `showError` is set, and gives false.
-    bool ReadCompanion(const CString& path, bool showError, const std::function<void(int n)>& beforeStore = {})
+    // `showError` is set, and gives false. The bytes are those `load` read, where it read the file.
+    bool ReadCompanion(const CString& path, bool showError, const std::function<void(int n)>& beforeStore = {},
+                       const filecommit::LoadedSet* load = nullptr)
     {
         D& data = static_cast<D&>(*this);
-        return ReadWholeFile(path, showError, [&](CStdioFile& file) {
-            ReadRecords(data, file, *D::Format().section, 5, beforeStore);
-        });
+        return ReadWholeFile(
+            path, showError,
+            [&](CStdioFile& file) { ReadRecords(data, file, *D::Format().section, 5, beforeStore); }, nullptr,
+            load);
     }
 
     // The data file or the report (`report`): nothing at all while `written` is false, else the
-    // head lines, the section (without records, its marker alone) and the end line.
-    bool WriteCompanion(const CString& path, bool report, bool written = true)
+    // head lines, the section (without records, its marker alone) and the end line, into `set`
+    // (alone where none is given).
+    bool WriteCompanion(const CString& path, bool report, bool written = true, CFileSet* set = nullptr)
     {
         if (!written)
             return false;
@@ -74,6 +77,6 @@ protected:
             else
                 WriteSections<D>(data, file, format.data);
             file.WriteString("----- END -----\n");
-        });
+        }, set);
     }
 };

@@ -63,13 +63,17 @@ int CHighSpeedVideoData::CameraCount() const
 
 const CompanionFormat<D>& CHighSpeedVideoData::Format() { return kFormat; }
 
-bool CHighSpeedVideoData::LoadHsvdFile(CString path, bool showError) { return ReadCompanion(path, showError); }
+bool CHighSpeedVideoData::LoadHsvdFile(CString path, bool showError, const filecommit::LoadedSet* load)
+{
+    return ReadCompanion(path, showError, {}, load);
+}
 
-TestFileResult CHighSpeedVideoData::ReplaceHsvdFromFile(const CString& path, bool showError)
+TestFileResult CHighSpeedVideoData::ReplaceHsvdFromFile(const CString& path, bool showError,
+                                                        const filecommit::LoadedSet* load)
 {
     // The reader keeps records beyond the file's last: read into an empty object.
     CHighSpeedVideoData read;
-    if (!read.LoadHsvdFile(path, showError))
+    if (!read.LoadHsvdFile(path, showError, load))
         return TestFileResult::Failure();
     if (!read.HasHsvd())
         return TestFileResult::Failure(CString("File ") + PathForMessage(path) + " holds no high-speed video camera.");
@@ -80,10 +84,22 @@ TestFileResult CHighSpeedVideoData::ReplaceHsvdFromFile(const CString& path, boo
     return TestFileResult::Success();
 }
 
-bool CHighSpeedVideoData::SaveHsvdData(const CString& path) { return WriteCompanion(path, false, HasHsvd()); }
+bool CHighSpeedVideoData::SaveHsvdData(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, false, HasHsvd(), set);
+}
 
-bool CHighSpeedVideoData::SaveHsvdCompanion(const CString& path) { return WriteCompanion(path, false); }
+bool CHighSpeedVideoData::SaveHsvdCompanion(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, false, true, set);
+}
 
-bool CHighSpeedVideoData::SaveHsvdReport(const CString& path) { return WriteCompanion(path, true, HasHsvd()); }
+bool CHighSpeedVideoData::SaveHsvdReport(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, true, HasHsvd(), set);
+}
 
-bool CHighSpeedVideoData::SaveHsvdReportCompanion(const CString& path) { return WriteCompanion(path, true); }
+bool CHighSpeedVideoData::SaveHsvdReportCompanion(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, true, true, set);
+}

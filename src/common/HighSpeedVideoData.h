@@ -18,20 +18,20 @@ public:
     // Number of cameras: the length of m_arrCameraNumber less the unused element 0.
     int CameraCount() const;
     // The file's records over those held, record by record (records beyond its last are kept).
-    bool LoadHsvdFile(CString path, bool showError);
+    bool LoadHsvdFile(CString path, bool showError, const filecommit::LoadedSet* load = nullptr);
     // The file's cameras in place of those held; this object is the test, whose test reference
     // the file's replaces only when it is empty (LendTestReference). A file that cannot be read or holds no camera changes nothing; the
     // second failure says so.
-    TestFileResult ReplaceHsvdFromFile(const CString& path, bool showError);
+    TestFileResult ReplaceHsvdFromFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     // Nothing without a camera (false).
-    bool SaveHsvdData(const CString& path);
+    bool SaveHsvdData(const CString& path, CFileSet* set = nullptr);
     // The companion of a saved test: written also without a camera (an empty section), so that
     // an older file of the same name never brings back cameras the user deleted.
-    bool SaveHsvdCompanion(const CString& path);
+    bool SaveHsvdCompanion(const CString& path, CFileSet* set = nullptr);
     // Nothing without a camera (false).
-    bool SaveHsvdReport(const CString& path);
+    bool SaveHsvdReport(const CString& path, CFileSet* set = nullptr);
     // The report written also without a camera (no camera block then).
-    bool SaveHsvdReportCompanion(const CString& path);
+    bool SaveHsvdReportCompanion(const CString& path, CFileSet* set = nullptr);
 
     static const CompanionFormat<CHighSpeedVideoData>& Format();
 

@@ -5,6 +5,7 @@
 #include "common/CommitTexts.h"
 #include "common/SetRecovery.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Path.h"
@@ -20,11 +21,9 @@ using filecommit::Decision;
 using filecommit::Entry;
 using filecommit::Held;
 using filecommit::Verdict;
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 
 namespace {
-
-thread_local CFileSet* t_set = nullptr;
 
 // A member replaced by a rename keeps what the user saw of it: the temporary file takes its mode,
 // owner and group (a member that appeared while the save was written too). False where it cannot,
@@ -32,15 +31,19 @@ thread_local CFileSet* t_set = nullptr;
 // copied over the member's own, and the temporary file stays the user's alone meanwhile.
 bool TakeModeOf(int temp, const struct stat& member)
 {
-    if (::fchown(temp, member.st_uid, member.st_gid) != 0)
-        (void)::fchown(temp, static_cast<uid_t>(-1), member.st_gid);
+    // What took is seen below, by what the file now has.
+    if (::fchown(temp, member.st_uid, member.st_gid) != 0 && ::fchown(temp, static_cast<uid_t>(-1), member.st_gid) != 0) {
+    }
     ::fchmod(temp, member.st_mode & 07777);
     struct stat made {};
     const bool same = ::fstat(temp, &made) == 0 && made.st_uid == member.st_uid && made.st_gid == member.st_gid &&
                       (made.st_mode & 07777) == (member.st_mode & 07777);
     if (same && member.st_nlink == 1)
         return true;
-    (void)::fchown(temp, ::geteuid(), ::getegid());
+    // Made by this process: where it cannot be given back to the user (a folder whose group new
+    // files take), the mode alone keeps it the user's.
+    if (::fchown(temp, ::geteuid(), ::getegid()) != 0) {
+    }
     ::fchmod(temp, 0600);
     return false;
 }
@@ -101,24 +104,40 @@ struct CFileSet::Part {
     }
 };
 
-CFileSet::CFileSet()
-    : m_outer(t_set),
-      m_outerCollector(platform::SetFileCollector([this](platform::WrittenFile file) { Hold(std::move(file)); }))
+CFileSet::CFileSet() = default;
+
+CFileSet::~CFileSet() { Discard(); }
+
+bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>& body)
 {
-    filecommit::KeepRecordsFiles();
-    t_set = this;
+    if (!m_failure.IsEmpty())
+        return false; // the set stops at its first failure, which its owner tells
+    CStdioFile file;
+    CFileException error;
+    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
+    if (written) {
+        body(file);
+        written = file.Close();
+        error.m_cause = file.GetLastCause();
+    }
+    if (!written) {
+        NoteFailure(path, error);
+        return false;
+    }
+    // A file written in place (a folder where nothing new can be made) has no temporary file.
+    if (platform::WrittenFile held = file.TakeHeld(); held.out)
+        m_held.push_back(Placed(std::move(held)));
+    return true;
 }
 
-CFileSet::~CFileSet()
+CFileSet::HeldFile CFileSet::Placed(platform::WrittenFile held)
 {
-    Discard();
-    platform::SetFileCollector(m_outerCollector);
-    t_set = m_outer;
+    HeldFile file {std::move(held), false};
+    // A new file stays the user's alone until its commit puts it in place.
+    if (file.existed)
+        file.inPlace = !TakeModeOf(::fileno(file.out), file.was);
+    return file;
 }
-
-CFileSet* CFileSet::Current() { return t_set; }
-
-void CFileSet::Hold(platform::WrittenFile file) { m_held.push_back(std::move(file)); }
 
 void CFileSet::Discard()
 {
@@ -129,15 +148,12 @@ void CFileSet::Discard()
     m_held.clear();
 }
 
-bool CFileSet::NoteFailure(const char* path, const CFileException& error)
+void CFileSet::NoteFailure(const char* path, const CFileException& error)
 {
-    if (!t_set)
-        return false;
-    if (t_set->m_failure.IsEmpty()) {
-        t_set->m_failure = CantOpenFileText(path, error);
-        t_set->m_failureNamesAFile = true;
+    if (m_failure.IsEmpty()) {
+        m_failure = CantOpenFileText(path, error);
+        m_failureNamesAFile = true;
     }
-    return true;
 }
 
 const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, const std::string& path)
@@ -170,7 +186,7 @@ bool CFileSet::Fail(int err, const std::string& target)
 // that died swept.
 bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
-    for (const platform::WrittenFile& held : m_held) {
+    for (const HeldFile& held : m_held) {
         const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
         struct stat temp {};
         if (!folder || ::fstat(::fileno(held.out), &temp) != 0) {
@@ -182,7 +198,9 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         }
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
-            platform::RemoveDeadTemps(folder->path);
+            std::vector<std::string> kept;
+            if (filecommit::KeptByRecords(folder->fd, kept))
+                filecommit::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
@@ -212,7 +230,7 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
             std::string bytes;
-            err = platform::FileStepFault(FileStep::KeepOld, part.targets[i]);
+            err = filecommit::StepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
                 err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
                                            [&](int member, const struct stat& read) {
@@ -228,7 +246,9 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 part.kept.push_back(fd);
                 if (!entry.inPlace) {
                     // Put back by a rename, the copy is to be the old file as the user saw it.
-                    (void)::fchown(fd, st.st_uid, st.st_gid);
+                    // Where the owner cannot be given back, the copy is the user's, as any new file.
+                    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                    }
                     ::fchmod(fd, st.st_mode & 07777);
                 }
                 struct stat copy {};
@@ -252,7 +272,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         const int dirFd = part.folder->fd;
         const std::string text = filecommit::EncodeRecord(part.entries);
         std::string temp;
-        err = platform::FileStepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
+        err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
         if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
             err = errno;
         if (!err && !platform::WriteWhole(part.recordFd, text))

@@ -1,14 +1,14 @@
 #pragma once
 // Files that belong together (a test and its companion files), replaced together or not at all.
 //
-// While a set lives, every file this thread writes waits, synced and locked, under its temporary
-// name (platform::FileCollector), and Commit() puts all of them in place once all are written. A
-// file with other names (hard links) or of another owner, which a replacement would change, is
-// held the same way and its new bytes are copied over its own during the commit. A file of the
-// set that cannot be written is not told at once: the set keeps the first such failure, its
-// caller tells it once, and Commit() then changes nothing. A set that ends without Commit()
-// removes what it holds. Sets nest: the innermost one collects. A file written with no set
-// alive is a set of one, committed at once (WriteWholeFile).
+// Each file written into a set (Write, which the writers of the test and of each companion are
+// handed the set for) waits, synced and locked, under its temporary name, and Commit() puts all
+// of them in place once all are written. A file with other names (hard links) or of another
+// owner, which a replacement would change, is held the same way and its new bytes are copied over
+// its own during the commit. A file of the set that cannot be written is not told at once: the
+// set keeps the first such failure, its owner tells it once, and Commit() then changes nothing. A
+// set that ends without Commit() removes what it holds. A file written alone is a set of one,
+// committed at once (WriteWholeFile).
 //
 // Commit() holds the commit lock of each folder it changes (common/FolderLocks.h) only while
 // files move: it finishes there what an interrupted commit of the set left
@@ -21,6 +21,7 @@
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,16 +52,15 @@ public:
     // may come from two saves. Empty while all is well.
     const CString& Warning() const { return m_warning; }
 
-    // A file that could not be written, kept by the set the thread writes into as its failure
-    // (the first one only); false when no set lives, and the caller tells the failure itself.
-    static bool NoteFailure(const char* path, const CFileException& error);
-    // The set this thread writes into, if any.
-    static CFileSet* Current();
+    // Creates `path` and lets `body` write it, to wait for Commit(). A failed open, write or close
+    // is kept as the set's failure (the first one only); once the set failed, nothing more is
+    // written. Whether the file was written.
+    bool Write(const CString& path, const std::function<void(CStdioFile&)>& body);
 
 private:
     using Folder = filecommit::FolderLocks::Folder;
     struct Part;
-    void Hold(platform::WrittenFile file);
+    void NoteFailure(const char* path, const CFileException& error);
     const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
     void Discard();
     bool Fail(int err, const std::string& target);
@@ -72,12 +72,17 @@ private:
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
     void CheckInPlace(const std::vector<Part>& parts);
 
-    std::vector<platform::WrittenFile> m_held;
+    // A written file with where its bytes go: over the target's own (other names or another
+    // owner), or in its place.
+    struct HeldFile : platform::WrittenFile {
+        bool inPlace;
+    };
+    static HeldFile Placed(platform::WrittenFile held);
+
+    std::vector<HeldFile> m_held;
     CString m_failure;
     bool m_failureNamesAFile = false;
     CString m_warning;
     bool m_changed = false;
-    CFileSet* m_outer;
-    platform::FileCollector m_outerCollector;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // The kinds of file a set holds, each declared by the code that writes it: the test file and the
 // report by the test-file side (common/TestFile.cpp), each companion's data file and report by its
-// format (common/CompanionFile.h, DeclareCompanion). A declaration is a static initialiser beside
-// the writer, so a program that can write (or read) a kind of file knows it as a set's before main
-// runs, and thus before any recovery; a program that links no writer of a kind has no save of it
-// to finish.
+// format (CompanionFormat::declared, common/CompanionFile.h). A declaration is a static initialiser
+// beside the writer, so a program that can write (or read) a kind of file knows it as a set's
+// before main runs, and thus before any recovery; a program that links no writer of a kind has no
+// save of it to finish.
 
 #include <string>
 #include <string_view>

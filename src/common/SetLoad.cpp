@@ -18,8 +18,6 @@ using filecommit::FoundRecord;
 
 namespace {
 
-thread_local filecommit::LoadedSet* t_load = nullptr;
-
 // The file a path names, links followed: for a write, only those its writer follows.
 std::string TargetOf(const CString& path, platform::Follow follow)
 {
@@ -98,21 +96,11 @@ CString UnreadText(const filecommit::LoadedFile& file)
 
 } // namespace
 
-filecommit::LoadedSet::LoadedSet() : m_outer(t_load)
+const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path) const
 {
-    KeepRecordsFiles();
-    t_load = this;
-}
-
-filecommit::LoadedSet::~LoadedSet() { t_load = m_outer; }
-
-const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path)
-{
-    for (const LoadedSet* load = t_load; load; load = load->m_outer) {
-        for (const LoadedFile& file : load->m_files) {
-            if (file.path == path)
-                return &file;
-        }
+    for (const LoadedFile& file : m_files) {
+        if (file.path == path)
+            return &file;
     }
     return nullptr;
 }
@@ -222,11 +210,16 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         if (m_files[i].stands && m_files[i].err)
             unread += UnreadText(m_files[i]);
     }
-    CString text = InterruptedText(ToBeTold(told));
-    if (!unread.IsEmpty())
+    outcome.mixed = InterruptedText(ToBeTold(told));
+    outcome.unread = unread;
+    return outcome;
+}
+
+CString filecommit::LoadOutcome::Warning(bool testRead) const
+{
+    CString text = mixed;
+    if (testRead && !unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
                 "These files could not be read: the test was loaded without what they hold.";
-    if (!text.IsEmpty())
-        outcome.told.push_back({Notice::Box::Warning, text});
-    return outcome;
+    return text;
 }

@@ -29,15 +29,19 @@ struct LoadedFile {
 struct LoadOutcome {
     bool loaded = true; // false: the test was not loaded
     std::vector<Notice> told;
+    // The files that may come from two saves, and the companions that stand but could not be
+    // read, with why: one warning after `told` (Warning()), the companions only for a test read.
+    CString mixed;
+    CString unread;
     explicit operator bool() const { return loaded; }
+    // The warning's text; without the companions unless `testRead`. Empty where it has none.
+    CString Warning(bool testRead = true) const;
 };
 
-// A test's set read into memory for a load. While it lives, ReadWholeFile of one of its paths
-// reads the bytes it holds.
+// A test's set read into memory for a load; ReadWholeFile handed it reads the bytes it holds.
 class LoadedSet {
 public:
-    LoadedSet();
-    ~LoadedSet();
+    LoadedSet() = default;
     LoadedSet(const LoadedSet&) = delete;
     LoadedSet& operator=(const LoadedSet&) = delete;
 
@@ -49,17 +53,17 @@ public:
     // returns to tell is shown by the caller, every lock let go by then. For a test (`test`), an
     // error that says the test was not loaded where its folder stays busy or its files kept
     // changing (not loaded then), and a warning that names the files that may come from two saves
-    // and the companions that stand but could not be read, with why. A file that is not a test's
+    // and the companions that stand but could not be read, with why (LoadOutcome::Warning). A
+    // file that is not a test's
     // (`test` false) is read on where its folder stays busy, with a warning that it may come from
     // two saves.
     LoadOutcome Read(const std::vector<CString>& paths, bool test = true);
     const std::vector<LoadedFile>& Files() const { return m_files; }
-    // The file read for `path` by a load of this thread that lives, if any.
-    static const LoadedFile* Find(const CString& path);
+    // The file read for `path`, if this load read it.
+    const LoadedFile* Find(const CString& path) const;
 
 private:
     std::vector<LoadedFile> m_files;
-    LoadedSet* m_outer;
 };
 
 } // namespace filecommit

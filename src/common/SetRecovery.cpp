@@ -3,10 +3,14 @@
 #include "common/CommitLook.h"
 #include "common/CommitSteps.h"
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/TempFiles.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using filecommit::Decision;
@@ -16,7 +20,26 @@ using filecommit::Verdict;
 
 namespace {
 
-bool KeptByRecords(int dirFd, std::vector<std::string>& kept)
+// Removes `name` if it is a regular file whose lock is free, and only the file that was locked.
+void RemoveIfDead(int dirFd, const std::string& name)
+{
+    struct stat named {};
+    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+        return; // not even opened: a device may act on an open
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {}, still {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == still.st_dev &&
+        opened.st_ino == still.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
     std::vector<FoundRecord> records;
     const bool all = filecommit::ReadRecords(dirFd, records);
@@ -28,6 +51,8 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept)
     }
     return all;
 }
+
+namespace {
 
 Decision DecideNow(int dirFd, const FoundRecord& record)
 {
@@ -92,12 +117,6 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
 
 } // namespace
 
-void filecommit::KeepRecordsFiles()
-{
-    static const bool installed = (platform::SetTempKeeper(KeptByRecords), true);
-    (void)installed;
-}
-
 bool filecommit::MustAct(int dirFd, const FoundRecord& record)
 {
     return DecideNow(dirFd, record).verdict == Verdict::Act;
@@ -139,5 +158,16 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
         seen.superseded = true;
         if (filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
             filecommit::DropRecord(dirFd, folder, record.entries, record.name);
+    }
+}
+
+void filecommit::RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept)
+{
+    std::vector<std::string> names;
+    if (!platform::NamesInFolder(dirFd, names))
+        return;
+    for (const std::string& name : names) {
+        if (platform::IsOwnFileName(name, platform::kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
+            RemoveIfDead(dirFd, name);
     }
 }

@@ -11,10 +11,19 @@
 
 namespace filecommit {
 
-// Makes the sweep of dead temporary files (platform/TempFiles.h) spare the temporary files and
-// kept copies the records of a folder name, and everything while a record cannot be read: they
-// are the only copy of a set's text until the record is finished or retired.
-void KeepRecordsFiles();
+// The temporary files and kept copies the records of the folder `dirFd` name, which the sweep of
+// dead temporary files (RemoveDeadTemps) must spare: they are the only copy of a set's text
+// until the record is finished or retired. False while a record cannot be read: nothing may be
+// swept then.
+bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
+
+// Removes from the folder `dirFd` the temporary files of saves that died (platform/TempFiles.h):
+// regular files of the temporary name whose lock is free, except those named in `kept` (still
+// needed though no save holds them). A link, a pipe, a device or a folder of that name is never
+// opened or followed. Only a commit sweeps, under the folder's commit lock: a sweep outside it
+// could take the files of another program's commit for dead ones between its record and its
+// renames.
+void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
 // Whether a record may act now (if only by dropping itself): only then does a load take the
 // folder's commit lock.

@@ -198,10 +198,11 @@ CString NotOfKindText(const CString& path, const char* kind)
 }
 
 TestFileResult ReadTestOfKind(const CString& path, int version, const TestKindShape& own,
-                              const std::function<bool(CStdioFile&)>& read, CantOpenTold cantOpen)
+                              const std::function<bool(CStdioFile&)>& read, CantOpenTold cantOpen,
+                              const filecommit::LoadedSet* load)
 {
     // One open for the check and the read: the file is judged by the bytes the reader takes, and
-    // what is shown on opening it (a backup left by an interrupted save) is shown once.
+    // what reading it tells (that an interrupted save left files of two saves) is told once.
     bool refused = false;
     bool done = false;
     CFileException error;
@@ -218,7 +219,7 @@ TestFileResult ReadTestOfKind(const CString& path, int version, const TestKindSh
             file.SeekToBegin();
             done = read(file);
         },
-        &error);
+        &error, load);
     if (!opened)
         return cantOpen == CantOpenTold::InResult
                    ? TestFileResult::Failure(CString("File ") + PathForMessage(path) + " cannot open")

@@ -10,8 +10,12 @@
 #include <memory>
 #include <vector>
 
+class CFileSet;
 class CHighSpeedVideoData;
 class CStdioFile;
+namespace filecommit {
+class LoadedSet;
+}
 struct CurveCheckMembers;
 
 struct TestFileResult {
@@ -37,10 +41,13 @@ public:
     // The kind as the messages name it ("Vehicle").
     virtual const char* KindName() const = 0;
 
-    virtual TestFileResult ReadTest(const CString& path) = 0;
-    virtual TestFileResult ReadVersion4(const CString& path) = 0;
-    virtual TestFileResult WriteTest(const CString& path) = 0;
-    virtual TestFileResult WriteReport(const CString& path) = 0;
+    // A read takes the bytes `load` read of the file where it read them (a load's set read as one);
+    // else the file is read as a set of one. A write goes into `set`, put in place by its commit;
+    // else it is a set of one, committed at once.
+    virtual TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) = 0;
+    virtual TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) = 0;
+    virtual TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) = 0;
+    virtual TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) = 0;
     // GR file `n` ('1' .. '9', 'y', 'z') merged into the test held; the record count it brings
     // becomes the test's.
     virtual TestFileResult ImportGR(char n, const CString& path) = 0;
@@ -125,7 +132,9 @@ CString NotOfKindText(const CString& path, const char* kind);
 //   none of whose kind's sections holds a record line is refused too, whatever its markers say;
 // - the version letter is taken by VersionLetter, as the readers take it.
 // A refused file gives "File <path> is not a <kind> test." Otherwise `read` reads the same open
-// file from its beginning, and its result is the read's.
+// file from its beginning, and its result is the read's. The bytes are those `load` read, where
+// it read the file (ReadWholeFile).
 TestFileResult ReadTestOfKind(const CString& path, int version, const TestKindShape& own,
                               const std::function<bool(CStdioFile&)>& read,
-                              CantOpenTold cantOpen = CantOpenTold::InBox);
+                              CantOpenTold cantOpen = CantOpenTold::InBox,
+                              const filecommit::LoadedSet* load = nullptr);

@@ -26,6 +26,8 @@ bool TellLoaded(const filecommit::LoadOutcome& outcome)
 {
     for (const filecommit::Notice& notice : outcome.told)
         ShowNotice(notice);
+    if (const CString warning = outcome.Warning(); !warning.IsEmpty())
+        ShowNotice({filecommit::Notice::Box::Warning, warning});
     return outcome.loaded;
 }
 
@@ -37,48 +39,39 @@ CString DateCommentLine()
     return line;
 }
 
-bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>& body)
+bool WriteWholeFile(const CString& path, const std::function<void(CStdioFile&)>& body, CFileSet* set)
 {
+    if (set)
+        return set->Write(path, body);
     // A file written alone is a set of one, committed at once: one commit, one record and one
     // judge for every write.
-    std::optional<CFileSet> alone;
-    if (!CFileSet::Current())
-        alone.emplace();
-    CFileSet& set = *CFileSet::Current();
-    if (!set.Failure().IsEmpty())
-        return false; // the set stops at its first failure, which its owner tells
-    CStdioFile file;
-    CFileException error;
-    bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    if (written) {
-        body(file);
-        written = file.Close();
-        error.m_cause = file.GetLastCause();
-    }
-    if (!written)
-        CFileSet::NoteFailure(path, error);
-    if (!alone)
-        return written;
-    if (alone->Commit()) {
-        if (!alone->Warning().IsEmpty())
-            MessageBoxA(nullptr, alone->Warning(), "Warning", MB_OK | MB_ICONWARNING);
+    CFileSet alone;
+    alone.Write(path, body);
+    return CommitAlone(alone, path);
+}
+
+bool CommitAlone(CFileSet& alone, const CString& path)
+{
+    if (alone.Commit()) {
+        if (!alone.Warning().IsEmpty())
+            MessageBoxA(nullptr, alone.Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return true;
     }
     // A file saved alone tells its own failure; one that does not name the file (a busy folder,
     // files changed by another program) says which file was not saved.
-    CString text = alone->Failure();
-    if (!alone->FailureNamesAFile())
+    CString text = alone.Failure();
+    if (!alone.FailureNamesAFile())
         text += "The file " + PathForMessage(path) + " was not saved.";
     MessageBoxA(nullptr, text, "Error", MB_OK);
     return false;
 }
 
 bool ReadWholeFile(const CString& path, bool showError, const std::function<void(CStdioFile&)>& body,
-                   CFileException* error)
+                   CFileException* error, const filecommit::LoadedSet* load)
 {
     // Within a load its set was read already; any other file is read as a set of one.
     std::optional<filecommit::LoadedSet> alone;
-    const filecommit::LoadedFile* loaded = filecommit::LoadedSet::Find(path);
+    const filecommit::LoadedFile* loaded = load ? load->Find(path) : nullptr;
     if (!loaded) {
         alone.emplace();
         TellLoaded(alone->Read({path}, false));

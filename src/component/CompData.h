@@ -31,10 +31,10 @@ class CCompData : public CHighSpeedVideoData,
 public:
     // The test file as the sheets see it.
     const char* KindName() const override { return "Component"; }
-    TestFileResult ReadTest(const CString& path) override;
-    TestFileResult ReadVersion4(const CString& path) override;
-    TestFileResult WriteTest(const CString& path) override;
-    TestFileResult WriteReport(const CString& path) override;
+    TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) override;
+    TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) override;
     TestFileResult ImportGR(char n, const CString& path) override;
     CHighSpeedVideoData* Cameras() override { return this; }
     CurveCheckMembers* CurveCheck() override { return this; }
@@ -160,7 +160,7 @@ private:
     template <class Other> void Transfer(Other&& other);
     // The file operations behind the interface above, with their own result codes.
     // Test file (.mv5): 1 after the whole file was written and put in place, 0 on failure.
-    int WriteMV5File(CString path);
+    int WriteMV5File(CString path, CFileSet* set = nullptr);
     void WriteTestSection(CStdioFile& file);
     void WriteVehicleSection(CStdioFile& file);
     void WriteRolloverSection(CStdioFile& file);
@@ -180,7 +180,7 @@ private:
     void ReadConfigurationSection(CStdioFile& file, int version);
     void ReadInstrumentationSection(CStdioFile& file, int version);
     // Report (.mvr).
-    int WriteReportFile(const CString& path);
+    int WriteReportFile(const CString& path, CFileSet* set = nullptr);
     void ReportVehicles(CStdioFile& file);
     // GR files of the older generation: nonzero when imported; GR9 gives the component lines
     // stored, which ImportGR makes the component count.

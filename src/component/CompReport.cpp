@@ -40,7 +40,7 @@ const FileSection<D> kTailReport[] = {
 
 } // namespace
 
-int CCompData::WriteReportFile(const CString& path)
+int CCompData::WriteReportFile(const CString& path, CFileSet* set)
 {
     const bool written = WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(ReportFileHead());
@@ -53,7 +53,7 @@ int CCompData::WriteReportFile(const CString& path)
         }
         ReportSections<D>(*this, file, kTailReport);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
     return written ? 1 : 0;
 }
 

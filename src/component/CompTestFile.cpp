@@ -69,7 +69,7 @@ const bool kShapeKnown = RegisterTestKind(ComponentShape);
 
 } // namespace
 
-int CCompData::WriteMV5File(CString path)
+int CCompData::WriteMV5File(CString path, CFileSet* set)
 {
     const bool written = WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(TestFileHead("Component", !m_vCurveErrors.empty()));
@@ -80,7 +80,7 @@ int CCompData::WriteMV5File(CString path)
         WriteConfigurationSection(file);
         WriteInstrumentationSection(file);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
     return written ? 1 : 0;
 }
 
@@ -233,16 +233,26 @@ void CCompData::ReadInstrumentationSection(CStdioFile& file, int version)
     m_nInstRecordCount = stored;
 }
 
-TestFileResult CCompData::ReadTest(const CString& path)
+TestFileResult CCompData::ReadTest(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 5, ComponentShape(), [this](CStdioFile& file) { return ReadMV5File(file) != 0; });
+    return ReadTestOfKind(
+        path, 5, ComponentShape(), [this](CStdioFile& file) { return ReadMV5File(file) != 0; },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CCompData::ReadVersion4(const CString& path)
+TestFileResult CCompData::ReadVersion4(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 4, ComponentShape(), [this](CStdioFile& file) { return ReadMV4File(file) != 0; });
+    return ReadTestOfKind(
+        path, 4, ComponentShape(), [this](CStdioFile& file) { return ReadMV4File(file) != 0; },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CCompData::WriteTest(const CString& path) { return TestFileResult::Of(WriteMV5File(path) != 0); }
+TestFileResult CCompData::WriteTest(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteMV5File(path, set) != 0);
+}
 
-TestFileResult CCompData::WriteReport(const CString& path) { return TestFileResult::Of(WriteReportFile(path) != 0); }
+TestFileResult CCompData::WriteReport(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteReportFile(path, set) != 0);
+}

@@ -305,7 +305,7 @@ std::string CTcaData::FormatRolloverSection()
 
 std::string CTcaData::FormatInstSection() { return FormatList(kMarkers[kTcaInst], m_InstRecords, kInstFields); }
 
-bool CTcaData::WriteFile(const std::string& path)
+bool CTcaData::WriteFile(const std::string& path, CFileSet* set)
 {
     if (!m_pTestRecord)
         m_pTestRecord = std::make_unique<TcaTestRecord>();
@@ -324,7 +324,7 @@ bool CTcaData::WriteFile(const std::string& path)
     text += FormatRolloverSection();
     text += FormatInstSection();
     text += "----- END -----";
-    return WriteWholeFile(CString(path), [&text](CStdioFile& file) { file.WriteString(CString(text)); });
+    return WriteWholeFile(CString(path), [&text](CStdioFile& file) { file.WriteString(CString(text)); }, set);
 }
 
 // ---- reading ----
@@ -531,11 +531,12 @@ bool CTcaData::ReadInstSection()
     return bad.line < 0;
 }
 
-TestFileResult CTcaData::ReadTest(const CString& path)
+TestFileResult CTcaData::ReadTest(const CString& path, const filecommit::LoadedSet* load)
 {
     // Another kind's test is refused as such, not by the count of its TEST line's separators.
     TestFileResult read = ReadTestOfKind(
-        path, 5, CrashAvoidanceShape(), [this](CStdioFile& file) { return ReadFile(file); }, CantOpenTold::InResult);
+        path, 5, CrashAvoidanceShape(), [this](CStdioFile& file) { return ReadFile(file); },
+        CantOpenTold::InResult, load);
     if (read) {
         m_strFileName = path.str();
         if (m_pTestRecord)
@@ -552,10 +553,19 @@ TestFileResult CTcaData::ReadTest(const CString& path)
     return TestFileResult::Failure(CString(text));
 }
 
-TestFileResult CTcaData::ReadVersion4(const CString& /*path*/) { return NotOffered(KindName(), "version-4 file"); }
+TestFileResult CTcaData::ReadVersion4(const CString& /*path*/, const filecommit::LoadedSet* /*load*/)
+{
+    return NotOffered(KindName(), "version-4 file");
+}
 
-TestFileResult CTcaData::WriteTest(const CString& path) { return TestFileResult::Of(WriteFile(path.str())); }
+TestFileResult CTcaData::WriteTest(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteFile(path.str(), set));
+}
 
-TestFileResult CTcaData::WriteReport(const CString& /*path*/) { return NotOffered(KindName(), "report"); }
+TestFileResult CTcaData::WriteReport(const CString& /*path*/, CFileSet* /*set*/)
+{
+    return NotOffered(KindName(), "report");
+}
 
 TestFileResult CTcaData::ImportGR(char /*n*/, const CString& /*path*/) { return NotOffered(KindName(), "GR file"); }

@@ -177,10 +177,10 @@ public:
     // read says "File <path> cannot open", the reader's texts (the first alone and each further
     // one followed by a line break), or that the file holds no crash-avoidance test.
     const char* KindName() const override { return "Crash Avoidance"; }
-    TestFileResult ReadTest(const CString& path) override;
-    TestFileResult ReadVersion4(const CString& path) override;
-    TestFileResult WriteTest(const CString& path) override;
-    TestFileResult WriteReport(const CString& path) override;
+    TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) override;
+    TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) override;
     TestFileResult ImportGR(char n, const CString& path) override;
     // A new test object (the test held does not copy); CopyTest gives none.
     std::unique_ptr<ITestFile> NewTestToRead() const override { return std::make_unique<CTcaData>(); }
@@ -222,7 +222,7 @@ private:
     bool ReadFile(CStdioFile& file);
     // The file written at `path` as it stands (the sheet has given it its extension). A file that
     // cannot be written is reported and gives false, leaving an older file of that name as it was.
-    bool WriteFile(const std::string& path);
+    bool WriteFile(const std::string& path, CFileSet* set = nullptr);
     // The section texts as written, each with its marker; empty when the section is left out.
     // Each trims (and makes safe for the file) the records it writes, in memory too.
     std::string FormatTestSection();

@@ -44,17 +44,6 @@ void platform::SyncFolder(int dirFd, const std::string& folder)
     ::fsync(dirFd);
 }
 
-void platform::SyncFolderOf(const std::string& path)
-{
-    const int fd = OpenFolder(ParentFolder(path));
-    if (fd < 0) {
-        FileStepFault(FileStep::FolderSync, path);
-        return;
-    }
-    SyncFolder(fd, path);
-    ::close(fd);
-}
-
 int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

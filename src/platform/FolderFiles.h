@@ -3,8 +3,8 @@
 // could be swapped for a link between a look and an act. Nothing here follows a link at the name
 // it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
 //
-// The steps of a save call the step hook first, so that tests fail a step or kill the program at
-// it.
+// The write, sync and folder sync steps call the step hook first, so that tests fail a step or
+// kill the program at it.
 
 #include <cstdio>
 #include <functional>
@@ -17,8 +17,8 @@ struct stat;
 
 namespace platform {
 
-// The steps of a save, for tests that fail one or kill the program at one.
-enum class FileStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack };
+// The steps the hook is called at, for tests that fail one or kill the program at one.
+enum class FileStep { Write, Sync, FolderSync };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
@@ -30,8 +30,6 @@ int FileStepFault(FileStep step, const std::string& path);
 int OpenFolder(const std::string& folder);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
 void SyncFolder(int dirFd, const std::string& folder);
-// Syncs the folder that holds `path`.
-void SyncFolderOf(const std::string& path);
 
 // A new file named `prefix` and six letters or digits in the folder `dirFd`, the user's alone
 // and locked (flock) for as long as the descriptor is open: its descriptor and `name`, or -1 with

@@ -18,9 +18,6 @@ using platform::FileStep;
 
 namespace {
 
-// What collects the files this thread writes, while a set of them lives.
-thread_local platform::FileCollector t_collector;
-
 bool IsDirectory(const std::string& path)
 {
     struct stat st {};
@@ -79,7 +76,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const
     m_content.clear();
     m_pos = 0;
     m_writeFailed = false;
-    m_heldInPlace = false;
+    m_existed = false;
     m_lastCause = CFileException::none;
     const int err = m_path.IsEmpty() ? ENOENT
                     : (flags & (modeWrite | modeReadWrite)) != 0 ? OpenForWrite()
@@ -162,10 +159,8 @@ int CStdioFile::OpenForWrite()
         return EACCES;
     m_target = target;
     m_inPlace = false;
-    // A set sweeps its folders as it commits, under their commit lock: a sweep outside it could
-    // take the files of another program's commit for dead ones between its record and its renames.
-    if (!t_collector)
-        platform::RemoveDeadTemps(folder);
+    m_existed = exists;
+    m_was = st;
 
     // A short temporary name, so that a name near the length limit can still be saved.
     std::string temp;
@@ -176,34 +171,6 @@ int CStdioFile::OpenForWrite()
         if (!exists)
             return err;
         return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
-    }
-    if (exists) {
-        ::fchmod(fd, st.st_mode & 07777);
-        // The owner and group stay as they were where the program may set them; where it may
-        // not, or where other names (hard links) share the file, a new file would change what
-        // the user sees, so the file is written in place.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        struct stat made {};
-        const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
-                          (made.st_mode & 07777) == (st.st_mode & 07777);
-        if (!same || st.st_nlink > 1) {
-            if (t_collector) {
-                // A file of a set keeps the new text in its temporary file, the user's alone,
-                // and its set copies it over the file's own bytes with the rest of the set.
-                ::fchown(fd, ::geteuid(), ::getegid());
-                ::fchmod(fd, 0600);
-                m_heldInPlace = true;
-            } else {
-                ::unlink(temp.c_str());
-                ::close(fd);
-                return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
-            }
-        }
-    } else if (!t_collector) {
-        // A new file of a set stays the user's alone until its commit puts it in place: a commit
-        // record acts on no file that others may write.
-        ::fchmod(fd, platform::NewFileMode());
     }
     m_out = ::fdopen(fd, "wb");
     if (!m_out) {
@@ -317,35 +284,21 @@ bool CStdioFile::Close()
         ok = false;
         err = errno;
     }
-    // A file of a set waits, synced and locked, until the set puts all of its files in place.
-    if (ok && t_collector) {
-        t_collector({m_out, m_tempPath, m_target, m_path, m_heldInPlace});
+    // The file waits, synced and locked, until it is put in place with the rest of its set.
+    if (ok) {
+        m_held = m_out;
         m_out = nullptr;
-        m_tempPath.clear();
         return true;
     }
-    // Renamed while its lock is held, so that no other save takes it for a dead one's. Once its
-    // bytes are synced, closing it can lose nothing.
-    if (ok && (err = platform::FileStepFault(FileStep::Rename, m_target)) != 0)
-        ok = false;
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (ok)
-        platform::SyncFolderOf(m_target);
-    else
-        ::unlink(m_tempPath.c_str());
+    ::unlink(m_tempPath.c_str());
     std::fclose(m_out);
     m_out = nullptr;
-    if (!ok) {
-        if (err)
-            m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
-        if (m_lastCause == CFileException::none)
-            m_lastCause = CFileException::hardIO;
-    }
+    if (err)
+        m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
+    if (m_lastCause == CFileException::none)
+        m_lastCause = CFileException::hardIO;
     m_tempPath.clear();
-    return ok;
+    return false;
 }
 
 bool CStdioFile::CloseInPlace()
@@ -381,11 +334,13 @@ void CStdioFile::Abort()
         m_inPlace = false;
         std::string().swap(m_newBytes);
     }
-    if (m_out) {
-        ::unlink(m_tempPath.c_str());
-        std::fclose(m_out);
-        m_out = nullptr;
-        m_tempPath.clear();
+    for (std::FILE** out : {&m_out, &m_held}) {
+        if (*out) {
+            ::unlink(m_tempPath.c_str());
+            std::fclose(*out);
+            *out = nullptr;
+            m_tempPath.clear();
+        }
     }
     m_reading = false;
     m_content.clear();
@@ -407,16 +362,10 @@ CString CantOpenFileText(const char* path, const CFileException& error)
     return text;
 }
 
-platform::FileCollector platform::SetFileCollector(FileCollector collector)
+platform::WrittenFile CStdioFile::TakeHeld()
 {
-    FileCollector previous = std::move(t_collector);
-    t_collector = std::move(collector);
-    return previous;
-}
-
-unsigned platform::NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_existed, m_was};
+    m_held = nullptr;
+    m_tempPath.clear();
+    return held;
 }

@@ -1,44 +1,45 @@
 #pragma once
 // Text files as the program's files are stored: written lines end in CR LF. Reading drops each
 // line end: an LF with the CRs right before it, and, only in a file that holds no LF at all, a
-// lone CR too; in every other file a lone CR stays in its line. A written file replaces the old
-// one whole or not at all, also when the program is killed or the machine stops: the text goes to
-// a temporary file beside it (".mv-" and six letters, locked while its save lives), synced, which
-// Close() renames into place only when every byte was written; the folder is synced after. Every
-// save removes from its folder the temporary files of saves that died (their lock is free).
+// lone CR too; in every other file a lone CR stays in its line. A written file's text goes to a
+// temporary file beside the file it is for (".mv-" and six letters, the user's alone and locked
+// while it lives), synced at Close(), which leaves it there, still locked: TakeHeld() hands it to
+// whoever puts it in place. Where the folder lets no new file be made, there is no temporary
+// file: Close() writes the file over, its old text put back if the new one cannot all be written,
+// unguarded against a crash.
 //
-// A symbolic link is followed: the file it names is replaced, in its own folder, and keeps its
-// mode, owner and group. Where a new file could not keep them (another user's file) or where the
-// file has other names (hard links, which a replacement would part from it), the file is written
-// in place instead: within a set its new text waits in the temporary file, for the set to copy
-// over the file's own bytes as it commits (the set keeps the old text meanwhile). Where the folder
-// lets no new file be made, there is no temporary file and no copy: the file is written over, its
-// old text put back if the new one cannot all be written, unguarded against a crash. A pipe,
-// device or folder at the path is refused.
-//
-// While a collector lives (a set of files, common/SetCommit.h), Close() hands it each file written,
-// synced and still locked under its temporary name, instead of putting it in place. The temporary
-// files a set still needs after its program died are spared by the sweep, which asks the set
-// (platform/TempFiles.h); a set sweeps its folders itself as it commits, and a file written with
-// no collector sweeps its own folder.
+// A symbolic link is followed to the file it names, in its own folder. A pipe, device or folder at
+// the path is refused.
 
 #include "platform/CString.h"
 #include "platform/FolderFiles.h"
 
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct stat;
 namespace platform {
 class MessageCap;
 }
 
 using UINT = unsigned int;
 using BOOL = int;
+
+namespace platform {
+// A file written and synced under its temporary name, waiting to be put in place.
+struct WrittenFile {
+    std::FILE* out;     // open: its lock holds until it is put in place
+    std::string temp;   // the temporary file, beside the target
+    std::string target; // the file to replace, links followed
+    CString path;       // as the caller named it
+    bool existed;       // whether the target stood when the file was opened
+    struct stat was;    // the target then, where it stood
+};
+} // namespace platform
 
 class CFileException {
 public:
@@ -95,9 +96,9 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
 
     // Opens for reading (the whole file is taken in at once, or `content` taken as its bytes where
-    // they were read already) or for writing (modeCreate | modeWrite). On failure fills `error`
-    // with the cause code and returns FALSE. While a file is open for reading, the problems shown
-    // about it are capped (platform::MessageCap).
+    // they were read already) or for writing (modeCreate | modeWrite: to be held once closed,
+    // TakeHeld). On failure fills `error` with the cause code and returns FALSE. While a file is
+    // open for reading, the problems shown about it are capped (platform::MessageCap).
     BOOL Open(const char* path, UINT flags, CFileException* error = nullptr, const std::string* content = nullptr);
 
     // Next line without its line end; FALSE at the end of the file.
@@ -109,13 +110,17 @@ public:
     void WriteString(const char* text);
     void WriteString(const CString& text);
 
-    // Ends the file. For a written file: true only when all text reached the disk and the file
-    // stands under its name; on false the previous file, if any, is untouched.
+    // Ends the file. For a written file: true only when all text reached the disk, under its
+    // temporary name (or, where there is none, over the file itself); on false the previous file,
+    // if any, is untouched.
     bool Close();
     // Drops a written file without touching the previous one.
     void Abort();
+    // After a Close() that gave true of a written file: the file, for the caller to put in place
+    // (no `out` where it was written over); it is the caller's from now on.
+    platform::WrittenFile TakeHeld();
 
-    bool IsOpen() const { return m_reading || m_out != nullptr || m_inPlace; }
+    bool IsOpen() const { return m_reading || m_out != nullptr || m_inPlace || m_held != nullptr; }
     // The cause code of the last failure (open, write or close).
     int GetLastCause() const { return m_lastCause; }
 
@@ -148,31 +153,16 @@ private:
     int m_inPlaceFd = -1;
     std::string m_newBytes; // in place: what the file is to hold
     bool m_writeFailed = false;
-    bool m_heldInPlace = false; // for a set: its temporary file is to be copied over the target
+    bool m_existed = false;
+    struct stat m_was {};
+    std::FILE* m_held = nullptr; // closed and held: waiting for TakeHeld()
     int m_lastCause = CFileException::none;
 };
 
 namespace platform {
-// A file written and synced under its temporary name, waiting to be put in place with the other
-// files of its set (common/SetCommit.h).
-struct WrittenFile {
-    std::FILE* out;     // open: its lock holds until it is put in place
-    std::string temp;   // the temporary file, beside the target
-    std::string target; // the file to replace, links followed
-    CString path;       // as the caller named it
-    bool inPlace;       // its bytes go over the target's own (other names or another owner)
-};
-// What takes the files this thread writes instead of putting them in place at Close().
-using FileCollector = std::function<void(WrittenFile file)>;
-// Sets this thread's collector (none: files are put in place at Close()); the previous one.
-FileCollector SetFileCollector(FileCollector collector);
-
 // The whole of the plain file `path` (links followed) as a reader takes it: 0, or the errno
 // (ENODEV for a folder, pipe or device; EFBIG past CStdioFile::kMaxReadSize).
 int ReadFileBytes(const std::string& path, std::string& bytes);
-
-// The mode of a new file: read and write for all less the umask.
-unsigned NewFileMode();
 } // namespace platform
 
 // "Can't open file %s, error = %u\n": what every reader and writer of the test-file family tells

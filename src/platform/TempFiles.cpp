@@ -5,36 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kSuffixLength = 6;
-
-platform::TempKeeper& Keeper()
-{
-    static platform::TempKeeper keeper;
-    return keeper;
-}
-
-// Removes `name` if it is a regular file whose lock is free, and only the file that was locked.
-void RemoveIfDead(int dirFd, const std::string& name)
-{
-    struct stat named {};
-    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
-        return; // not even opened: a device may act on an open
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {}, still {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == still.st_dev &&
-        opened.st_ino == still.st_ino)
-        ::unlinkat(dirFd, name.c_str(), 0);
-    ::close(fd);
-}
 
 } // namespace
 
@@ -60,21 +36,4 @@ int platform::MakeLockedTemp(const std::string& folder, std::string& path)
         path = folder + "/" + name;
     errno = err;
     return fd;
-}
-
-void platform::SetTempKeeper(TempKeeper keeper) { Keeper() = std::move(keeper); }
-
-void platform::RemoveDeadTemps(const std::string& folder)
-{
-    const int dirFd = OpenFolder(folder);
-    if (dirFd < 0)
-        return;
-    std::vector<std::string> names, kept;
-    if (NamesInFolder(dirFd, names) && (!Keeper() || Keeper()(dirFd, kept))) {
-        for (const std::string& name : names) {
-            if (IsOwnFileName(name, kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
-                RemoveIfDead(dirFd, name);
-        }
-    }
-    ::close(dirFd);
 }

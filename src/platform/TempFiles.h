@@ -1,14 +1,10 @@
 #pragma once
 // The program's hidden files: a prefix and six letters or digits beside the file they serve. A
 // save writes its text to ".mv-" and six letters, and holds an exclusive flock on it for as long
-// as it lives; a save that was killed leaves the file with its lock free, which is how a later
-// save knows it may remove it. Files that stay needed after their save has ended (a set's, until
-// its commit is finished) are spared by the one who keeps them: the sweep asks it.
+// as it lives; a save that was killed leaves the file with its lock free.
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -19,16 +15,5 @@ bool IsOwnFileName(std::string_view name, std::string_view prefix);
 // A new temporary file in `folder`, the user's alone and locked; its descriptor (its path in
 // `path`), or -1 with errno.
 int MakeLockedTemp(const std::string& folder, std::string& path);
-
-// Which temporary names of the folder `dirFd` are still needed though no save holds them: false
-// when that cannot be told (nothing is removed then).
-using TempKeeper = std::function<bool(int dirFd, std::vector<std::string>& kept)>;
-// Sets the one keeper the sweep asks (none: every dead temporary file goes).
-void SetTempKeeper(TempKeeper keeper);
-
-// Removes from `folder` the temporary files of saves that died: regular files of the temporary
-// name whose lock is free, unless the keeper keeps them. A link, a pipe, a device or a folder of
-// that name is never opened or followed.
-void RemoveDeadTemps(const std::string& folder);
 
 } // namespace platform

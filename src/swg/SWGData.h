@@ -20,10 +20,10 @@ public:
 
     // The test file as the sheets see it.
     const char* KindName() const override { return "SWG"; }
-    TestFileResult ReadTest(const CString& path) override;
-    TestFileResult ReadVersion4(const CString& path) override;
-    TestFileResult WriteTest(const CString& path) override;
-    TestFileResult WriteReport(const CString& path) override;
+    TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) override;
+    TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) override;
     TestFileResult ImportGR(char n, const CString& path) override;
     CHighSpeedVideoData* Cameras() override { return this; }
     // A copy to read a new test into: ClearTest, and no camera.
@@ -84,13 +84,13 @@ private:
     // The file operations behind the interface above, with their own result codes.
     // Test file: version 5 written and read, version 4 read. 1 when the file was written (read),
     // 0 when it could not be written.
-    int WriteTestFile(CString path);
+    int WriteTestFile(CString path, CFileSet* set = nullptr);
     int ReadTestFileV5(CStdioFile& file);
     int ReadTestFileV4(CStdioFile& file);
     void ReadTestSection(CStdioFile& file, int version);
     void ReadInstrumentationSection(CStdioFile& file, int version);
     // Report (.mvr): 1 when written.
-    int WriteReportFile(CString path);
+    int WriteReportFile(CString path, CFileSet* set = nullptr);
     // GR files of the older generation: 1 when the test record was imported; the GR5 import
     // gives the number of the highest curve imported, 0 on failure.
     int ReadGR1File(CString path);

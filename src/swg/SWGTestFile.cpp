@@ -50,22 +50,22 @@ const bool kShapeKnown = RegisterTestKind(SwgShape);
 
 } // namespace
 
-int CSWGData::WriteTestFile(CString path)
+int CSWGData::WriteTestFile(CString path, CFileSet* set)
 {
     return WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(TestFileHead());
         WriteSections(*this, file, SwgFileSections());
         file.WriteString("----- END -----\n");
-    }) ? 1 : 0;
+    }, set) ? 1 : 0;
 }
 
-int CSWGData::WriteReportFile(CString path)
+int CSWGData::WriteReportFile(CString path, CFileSet* set)
 {
     return WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(ReportFileHead());
         ReportSections(*this, file, SwgFileSections());
         file.WriteString("----- END -----\n");
-    }) ? 1 : 0;
+    }, set) ? 1 : 0;
 }
 
 int CSWGData::ReadTestFileV5(CStdioFile& file) { return ReadFileOfVersion(file, 5); }
@@ -127,16 +127,24 @@ void CSWGData::ReadInstrumentationSection(CStdioFile& file, int version)
     }
 }
 
-TestFileResult CSWGData::ReadTest(const CString& path)
+TestFileResult CSWGData::ReadTest(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 5, SwgShape(), [this](CStdioFile& file) { return ReadTestFileV5(file) != 0; });
+    return ReadTestOfKind(
+        path, 5, SwgShape(), [this](CStdioFile& file) { return ReadTestFileV5(file) != 0; }, CantOpenTold::InBox, load);
 }
 
-TestFileResult CSWGData::ReadVersion4(const CString& path)
+TestFileResult CSWGData::ReadVersion4(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 4, SwgShape(), [this](CStdioFile& file) { return ReadTestFileV4(file) != 0; });
+    return ReadTestOfKind(
+        path, 4, SwgShape(), [this](CStdioFile& file) { return ReadTestFileV4(file) != 0; }, CantOpenTold::InBox, load);
 }
 
-TestFileResult CSWGData::WriteTest(const CString& path) { return TestFileResult::Of(WriteTestFile(path) != 0); }
+TestFileResult CSWGData::WriteTest(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteTestFile(path, set) != 0);
+}
 
-TestFileResult CSWGData::WriteReport(const CString& path) { return TestFileResult::Of(WriteReportFile(path) != 0); }
+TestFileResult CSWGData::WriteReport(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteReportFile(path, set) != 0);
+}

@@ -71,19 +71,31 @@ int CIntrusionData::PointCount() const
 
 const CompanionFormat<D>& CIntrusionData::Format() { return kFormat; }
 
-bool CIntrusionData::LoadIntrusionFile(const CString& path, bool showError)
+bool CIntrusionData::LoadIntrusionFile(const CString& path, bool showError, const filecommit::LoadedSet* load)
 {
-    return ReadCompanion(path, showError, [this](int n) {
-        // The file's points replace those held: a shorter file must not leave old points behind,
-        // and a file without points takes none away.
-        if (n == 1)
-            ResetIntrusion();
-        m_arrRecordIndex.SetAtGrow(n, IntToCString(n));
-    });
+    return ReadCompanion(
+        path, showError,
+        [this](int n) {
+            // The file's points replace those held: a shorter file must not leave old points
+            // behind, and a file without points takes none away.
+            if (n == 1)
+                ResetIntrusion();
+            m_arrRecordIndex.SetAtGrow(n, IntToCString(n));
+        },
+        load);
 }
 
-bool CIntrusionData::SaveIntrusionData(const CString& path) { return WriteCompanion(path, false, HasIntrusion()); }
+bool CIntrusionData::SaveIntrusionData(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, false, HasIntrusion(), set);
+}
 
-bool CIntrusionData::SaveIntrusionCompanion(const CString& path) { return WriteCompanion(path, false); }
+bool CIntrusionData::SaveIntrusionCompanion(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, false, true, set);
+}
 
-bool CIntrusionData::SaveIntrusionReport(const CString& path) { return WriteCompanion(path, true, HasIntrusion()); }
+bool CIntrusionData::SaveIntrusionReport(const CString& path, CFileSet* set)
+{
+    return WriteCompanion(path, true, HasIntrusion(), set);
+}

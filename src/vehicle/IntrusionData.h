@@ -18,12 +18,12 @@ public:
 
     // The file's points in place of those held; a file without points takes none away. The
     // test reference is that of the file's points.
-    bool LoadIntrusionFile(const CString& path, bool showError);
-    bool SaveIntrusionData(const CString& path);
+    bool LoadIntrusionFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
+    bool SaveIntrusionData(const CString& path, CFileSet* set = nullptr);
     // The companion of a saved test: written also without a point (an empty section), so that
     // an older file of the same name never brings back points the user deleted.
-    bool SaveIntrusionCompanion(const CString& path);
-    bool SaveIntrusionReport(const CString& path);
+    bool SaveIntrusionCompanion(const CString& path, CFileSet* set = nullptr);
+    bool SaveIntrusionReport(const CString& path, CFileSet* set = nullptr);
 
     static const CompanionFormat<CIntrusionData>& Format();
 

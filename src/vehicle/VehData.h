@@ -29,15 +29,15 @@ public:
 
     // The test file as the sheets see it.
     const char* KindName() const override { return "Vehicle"; }
-    TestFileResult ReadTest(const CString& path) override;
-    TestFileResult ReadVersion4(const CString& path) override;
-    TestFileResult WriteTest(const CString& path) override;
-    TestFileResult WriteReport(const CString& path) override;
+    TestFileResult ReadTest(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult ReadVersion4(const CString& path, const filecommit::LoadedSet* load = nullptr) override;
+    TestFileResult WriteTest(const CString& path, CFileSet* set = nullptr) override;
+    TestFileResult WriteReport(const CString& path, CFileSet* set = nullptr) override;
     TestFileResult ImportGR(char n, const CString& path) override;
     CHighSpeedVideoData* Cameras() override { return this; }
     CurveCheckMembers* CurveCheck() override { return this; }
     // The intrusion points of an .ip5 file; the test reference, when the test has none, is theirs.
-    bool ReadIntrusionCompanion(const CString& path, bool showError);
+    bool ReadIntrusionCompanion(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     // A copy to read a new test into: ClearTest.
     void ClearForRead() { ClearTest(); }
 
@@ -251,7 +251,7 @@ public:
 private:
     // The file operations behind the interface above, with their own result codes.
     // Test file (.mv5): 1 after the whole file was written and put in place, 0 on failure.
-    int WriteTestFile(CString path);
+    int WriteTestFile(CString path, CFileSet* set = nullptr);
     // Version 5 (.mv5) and version 4 (.mv4) test files, from the open file (opened and judged by
     // ReadTestOfKind): version 5 gives 0 when its TEST line is missing or refused, version 4 1.
     int ReadTestFile(CStdioFile& file);
@@ -267,7 +267,7 @@ private:
     short ReadGR4File(CString path);
     int ReadGR5File(CString path);
     // Report (.mvr).
-    int WriteReportFile(const CString& path);
+    int WriteReportFile(const CString& path, CFileSet* set = nullptr);
 
     // After a read or an import: counts within what the arrays can hold, every array of a group
     // at least count + 1 long.

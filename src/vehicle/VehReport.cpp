@@ -31,12 +31,12 @@ const FileSection<CVehData> kReportSections[] = {
 
 } // namespace
 
-int CVehData::WriteReportFile(const CString& path)
+int CVehData::WriteReportFile(const CString& path, CFileSet* set)
 {
     const bool written = WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(ReportFileHead());
         ReportSections<CVehData>(*this, file, kReportSections);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
     return written ? 1 : 0;
 }

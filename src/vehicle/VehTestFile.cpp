@@ -54,7 +54,7 @@ const bool kShapeKnown = RegisterTestKind(VehicleShape);
 
 } // namespace
 
-int CVehData::WriteTestFile(CString path)
+int CVehData::WriteTestFile(CString path, CFileSet* set)
 {
     // A version the reader would refuse (one carried over from a damaged older file) is written as
     // "V5", the version of the file being written.
@@ -68,7 +68,7 @@ int CVehData::WriteTestFile(CString path)
         file.WriteString(TestFileHead("Vehicle", !m_vCurveErrors.empty()));
         WriteSections<CVehData>(*this, file, kFileSections);
         file.WriteString("----- END -----\n");
-    });
+    }, set);
     m_strVersion = version;
     return ok ? 1 : 0;
 }
@@ -101,19 +101,29 @@ bool CVehData::ReadSections(CStdioFile& file, int version)
     return true;
 }
 
-TestFileResult CVehData::ReadTest(const CString& path)
+TestFileResult CVehData::ReadTest(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 5, VehicleShape(), [this](CStdioFile& file) { return ReadTestFile(file) != 0; });
+    return ReadTestOfKind(
+        path, 5, VehicleShape(), [this](CStdioFile& file) { return ReadTestFile(file) != 0; },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CVehData::ReadVersion4(const CString& path)
+TestFileResult CVehData::ReadVersion4(const CString& path, const filecommit::LoadedSet* load)
 {
-    return ReadTestOfKind(path, 4, VehicleShape(), [this](CStdioFile& file) { return ReadV4TestFile(file) != 0; });
+    return ReadTestOfKind(
+        path, 4, VehicleShape(), [this](CStdioFile& file) { return ReadV4TestFile(file) != 0; },
+        CantOpenTold::InBox, load);
 }
 
-TestFileResult CVehData::WriteTest(const CString& path) { return TestFileResult::Of(WriteTestFile(path) != 0); }
+TestFileResult CVehData::WriteTest(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteTestFile(path, set) != 0);
+}
 
-TestFileResult CVehData::WriteReport(const CString& path) { return TestFileResult::Of(WriteReportFile(path) != 0); }
+TestFileResult CVehData::WriteReport(const CString& path, CFileSet* set)
+{
+    return TestFileResult::Of(WriteReportFile(path, set) != 0);
+}
 
 TestFileResult CVehData::ImportGR(char n, const CString& path)
 {
@@ -137,9 +147,9 @@ TestFileResult CVehData::ImportGR(char n, const CString& path)
     }
 }
 
-bool CVehData::ReadIntrusionCompanion(const CString& path, bool showError)
+bool CVehData::ReadIntrusionCompanion(const CString& path, bool showError, const filecommit::LoadedSet* load)
 {
-    if (!m_IntrusionData.LoadIntrusionFile(path, showError))
+    if (!m_IntrusionData.LoadIntrusionFile(path, showError, load))
         return false;
     m_IntrusionData.LendTestReference(m_strTestReference);
     return true;

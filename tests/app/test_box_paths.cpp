@@ -3,6 +3,7 @@
 // that holds the path's own bytes reads "RÃ©sultats" instead. Each row makes the program show its
 // box over a path in such a folder, the way a user meets it where that is a sheet's command.
 #include "app/MorvelApp.h"
+#include "common/CommitStepHook.h"
 #include "common/SetCommit.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
@@ -30,7 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using sheettest::KindOf;
 using sheettest::KindSheet;
 using sheettest::VehicleSheet;
@@ -109,8 +110,8 @@ Texts SaveInBusyFolder(const Place& p, int command, const char* name)
 // A step of the file layer failed for the life of the object.
 class FailingSteps {
 public:
-    explicit FailingSteps(platform::FileStepHook hook) { platform::SetFileStepHook(std::move(hook)); }
-    ~FailingSteps() { platform::SetFileStepHook(nullptr); }
+    explicit FailingSteps(filecommit::StepHook hook) { filecommit::SetStepHook(std::move(hook)); }
+    ~FailingSteps() { filecommit::SetStepHook(nullptr); }
 };
 
 // A save of `test` and `cameras` as one set, killed in a child process between its two renames:
@@ -121,7 +122,7 @@ bool KillSaveBetweenRenames(const std::string& test, const std::string& cameras)
     const pid_t pid = ::fork();
     if (pid == 0) {
         int renames = 0;
-        platform::SetFileStepHook([&renames](FileStep step, const std::string&) {
+        filecommit::SetStepHook([&renames](FileStep step, const std::string&) {
             if (step == FileStep::Rename && ++renames == 2)
                 ::_exit(kKilled);
             return 0;
@@ -129,7 +130,7 @@ bool KillSaveBetweenRenames(const std::string& test, const std::string& cameras)
         platform::MessageRecorder quiet;
         CFileSet set;
         for (const std::string& path : {test, cameras})
-            WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); });
+            WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }, &set);
         set.Commit();
         ::_exit(0);
     }

@@ -25,6 +25,7 @@
 #include "platform/StdioFile.h"
 
 #include "FolderCopies.h"
+#include "FuseMount.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
 
@@ -134,7 +135,7 @@ public:
         fs::create_directory(m_disk / "user");
         fs::create_directory(m_view);
         m_fuse.emplace(m_disk, m_view, true);
-        if (!m_fuse->why.empty()) { // no FUSE here: the second path is a link to the folder's parent
+        if (!m_fuse->Why().empty()) { // no FUSE here: the second path is a link to the folder's parent
             m_fuse.reset();
             fs::remove(m_view);
             fs::create_directory_symlink("disk", m_view);
@@ -233,7 +234,7 @@ private:
     fs::path Through(const std::string& what = "")
     {
         const bool second = !LeftOut("through the second path") && Pick(4) == 0;
-        Note(what + (second ? " through the second path" : ""));
+        Note(what + (second ? (what.empty() ? "" : " ") + std::string("through the second path") : ""));
         return second ? m_view / m_folder.filename() : m_folder;
     }
 
@@ -304,8 +305,12 @@ private:
     {
         auto line = [](const SetState& files) {
             std::string text;
-            for (const auto& [ext, bytes] : files)
-                text += " " + ext + "=\"" + bytes.substr(0, bytes.find('\r')) + "\"";
+            for (const auto& [ext, bytes] : files) { // each line end within shown as \r\n
+                std::string shown = bytes.ends_with("\r\n") ? bytes.substr(0, bytes.size() - 2) : bytes;
+                for (size_t at; (at = shown.find("\r\n")) != std::string::npos;)
+                    shown.replace(at, 2, "\\r\\n");
+                text += " " + ext + "=\"" + shown + "\"";
+            }
             return text;
         };
         const Expect& expect = m_expect.at(test);
@@ -367,9 +372,9 @@ private:
         for (size_t n = 1; n < holds.size(); ++n)
             holds[n] = Pick(3) == 0;
         sharedfolders::HeldSave save(
-            [&](platform::FileStep, int n, int) {
+            [&](filecommit::SaveStep, int n, int) {
                 if (n == killAt)
-                    ::_exit(sharedfolders::kKilledAtStep);
+                    ::_exit(killstep::kKilled);
                 return holds[static_cast<size_t>(n)];
             },
             [&] {
@@ -378,7 +383,7 @@ private:
                     std::string text = bytes;
                     text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
                     WriteWholeFile((folder / (test + "." + ext)).c_str(),
-                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); });
+                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
                 }
                 return !set.Commit() ? kFailed : set.Warning().IsEmpty() ? kSaved : kSavedWarned;
             });
@@ -402,12 +407,12 @@ private:
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
         expect.pinnedBy.clear();
-        if (code == sharedfolders::kKilledAtStep || (crossed && (code == kFailed || code == kSavedWarned))) {
-            Note(code == sharedfolders::kKilledAtStep ? "killed at step " + std::to_string(killAt) : "told");
+        if (code == killstep::kKilled || (crossed && (code == kFailed || code == kSavedWarned))) {
+            Note(code == killstep::kKilled ? "killed at step " + std::to_string(killAt) : "told");
             expect.wholes.push_back(before);
             expect.wholes.push_back(saved);
             expect.killed.emplace(before, saved);
-            expect.disturbed = expect.disturbed || code != sharedfolders::kKilledAtStep;
+            expect.disturbed = expect.disturbed || code != killstep::kKilled;
             // What a kill left meets the user's change more often than chance would bring it.
             if (Pick(4) != 0) {
                 m_trail.push_back(test + ": then a change of the user's:");
@@ -451,11 +456,11 @@ private:
         const fs::path folder = Through();
         const auto outside = Outside(test);
         constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
-        const int code = sharedfolders::KilledAtStep(1 + Pick(12), [&] {
+        const int code = killstep::KilledAtStep(1 + Pick(12), [&] {
             const Loaded loaded = LoadTest(folder, test);
             return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
         });
-        if (code == sharedfolders::kKilledAtStep) {
+        if (code == killstep::kKilled) {
             EXPECT_EQ(Outside(test), outside) << "a killed load of " << test << " changed files outside its set";
             return;
         }
@@ -652,7 +657,7 @@ private:
     fs::path m_disk;   // the folders' parent, on the disk
     fs::path m_view;   // the second path to it
     fs::path m_folder; // the folder worked in, on the disk
-    std::optional<sharedfolders::FuseView> m_fuse;
+    std::optional<fusemount::FuseMount> m_fuse;
     std::map<std::string, Expect> m_expect;
     std::vector<Backup> m_backups;
     std::deque<std::string> m_trail;

@@ -9,6 +9,7 @@
 #include "platform/StdioFile.h"
 
 #include "KillAtStep.h"
+#include "SharedFolders.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -99,7 +100,8 @@ struct Set {
     bool SaveNew(CFileSet& set, int which = 1) const
     {
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [f, which](CStdioFile& file) { file.WriteString(Text(which, f).c_str()); });
+            WriteWholeFile(
+                Path(f).c_str(), [f, which](CStdioFile& file) { file.WriteString(Text(which, f).c_str()); }, &set);
         return set.Commit();
     }
     // What the next Load Test finds once its first open has finished what a kill left: 0 the old
@@ -148,7 +150,7 @@ struct Sweep {
 // The new set saved by a child that is killed at its `n`-th step, for n = 1, 2, ... until a child
 // saves without reaching it; `fault` may fail steps too. After each kill, the next load sees one
 // whole set and nothing of the commit is left.
-Sweep KillAtEveryStep(const Set& files, const platform::FileStepHook& fault, bool expectSaved)
+Sweep KillAtEveryStep(const Set& files, const filecommit::StepHook& fault, bool expectSaved)
 {
     Sweep sweep;
     for (killstep::EveryStep kill(fault); kill.Next();) {
@@ -226,10 +228,10 @@ TEST(FileSetCommitTest, ARenameThatFailsPutsBackWhatTheSetReplacedAlsoWhenKilled
             {
                 files.WriteOld();
                 platform::MessageRecorder messages;
-                platform::SetFileStepHook(fault);
+                filecommit::SetStepHook(fault);
                 CFileSet set;
                 EXPECT_FALSE(files.SaveNew(set));
-                platform::SetFileStepHook(nullptr);
+                filecommit::SetStepHook(nullptr);
                 EXPECT_EQ(set.Failure(), CString("Can't open file " + failed + ", error = 10\n"));
                 EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
                 EXPECT_EQ(files.Held(), 0);
@@ -264,12 +266,12 @@ TEST(FileSetCommitTest, AFileOfTheSetThatCannotBeWrittenOrKeptLeavesEveryOldFile
                 files.WriteOld();
                 const std::string failed = files.Path(failing);
                 platform::MessageRecorder messages;
-                platform::SetFileStepHook([failed, faultStep, err](FileStep step, const std::string& path) {
+                filecommit::SetStepHook([failed, faultStep, err](FileStep step, const std::string& path) {
                     return step == faultStep && path == failed ? err : 0;
                 });
                 CFileSet set;
                 EXPECT_FALSE(files.SaveNew(set));
-                platform::SetFileStepHook(nullptr);
+                filecommit::SetStepHook(nullptr);
                 EXPECT_EQ(set.Failure(), CString("Can't open file " + failed + ", " + cause + "\n"));
                 EXPECT_FALSE(set.Changed());
                 EXPECT_EQ(messages.count(), 0);
@@ -329,32 +331,15 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
     for (int n = 1; n < 1000; ++n) {
         SCOPED_TRACE("the first save held at step " + std::to_string(n));
         files.WriteOld();
-        int heldUp[2], go[2];
-        ASSERT_EQ(::pipe(heldUp), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int steps = 0;
-            platform::SetFileStepHook([&](FileStep step, const std::string&) {
-                if (++steps == n) {
-                    char c = step == FileStep::Write || step == FileStep::Sync ? 'w' : 'c';
-                    if (::write(heldUp[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
-                        ::_exit(2);
-                }
-                return 0;
-            });
-            platform::MessageRecorder quiet;
+        sharedfolders::HeldSave first([n](FileStep, int step, int) { return step == n; }, [&] {
             CFileSet set;
-            ::_exit(files.SaveNew(set) ? 0 : 1);
-        }
-        ::close(heldUp[1]);
-        ::close(go[0]);
-        char c = 0;
-        const bool reached = ::read(heldUp[0], &c, 1) == 1;
+            return files.SaveNew(set) ? 0 : 1;
+        });
+        const bool reached = first.Reached();
         if (reached) {
             platform::MessageRecorder messages;
             CFileSet second;
-            const bool committing = c == 'c';
+            const bool committing = first.At() != FileStep::Write && first.At() != FileStep::Sync;
             EXPECT_EQ(files.SaveNew(second, 2), !committing);
             EXPECT_EQ(second.Failure(), committing ? CString("Another program is saving files in the folder " +
                                                              dir.path.string() + ".\n")
@@ -362,15 +347,7 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
             EXPECT_FALSE(second.Changed());
             EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
         }
-        if (reached) {
-            c = 'g';
-            EXPECT_EQ(::write(go[1], &c, 1), 1);
-        }
-        ::close(go[1]);
-        ::close(heldUp[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first save ends, saved";
+        EXPECT_EQ(first.Finish(), 0) << "the first save ends, saved";
         EXPECT_EQ(files.Held(), 1);
         if (!reached)
             break;
@@ -390,12 +367,12 @@ TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInO
     ASSERT_TRUE(KilledAtRename(files, 2));
     {
         platform::MessageRecorder messages;
-        platform::SetFileStepHook([](FileStep step, const std::string&) {
+        filecommit::SetStepHook([](FileStep step, const std::string&) {
             return step == FileStep::Rename || step == FileStep::PutBack ? EROFS : 0;
         });
         EXPECT_TRUE(ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {}));
         EXPECT_TRUE(ReadWholeFile(files.Path(1).c_str(), false, [](CStdioFile&) {})) << "a companion: no box";
-        platform::SetFileStepHook(nullptr);
+        filecommit::SetStepHook(nullptr);
         ASSERT_EQ(messages.count(), 1);
         // The hidden files' letters are the save's own.
         const std::string text = std::regex_replace(messages.last().text, std::regex("/\\.mv-[A-Za-z0-9]{6}"), "/.mv-?");
@@ -420,13 +397,13 @@ TEST(FileSetCommitTest, APutBackThatFailsNamesTheFilesThatHoldTheNewText)
     const Set files {dir.path, true, true};
     files.WriteOld();
     const std::string test = files.Path(0), last = files.Path(2);
-    platform::SetFileStepHook([&](FileStep step, const std::string& path) {
+    filecommit::SetStepHook([&](FileStep step, const std::string& path) {
         return (step == FileStep::Rename && path == last) || (step == FileStep::PutBack && path == test) ? EIO : 0;
     });
     platform::MessageRecorder messages;
     CFileSet set;
     EXPECT_FALSE(files.SaveNew(set));
-    platform::SetFileStepHook(nullptr);
+    filecommit::SetStepHook(nullptr);
     EXPECT_TRUE(set.Changed());
     EXPECT_EQ(set.Failure(), CString("Can't open file " + last + ", error = 10\nThe save could not be undone: these "
                                      "files hold the new text, the others the old one:\n" + test + "\n"));
@@ -473,7 +450,7 @@ TEST(FileSetCommitTest, AMemberThatAppearedWhileTheSetWasWrittenKeepsItsMode)
         DiskDir dir;
         const std::string path = (dir.path / "t.hs5").string(), other = (dir.path / "other.hs5").string();
         CFileSet set;
-        ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }));
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }, &set));
         WriteFile(path, "theirs\r\n");
         ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
         if (linked)

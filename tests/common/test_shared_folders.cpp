@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "FuseMount.h"
 #include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <filesystem>
@@ -30,7 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using sharedfolders::HeldSave;
 using killstep::InChild;
 using sharedfolders::Records;
@@ -38,8 +38,6 @@ using sharedfolders::Sorted;
 using testutil::FolderNames;
 using testutil::ReadFile;
 using testutil::WriteFile;
-
-extern char** environ;
 
 namespace {
 
@@ -60,11 +58,7 @@ struct Trio {
     std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
     static std::string Text(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\n"; }
     // As the writer puts it on the disk.
-    static std::string OnDisk(int save, int f)
-    {
-        std::string text = Text(save, f);
-        return text.insert(text.size() - 1, "\r");
-    }
+    static std::string OnDisk(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\r\n"; }
     void Lay(int save) const
     {
         for (int f = 0; f < 3; ++f)
@@ -73,7 +67,7 @@ struct Trio {
     bool Save(CFileSet& set, int save) const
     {
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
         return set.Commit();
     }
     // A child's save: kSaved, kNotSaved or kSavedWarned.
@@ -169,11 +163,11 @@ TEST(SharedFolderTest, ACommitWhoseMemberAnotherProgramReplacedMeanwhileSaysSo)
         trio.Lay(0);
         const std::string theirs = "another program's " + std::string(kExts[replaced]) + "\r\n";
         bool replacedIt = false;
-        platform::SetFileStepHook(sharedfolders::ReplaceOnceInPlace(trio.Path(replaced), theirs, replacedIt));
+        filecommit::SetStepHook(sharedfolders::ReplaceOnceInPlace(trio.Path(replaced), theirs, replacedIt));
         platform::MessageRecorder messages;
         CFileSet set;
         EXPECT_TRUE(trio.Save(set, 1));
-        platform::SetFileStepHook(nullptr);
+        filecommit::SetStepHook(nullptr);
         ASSERT_TRUE(replacedIt) << "the commit never synced its folder after its renames";
         const std::optional<std::string> warning = sharedfolders::WarningOf(set);
         if (!warning)
@@ -231,25 +225,14 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
     }
 }
 
-namespace {
-
-// A scratch folder on a disk, reached also through a second path: a FUSE mount of it.
-struct TwoPaths {
-    testutil::TempDir real, mountPoint;
-    sharedfolders::FuseView view {real.path(), mountPoint.path()};
-    const fs::path& Via() const { return mountPoint.path(); }
-};
-
-} // namespace
-
 // A save through the FUSE path killed at each of its steps: the next load through that path finds
 // one whole set, or tells the files of two saves.
 TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSaysSo)
 {
-    TwoPaths paths;
-    if (!paths.view.why.empty())
-        GTEST_SKIP() << paths.view.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     for (killstep::EveryStep kill; kill.Next();) {
         onDisk.Lay(0);
         for (const std::string& name : FolderNames(onDisk.folder))
@@ -277,10 +260,10 @@ TEST(SharedFolderTest, ASaveThroughAFuseFolderKilledAtAnyStepLeavesAWholeSetOrSa
 // meanwhile); where neither told, a load finds a whole set or tells.
 TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
 {
-    TwoPaths paths;
-    if (!paths.view.why.empty())
-        GTEST_SKIP() << paths.view.why;
-    const Trio onDisk {paths.real.path()}, via {paths.Via()};
+    const fusemount::FuseMount paths;
+    if (!paths.Why().empty())
+        GTEST_SKIP() << paths.Why();
+    const Trio onDisk {paths.Disk()}, via {paths.Via()};
     const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
     for (const auto& [held, other] : rows) {
         for (int renames = 0;; ++renames) {
@@ -293,7 +276,7 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
                 EXPECT_EQ(first.Finish(), kSaved);
                 break;
             }
-            const int second = InChild([other] { return other->SaveTelling(2); });
+            const int second = killstep::InChild([other] { return other->SaveTelling(2); });
             EXPECT_TRUE(Told(second) || (second == kSaved && onDisk.Holds() == 2))
                 << "the second save: " << second << ", the files hold " << onDisk.Holds();
             const int firstCode = first.Finish();
@@ -454,7 +437,7 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
             expected.replace(expected.find("%s"), 2, trio.Path(1));
             expected += "These files could not be read: the test was loaded without what they hold.";
         }
-        const int code = InChild([&] {
+        const int code = killstep::InChild([&] {
             if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))
                 return 10;
             platform::MessageRecorder messages;

@@ -27,7 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
-using platform::FileStep;
+using FileStep = filecommit::SaveStep;
 using sharedfolders::Records;
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -57,7 +57,7 @@ struct TestFiles {
     {
         CFileSet set;
         for (int f = 0; f < 3; ++f)
-            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
         return set.Commit();
     }
     // Load Test: each file read as the sheets read it.
@@ -235,7 +235,7 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
          false, true},
     };
     // Where the row puts back, the rename of u.hs5 fails, and the kills are counted from there.
-    const platform::FileStepHook failRename = [failed = false](FileStep step, const std::string& path) mutable {
+    const filecommit::StepHook failRename = [failed = false](FileStep step, const std::string& path) mutable {
         if (failed)
             return 0;
         failed = step == FileStep::Rename && path.ends_with("/u.hs5");
@@ -344,9 +344,9 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
         ASSERT_EQ(Records(dir.path()).size(), 2u);
         {
             platform::MessageRecorder messages;
-            platform::SetFileStepHook(noChanges);
+            filecommit::SetStepHook(noChanges);
             u.Load();
-            platform::SetFileStepHook(nullptr);
+            filecommit::SetStepHook(nullptr);
             ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
             std::vector<std::string> named = WarnedFiles(messages.last()), all = u.Paths();
             std::sort(named.begin(), named.end());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a built tree, checks what it holds and what it depends on, unpacks
-# it into a folder and starts what it installs there, without a display: the program in a folder
-# with the sample code tables, and the menu's launcher with an empty home folder, then again with a
-# database of the user's there. The unpacked tree stays in WORK_DIR/root for check_converter.sh.
+# Makes the Debian package from a built tree and checks it as Debian would: lintian, the hardening
+# of its programs, its AppStream metadata and its icons; what it holds and depends on. Then it
+# unpacks it into a folder and starts the program it installs there without a display, in a folder
+# with the sample code tables. The unpacked tree stays in WORK_DIR/root for check_converter.sh and
+# check_launcher.sh.
 #   check_package.sh BUILD_DIR VERSION PROBE_DIR WORK_DIR
 set -euo pipefail
 build=$1 version=$2 probe=$3 work=$4
@@ -17,6 +18,10 @@ deb="$work/out/morvel_${version}_$(dpkg --print-architecture).deb"
 
 [ "$(dpkg-deb -f "$deb" Package)" = morvel ] || fail "the package is not named morvel"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+# A Debian revision, so that a package rebuilt with a higher one is an upgrade, also of the
+# packages made before there was one.
+[[ "$version" == *-* ]] && dpkg --compare-versions "$version" gt "${version%-*}" ||
+    fail "the version $version has no Debian revision"
 
 # Depends as dpkg-shlibdeps computed it: the runtime libraries of Qt 6, libmdb and SQLite, and the
 # SVG plug-in's package; never a development package.
@@ -34,18 +39,63 @@ files=$(awk '$1 !~ /^d/ {print $1, $6}' <<<"$listing" | sort -k2)
 expected="-rwxr-xr-x ./usr/bin/morvel
 -rwxr-xr-x ./usr/bin/morvel-desktop
 -rwxr-xr-x ./usr/libexec/morvel/morvel-mdbconvert
+-rwxr-xr-x ./usr/libexec/morvel/morvel-message
 -rw-r--r-- ./usr/share/applications/morvel.desktop
+-rw-r--r-- ./usr/share/doc/morvel/changelog.Debian.gz
+-rw-r--r-- ./usr/share/doc/morvel/copyright"
+for size in 128 16 22 24 256 32 48 64; do
+    expected+="
+-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/morvel.png"
+done
+expected+="
 -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/morvel.svg
+-rw-r--r-- ./usr/share/lintian/overrides/morvel
+-rw-r--r-- ./usr/share/man/man1/morvel-desktop.1.gz
+-rw-r--r-- ./usr/share/man/man1/morvel.1.gz
+-rw-r--r-- ./usr/share/metainfo/example.kavro.morvel.metainfo.xml
+-rw-r--r-- ./usr/share/morvel/earlier-samples.sha256
 -rw-r--r-- ./usr/share/morvel/ncodes.mdb"
 [ "$files" = "$expected" ] || fail "the package holds, with modes:
 $files
 where it should hold:
 $expected"
-awk '{print $6}' <<<"$listing" | grep -qx './usr/share/morvel/help/' || fail "no help folder"
 ! awk '{print $6}' <<<"$listing" | grep -vE '^\./(usr/.*)?$' || fail "a path outside /usr"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+
+# Debian's own checks, where their tools are installed; CI has them (scripts/deps).
+checker() {  # checker COMMAND PACKAGE: true where COMMAND is there
+    command -v "$1" >/dev/null 2>&1 && return 0
+    [ -z "${CI:-}" ] || fail "$1 is absent, which CI must have (package $2)"
+    echo "$1 is absent (package $2): not checked"
+    return 1
+}
+# lintian, all of it: no error, warning, note or pedantic remark (the package's overrides aside).
+if checker lintian lintian; then
+    tags=$(lintian -EvIL +pedantic "$deb" 2>/dev/null | grep -E '^[A-Z]: ' || true)
+    [ -z "$tags" ] || fail "lintian says:
+$tags"
+fi
+# Every program built with Debian's hardening. Control-flow protection is left out: Debian 12's
+# toolchain marks no program for it (its start files carry no such mark) and dpkg-buildflags
+# there asks for none.
+if checker hardening-check devscripts; then
+    hardening-check --nocfprotection "$root/usr/bin/morvel" "$root/usr/libexec/morvel/morvel-mdbconvert" \
+        "$root/usr/libexec/morvel/morvel-message" >"$work/hardening.log" ||
+        { cat "$work/hardening.log" >&2; fail "hardening-check finds a program unhardened"; }
+fi
+if checker appstreamcli appstream; then
+    appstreamcli validate --no-net "$root/usr/share/metainfo/example.kavro.morvel.metainfo.xml" ||
+        fail "the AppStream metadata is not valid"
+    grep -qx '  <launchable type="desktop-id">morvel.desktop</launchable>' \
+        "$root/usr/share/metainfo/example.kavro.morvel.metainfo.xml" || fail "the metadata names no menu entry"
+fi
+# The icon drawn at each size, square.
+for size in 16 22 24 32 48 64 128 256; do
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/morvel.png"
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
 
 # The program itself, where the code tables are.
 tables="$work/tables"
@@ -59,39 +109,4 @@ launcher=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$root/usr/bin/$launcher" ] || fail "the menu entry starts $launcher, which is not in /usr/bin"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg" ] ||
     fail "the menu entry's icon is not installed"
-
-# The launcher as the menu starts it, from a folder without code tables and with an empty home:
-# the working folder is made, with the sample code tables.
-home="$work/launcher-home"
-mkdir -p "$home" "$work/elsewhere"
-comes_up "$work/elsewhere" "$home" env PATH="$root/usr/bin:$PATH" "$launcher"
-cmp "$home/Morvel/ncodes.mdb" "$root/usr/share/morvel/ncodes.mdb" || fail "the sample was not copied"
-
-# Started again, the launcher keeps the database the user put there, in either case of its name.
-for name in ncodes.mdb NCODES.MDB; do
-    rm -f "$home/Morvel/"*
-    cp "$tables/ncodes.mdb" "$home/Morvel/$name"
-    touch -d 2001-02-03 "$home/Morvel/$name"
-    before=$(stat -c '%i %Y %s' "$home/Morvel/$name")
-    comes_up "$work/elsewhere" "$home" "$root/usr/bin/morvel-desktop"
-    [ "$(ls -A "$home/Morvel")" = "$name" ] || fail "the launcher put beside $name: $(ls -A "$home/Morvel")"
-    [ "$(stat -c '%i %Y %s' "$home/Morvel/$name")" = "$before" ] || fail "the launcher replaced $name"
-done
-# A copy of the sample cut short (cp fails part way) or not renamed (mv fails) is never left for
-# the next start to take for the user's database; the program starts all the same and says what
-# it lacks.
-faults="$work/faults"
-mkdir -p "$faults/cp" "$faults/mv"
-# shellcheck disable=SC2016 # the shims expand their own arguments
-printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\nexit 1\n' >"$faults/cp/cp"
-printf '#!/bin/sh\nexit 1\n' >"$faults/mv/mv"
-chmod +x "$faults/cp/cp" "$faults/mv/mv"
-for failing in cp mv; do
-    home="$work/home-$failing"
-    mkdir -p "$home"
-    starts_with "shown: Error: ncodes.mdb was not found in the path. | icon 32x32" 1 "$work/elsewhere" "$home" \
-        env PATH="$faults/$failing:$root/usr/bin:$PATH" "$launcher"
-    grep -q "could not be copied" "$work/start.log" || fail "the launcher did not say why ($failing)"
-    [ -z "$(ls -A "$home/Morvel")" ] || fail "a failed $failing left: $(ls -A "$home/Morvel")"
-done
-echo "The package holds, depends on and starts what it should."
+echo "The package holds, depends on and starts what it should, and Debian's checks pass."

@@ -67,10 +67,7 @@ TEST(StdioFileTest, WritesCrLfAndReadsEitherLineEnd)
 {
     TempDir dir;
     const std::string path = dir.file("t.txt");
-    CStdioFile out;
-    ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
-    out.WriteString("one\ntwo\n");
-    ASSERT_TRUE(out.Close());
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& out) { out.WriteString("one\ntwo\n"); }));
     EXPECT_EQ(ReadFile(path), "one\r\ntwo\r\n");
 
     // An LF ends a line, the CRs before it part of its line end. A lone CR ends a line only in a
@@ -117,11 +114,10 @@ TEST(StdioFileTest, AValueHoldingANulByteDoesNotCutItsLineShort)
 {
     TempDir dir;
     const std::string path = dir.file("nul.txt");
-    CStdioFile out;
-    ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
-    out.WriteString(CString(std::string("a\0b|\n", 5)));
-    out.WriteString(CString("next\n"));
-    ASSERT_TRUE(out.Close());
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& out) {
+        out.WriteString(CString(std::string("a\0b|\n", 5)));
+        out.WriteString(CString("next\n"));
+    }));
     EXPECT_EQ(ReadFile(path), std::string("a\0b|\r\nnext\r\n", 12));
 }
 
@@ -169,11 +165,12 @@ TEST(StdioFileTest, AFolderRemovedWhileWritingIsAFailureNotASuccess)
 {
     TempDir dir;
     const std::string path = dir.file("t.mv5");
-    CStdioFile out;
-    ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
-    out.WriteString("data\n");
-    std::filesystem::remove_all(dir.path());
-    EXPECT_FALSE(out.Close());
+    platform::MessageRecorder recorder;
+    EXPECT_FALSE(WriteWholeFile(path.c_str(), [&](CStdioFile& out) {
+        out.WriteString("data\n");
+        std::filesystem::remove_all(dir.path());
+    }));
+    EXPECT_EQ(recorder.count(), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -47,10 +47,10 @@ int InChild(const std::function<int()>& body)
     return Reaped(pid);
 }
 
-int KilledWhere(const platform::FileStepHook& hook, const std::function<int()>& save)
+int KilledWhere(const filecommit::StepHook& hook, const std::function<int()>& save)
 {
     return InChild([&] {
-        platform::SetFileStepHook([&](platform::FileStep step, const std::string& path) {
+        filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
             const int err = hook(step, path);
             if (err == kKill)
                 ::_exit(kKilled);
@@ -60,17 +60,17 @@ int KilledWhere(const platform::FileStepHook& hook, const std::function<int()>& 
     });
 }
 
-int KilledAtStep(int n, const std::function<int()>& save, const platform::FileStepHook& fault)
+int KilledAtStep(int n, const std::function<int()>& save, const filecommit::StepHook& fault)
 {
     int steps = 0;
     return KilledWhere(
-        [&](platform::FileStep step, const std::string& path) {
+        [&](filecommit::SaveStep step, const std::string& path) {
             return ++steps == n ? kKill : fault ? fault(step, path) : 0;
         },
         save);
 }
 
-EveryStep::EveryStep(platform::FileStepHook fault, bool countFromFault)
+EveryStep::EveryStep(filecommit::StepHook fault, bool countFromFault)
     : m_fault(std::move(fault))
     , m_countFromFault(countFromFault)
 {
@@ -94,7 +94,7 @@ int EveryStep::Save(const std::function<int()>& save)
     bool counting = !m_countFromFault;
     int steps = 0;
     const int code = KilledWhere(
-        [&](platform::FileStep step, const std::string& path) {
+        [&](filecommit::SaveStep step, const std::string& path) {
             if (counting && ++steps == m_n)
                 return kKill;
             const int err = m_fault ? m_fault(step, path) : 0;

@@ -4,6 +4,7 @@
 // rename...). The loop of the kill tests kills a save at its step 1, 2, ... until one runs to its
 // end.
 
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ int InChild(const std::function<int()>& body);
 
 // `save` in a forked child whose step hook is `hook`: an error fails the step, kKill kills the
 // child there. The code `save` gave, or kKilled.
-int KilledWhere(const platform::FileStepHook& hook, const std::function<int()>& save);
+int KilledWhere(const filecommit::StepHook& hook, const std::function<int()>& save);
 
 // `save` killed at its `n`th step of any kind (`fault` asked at the steps before it): the code it
 // gave, or kKilled where the kill came first.
-int KilledAtStep(int n, const std::function<int()>& save, const platform::FileStepHook& fault = nullptr);
+int KilledAtStep(int n, const std::function<int()>& save, const filecommit::StepHook& fault = nullptr);
 
 // A save killed at each of its steps in turn:
 //     for (killstep::EveryStep kill; kill.Next();) {
@@ -43,7 +44,7 @@ class EveryStep {
 public:
     // `fault` is asked at each step not killed (an error fails it); where `countFromFault`, the
     // steps are counted from the first that `fault` failed.
-    explicit EveryStep(platform::FileStepHook fault = nullptr, bool countFromFault = false);
+    explicit EveryStep(filecommit::StepHook fault = nullptr, bool countFromFault = false);
 
     bool Next();
     int Step() const { return m_n; }
@@ -53,7 +54,7 @@ public:
     int Kills() const { return m_kills; }
 
 private:
-    platform::FileStepHook m_fault;
+    filecommit::StepHook m_fault;
     bool m_countFromFault;
     int m_n = 0;
     int m_kills = 0;

@@ -9,6 +9,7 @@
 #include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
+#include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 
 #include "KillAtStep.h"
@@ -19,18 +20,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <linux/magic.h>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -142,12 +139,12 @@ inline void LayRecord(const std::filesystem::path& folder, const std::string& na
 // A step hook that, once a commit has put its members in place (at its first folder sync after a
 // rename), renames a file of another program's over `member`, as a save through another path of
 // the folder, which the commit lock does not hold, would; `done` once it has.
-inline platform::FileStepHook ReplaceOnceInPlace(const std::string& member, const std::string& bytes, bool& done)
+inline filecommit::StepHook ReplaceOnceInPlace(const std::string& member, const std::string& bytes, bool& done)
 {
     done = false;
-    return [member, bytes, &done, renamed = false](platform::FileStep step, const std::string&) mutable {
-        renamed = renamed || step == platform::FileStep::Rename;
-        if (renamed && !done && step == platform::FileStep::FolderSync) {
+    return [member, bytes, &done, renamed = false](filecommit::SaveStep step, const std::string&) mutable {
+        renamed = renamed || step == filecommit::SaveStep::Rename;
+        if (renamed && !done && step == filecommit::SaveStep::FolderSync) {
             done = true;
             testutil::WriteFile(member + ".theirs", bytes);
             EXPECT_EQ(::rename((member + ".theirs").c_str(), member.c_str()), 0);
@@ -156,17 +153,12 @@ inline platform::FileStepHook ReplaceOnceInPlace(const std::string& member, cons
     };
 }
 
-// Saves killed at a step (KillAtStep.h), under the names the shared-folder tests know them by.
-using killstep::InChild;
-using killstep::KilledAtStep;
-inline constexpr int kKilledAtStep = killstep::kKilled;
-
 // Another program at work in `folder`, forked so that it locks as another program does, waiting
 // for no lock at all: it loads t.mv5 with its companions and u.mv5, and saves u.mv5 there. 0 when
 // all of that went through without a word.
 inline int AnotherProgramAtWork(const std::string& folder)
 {
-    return InChild([&] {
+    return killstep::InChild([&] {
         platform::MessageRecorder quiet;
         filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
         filecommit::LoadedSet same, other;
@@ -174,7 +166,8 @@ inline int AnotherProgramAtWork(const std::string& folder)
             !TellLoaded(other.Read({(folder + "/u.mv5").c_str()})))
             return 1;
         CFileSet set;
-        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); });
+        WriteWholeFile((folder + "/u.mv5").c_str(), [](CStdioFile& file) { file.WriteString("saved by another\n"); },
+                       &set);
         return set.Commit() && quiet.count() == 0 ? 0 : 2;
     });
 }
@@ -200,82 +193,6 @@ private:
     platform::MessageHandler m_recorder;
 };
 
-// The exit code of a program run from PATH, -1 where it could not run.
-inline int RunProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t end; !dirs.empty(); dirs.erase(0, end == std::string::npos ? end : end + 1)) {
-        end = dirs.find(':');
-        if (::access((std::filesystem::path(dirs.substr(0, end)) / program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The folder `real` reached also through a second path, the empty folder `at`: a FUSE mount of it
-// (bindfs), where the commit lock taken through one path does not hold the other. `why` says why
-// there is none; the mount goes with the object. `hardRemove`: a file removed while open there goes
-// at once (else FUSE keeps it as a hidden file of its own in the folder until it is closed, which,
-// after a kill, is a moment later).
-class FuseView {
-public:
-    FuseView(const std::filesystem::path& real, const std::filesystem::path& at, bool hardRemove = false) : m_at(at)
-    {
-        for (const char* program : {"fusermount3", "fusermount"})
-            if (m_unmount.empty() && OnPath(program))
-                m_unmount = program;
-        if (!OnPath("bindfs") || m_unmount.empty() || !std::filesystem::exists("/dev/fuse")) {
-            why = "bindfs, fusermount or /dev/fuse is missing";
-            return;
-        }
-        // Nothing cached: what one path changes the other sees at once, in every build alike.
-        const std::string options =
-            std::string("attr_timeout=0,entry_timeout=0,negative_timeout=0") + (hardRemove ? ",hard_remove" : "");
-        if (RunProgram({"bindfs", "-o", options, real.string(), at.string()}) != 0) {
-            why = "bindfs could not mount a folder here";
-            return;
-        }
-        struct statfs fs {};
-        if (::statfs(at.c_str(), &fs) != 0 || fs.f_type != FUSE_SUPER_MAGIC) {
-            why = "the bindfs mount is not there";
-            Unmount();
-        }
-    }
-    ~FuseView()
-    {
-        if (why.empty())
-            Unmount();
-    }
-    FuseView(const FuseView&) = delete;
-    FuseView& operator=(const FuseView&) = delete;
-
-    std::string why;
-
-private:
-    void Unmount()
-    {
-        EXPECT_EQ(RunProgram({m_unmount, "-u", m_at.string()}), 0) << "the FUSE mount stays";
-    }
-
-    std::filesystem::path m_at;
-    std::string m_unmount;
-};
-
 // Another program's save: `save` run by a forked child whose step hook holds it where `holdAt`
 // says (given each step, its number from 1 and the renames taken before it; it runs in the child,
 // which it may also end), until the test lets it go on (or kills it). Or, by `renames`, held once
@@ -283,12 +200,12 @@ private:
 // written, no member in place yet; the number of members: all in place, before the folder is synced).
 class HeldSave {
 public:
-    using HoldAt = std::function<bool(platform::FileStep step, int n, int renames)>;
+    using HoldAt = std::function<bool(filecommit::SaveStep step, int n, int renames)>;
     HeldSave(int renames, const std::function<int()>& save)
         : HeldSave(
-              [renames, held = false](platform::FileStep step, int, int taken) mutable {
+              [renames, held = false](filecommit::SaveStep step, int, int taken) mutable {
                   const bool now = !held && taken == renames &&
-                                   (step == platform::FileStep::Rename || step == platform::FileStep::FolderSync);
+                                   (step == filecommit::SaveStep::Rename || step == filecommit::SaveStep::FolderSync);
                   held = held || now;
                   return now;
               },
@@ -307,13 +224,13 @@ public:
             ::close(up[0]);
             ::close(go[1]);
             int steps = 0, taken = 0;
-            platform::SetFileStepHook([&](platform::FileStep step, const std::string&) {
+            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string&) {
                 if (holdAt(step, ++steps, taken)) {
-                    char c = 'h';
+                    char c = static_cast<char>(step);
                     if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(kLost);
                 }
-                taken += step == platform::FileStep::Rename;
+                taken += step == filecommit::SaveStep::Rename;
                 return 0;
             });
             platform::MessageRecorder quiet;
@@ -337,8 +254,11 @@ public:
     {
         char c = 0;
         m_reached = ::read(m_up, &c, 1) == 1;
+        m_at = static_cast<filecommit::SaveStep>(c);
         return m_reached;
     }
+    // The step it is held at, once Reached.
+    filecommit::SaveStep At() const { return m_at; }
     // Lets it go on to where it is held next.
     void Go()
     {
@@ -378,6 +298,7 @@ private:
     int m_up = -1;
     int m_go = -1;
     bool m_reached = false;
+    filecommit::SaveStep m_at {};
 };
 
 } // namespace sharedfolders

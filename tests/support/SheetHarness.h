@@ -549,20 +549,16 @@ struct KindSheet {
     }
 };
 
-// The files of the set a Save Test of the test at `path` writes, as the sheet declares them (the
-// test file and the companions it reads with it), by name, sorted: a companion the sheet declares
-// is counted here without a test naming it.
-inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path)
+// The files of the set a Save Test (or Save Report) to `path` writes, as the sheet declares them:
+// the file and each companion's data file (or report) beside it, by name, sorted. A companion the
+// sheet declares is counted here without a test naming it.
+inline std::vector<std::string> DeclaredSet(const CTestSheet& sheet, const std::string& path, bool report = false)
 {
-    struct Declared : CTestSheet {
-        static std::vector<CString> Companions(const CTestSheet& sheet, const CString& base)
-        {
-            return (sheet.*&Declared::CompanionPaths)(base);
-        }
-    };
-    std::vector<std::string> names {std::filesystem::path(path).filename().string()};
-    for (const CString& companion : Declared::Companions(sheet, CTestSheet::CompanionBase(path.c_str())))
-        names.push_back(std::filesystem::path(companion.GetString()).filename().string());
+    const std::filesystem::path file(path);
+    const std::string base = std::string(CTestSheet::CompanionBase(path.c_str()).GetString());
+    std::vector<std::string> names {file.filename().string()};
+    for (const std::string& ext : sheet.CompanionExtensions(report))
+        names.push_back(std::filesystem::path(base + "." + ext).filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -41,6 +41,19 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
     for (int id : kKindOnlyCommands)
         rules.push_back({id, [this, id] { return HasCommand(id); }});
     AddMenuRules(std::move(rules));
+    AddCompanion({
+        CHighSpeedVideoData::Format().dataExt,
+        CHighSpeedVideoData::Format().reportExt,
+        [](ITestFile& read, const CString& path, const filecommit::LoadedSet& load) {
+            read.Cameras()->ReplaceHsvdFromFile(path, false, &load);
+        },
+        [this](const CString& path, CFileSet& set) { return SaveCameras(path, set); },
+        [this](const CString& path, CFileSet& set) {
+            if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
+                return CompanionWrite::Done;
+            return HsvdData().SaveHsvdReport(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
+        },
+    });
 }
 
 CHsvdTestSheet::~CHsvdTestSheet() = default;
@@ -57,16 +70,6 @@ void CHsvdTestSheet::OfferEmptyUndoRedo()
 {
     for (int id : {ID_UNDO_ALL_PAGES, ID_REDO_ALL_PAGES})
         OnCommand(id, [] {});
-}
-
-std::vector<CString> CHsvdTestSheet::CompanionPaths(const CString& base) const
-{
-    return {CHighSpeedVideoData::DataFileBeside(base)};
-}
-
-void CHsvdTestSheet::ReadCompanions(ITestFile& read, const CString& base)
-{
-    read.Cameras()->ReplaceHsvdFromFile(CHighSpeedVideoData::DataFileBeside(base), false);
 }
 
 void CHsvdTestSheet::ShowLoaded(const CString& ext)
@@ -112,27 +115,21 @@ bool CHsvdTestSheet::CheckCamerasBeforeSave(const char* illegal)
     return false;
 }
 
-bool CHsvdTestSheet::SaveCompanions(const CString& base)
+CTestSheet::CompanionWrite CHsvdTestSheet::SaveCameras(const CString& path, CFileSet& set)
 {
     CHighSpeedVideoData& data = HsvdData();
-    const CString path = CHighSpeedVideoData::DataFileBeside(base);
+    const auto written = [](bool done) { return done ? CompanionWrite::Done : CompanionWrite::Failed; };
     if (data.HasHsvd()) {
         if (!CheckCamerasBeforeSave(m_camerasIllegal))
-            return false;
-        return data.SaveHsvdData(path);
+            return CompanionWrite::Stop;
+        return written(data.SaveHsvdData(path, &set));
     }
     // Without a camera an older file of that name is replaced by one without cameras, so that
     // deleted cameras stay deleted; none is made otherwise. A name that cannot be looked through
     // goes to the writer too, whose failure tells why in the save's box.
     if (platform::WouldReplace(path.str()))
-        return data.SaveHsvdCompanion(path);
-    return true;
-}
-
-void CHsvdTestSheet::SaveReportCompanions(const CString& base)
-{
-    if (HsvdData().HasHsvd() && CheckCamerasBeforeSave(kIllegalCameras))
-        HsvdData().SaveHsvdReport(CHighSpeedVideoData::ReportFileBeside(base));
+        return written(data.SaveHsvdCompanion(path, &set));
+    return CompanionWrite::Done;
 }
 
 void CHsvdTestSheet::OnLoadHsvdOnly()

@@ -42,17 +42,15 @@ protected:
     // Undo All Pages and Redo All Pages handled by doing nothing: the menu leaves them enabled.
     void OfferEmptyUndoRedo();
 
-    // The test file's .hs5 read with it; the pages at the last camera after a load; the camera
-    // check with the kind's page checks after it; the .hs5 and .hsr written with a test and a
-    // report.
-    std::vector<CString> CompanionPaths(const CString& base) const override;
-    void ReadCompanions(ITestFile& read, const CString& base) override;
+    // The pages at the last camera after a load; the camera check with the kind's page checks
+    // after it. (The .hs5 and .hsr are the first companion, added by the constructor.)
     // Save Test's camera flag.
     void CheckCompanionsForSave() override { CheckHsvd(); }
     void ShowLoaded(const CString& ext) final;
     void CheckLoaded() final;
-    bool SaveCompanions(const CString& base) override;
-    void SaveReportCompanions(const CString& base) override;
+    // Save Test's camera companion: its check first, then the .hs5 (or, without a camera, one
+    // without cameras over an older file of that name).
+    CompanionWrite SaveCameras(const CString& path, CFileSet& set);
     // The kind's pages after a load (the camera page is the base's).
     virtual void ShowPages(const CString& ext) = 0;
     // The kind's validity flags after a load.

@@ -253,6 +253,22 @@ CString CTestSheet::CompanionBase(const CString& path)
     return base.Left(std::max(0, base.GetLength() - 4));
 }
 
+std::vector<CString> CTestSheet::CompanionFiles(const CString& base) const
+{
+    std::vector<CString> files;
+    for (const std::string& ext : CompanionExtensions(false))
+        files.push_back(base + "." + ext.c_str());
+    return files;
+}
+
+std::vector<std::string> CTestSheet::CompanionExtensions(bool report) const
+{
+    std::vector<std::string> exts;
+    for (const Companion& companion : m_companions)
+        exts.emplace_back(report ? companion.reportExt : companion.dataExt);
+    return exts;
+}
+
 bool CTestSheet::AskApplication(const char* question) { return AfxMessageBox(question, MB_YESNO) == IDYES; }
 
 void CTestSheet::PrintFileCommand()
@@ -433,14 +449,22 @@ void CTestSheet::OnLoadTest()
     // then parsed and told: no box waits while a folder is held. A test that could not be read so
     // leaves the test shown, and said why.
     filecommit::LoadedSet loaded;
+    filecommit::LoadOutcome outcome;
+    const CString base = CompanionBase(*path);
     if (newTest) {
         std::vector<CString> paths {*path};
         if (v5) {
-            for (const CString& companion : CompanionPaths(CompanionBase(*path)))
+            for (const CString& companion : CompanionFiles(base))
                 paths.push_back(companion);
         }
-        if (!TellLoaded(loaded.Read(paths)))
-            return;
+        // What the load could not read of the companions is told only for a test it reads: a file
+        // refused says only that (and which files come from two saves, if any).
+        outcome = loaded.Read(paths);
+        if (!outcome.loaded || outcome.unread.IsEmpty()) {
+            if (!TellLoaded(outcome))
+                return;
+            outcome = {};
+        }
     }
     BeforeChange();
     // Read into a test of its own: a file that fails leaves the test held and the pages as they
@@ -449,19 +473,24 @@ void CTestSheet::OnLoadTest()
     const std::unique_ptr<ITestFile> read = newTest ? held.NewTestToRead() : held.CopyTest();
     const unsigned long asked = platform::MessagesAsked();
     TestFileResult result = !newTest ? read->ImportGR(import->n, *path)
-                            : v5     ? read->ReadTest(*path)
-                                     : read->ReadVersion4(*path);
+                            : v5     ? read->ReadTest(*path, &loaded)
+                                     : read->ReadVersion4(*path, &loaded);
     if (!result) {
         KeepForUndo(false);
         // A reader that refuses a test without a word (a TEST line of another version letter)
         // would leave the user wondering whether anything happened.
         if (newTest && result.message.IsEmpty() && platform::MessagesAsked() == asked)
             result.message = NotOfKindText(*path, held.KindName());
+        outcome.unread = CString();
+        TellLoaded(outcome);
         TellLoadFailure(*path, result);
         return;
     }
-    if (v5)
-        ReadCompanions(*read, CompanionBase(*path));
+    TellLoaded(outcome);
+    if (v5) {
+        for (const Companion& companion : m_companions)
+            companion.read(*read, base + "." + companion.dataExt, loaded);
+    }
     KeepForUndo(true);
     if (newTest)
         ClearPagesForNewTest();
@@ -543,6 +572,20 @@ void CTestSheet::OnSaveReport()
         TellNotSaved(true, asked);
 }
 
+bool CTestSheet::WriteCompanions(const CString& path, bool report, CFileSet& set)
+{
+    const CString base = CompanionBase(path);
+    for (const Companion& companion : m_companions) {
+        const CompanionWrite written = report ? companion.report(base + "." + companion.reportExt, set)
+                                              : companion.save(base + "." + companion.dataExt, set);
+        if (written == CompanionWrite::Failed)
+            return false;
+        if (written == CompanionWrite::Stop)
+            break;
+    }
+    return true;
+}
+
 void CTestSheet::WriteWithCompanions(bool report)
 {
     const auto path = report ? AskSaveFile("Export Report", "MV5 Report (*.mvr)|*.mvr||", "mvr")
@@ -560,15 +603,8 @@ void CTestSheet::WriteWithCompanions(bool report)
     {
         // The commit may wait a few seconds for another program's commit in the folder.
         CWaitCursor wait;
-        written = report ? TestFile()->WriteReport(*path) : TestFile()->WriteTest(*path);
-        if (written) {
-            const CString base = CompanionBase(*path);
-            if (report)
-                SaveReportCompanions(base);
-            else
-                SaveCompanions(base);
-        }
-        committed = written && set.Commit();
+        written = report ? TestFile()->WriteReport(*path, &set) : TestFile()->WriteTest(*path, &set);
+        committed = written && WriteCompanions(*path, report, set) && set.Commit();
     }
     if (committed) {
         if (!set.Warning().IsEmpty())

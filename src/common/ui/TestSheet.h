@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 enum SheetCommand : int {
@@ -129,6 +130,11 @@ public:
     static CString LowerExtension(const CString& path);
     // The companion files' base: the path less trailing blanks and its last four characters.
     static CString CompanionBase(const CString& path);
+    // The data files of the companions the sheet declares (AddCompanion), in their order, beside a
+    // test whose path less its extension is `base`: what Load Test reads with a version-5 test.
+    std::vector<CString> CompanionFiles(const CString& base) const;
+    // The extension of each companion's data file, or of its report, in the order added.
+    std::vector<std::string> CompanionExtensions(bool report) const;
     // A Yes/No question of the application ("Really clear all entries?"): true on Yes.
     static bool AskApplication(const char* question);
     // Print: asks for a file and a printer and prints the file as text.
@@ -204,11 +210,23 @@ protected:
     // The test held as it stands after BeforeChange, kept for the component sheet's undo;
     // `replaced`: it is cleared or replaced right after, so what it holds may be taken, not copied.
     virtual void KeepForUndo(bool /*replaced*/) {}
-    // The companion files of a version-5 test (`base`: its path less its extension), read with it
-    // as one save left them.
-    virtual std::vector<CString> CompanionPaths(const CString& /*base*/) const { return {}; }
-    // The companion files of a version-5 test read into `read`, before the sheet takes it.
-    virtual void ReadCompanions(ITestFile& /*read*/, const CString& /*base*/) {}
+    // What writing a companion came to: done (written, or nothing to write, or left unwritten
+    // after its check told why, the others going on), stopped (its check left it unwritten and
+    // told why: no companion after it is written, and what was written is put in place), or
+    // failed (it could not be written, which the set tells: nothing is saved).
+    enum class CompanionWrite { Done, Stop, Failed };
+    // A companion of the test: its data file and its report beside the test file and the report
+    // (the path less its extension, then these extensions), how a load of a version-5 test reads
+    // it into the test read before the sheet takes it, and how Save Test and Save Report write it
+    // into their set. Load Test, Save Test and Save Report walk the companions in the order added.
+    struct Companion {
+        const char* dataExt;
+        const char* reportExt;
+        std::function<void(ITestFile& read, const CString& path, const filecommit::LoadedSet& load)> read;
+        std::function<CompanionWrite(const CString& path, CFileSet& set)> save;
+        std::function<CompanionWrite(const CString& path, CFileSet& set)> report;
+    };
+    void AddCompanion(Companion companion) { m_companions.push_back(std::move(companion)); }
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
@@ -233,12 +251,8 @@ protected:
     // Save Test's check of the kind's pages; false ends the command. Every sheet states its own
     // check: a default that refused would make a sheet save nothing and say nothing.
     virtual bool CheckPagesForSave() = 0;
-    // The companions of a saved test (`base`: the path less its extension); false stops there.
-    virtual bool SaveCompanions(const CString& /*base*/) { return true; }
     // Save Report's page saves and checks; false ends the command.
     virtual bool SavePagesForReport() { return true; }
-    // The companions of a saved report.
-    virtual void SaveReportCompanions(const CString& /*base*/) {}
     // Clear All Pages past its question: the kind's data to a new test's, then every page the
     // sheet registered (a page added later is cleared with the others), then what the kind shows.
     void ClearAll();
@@ -271,6 +285,8 @@ protected:
 private:
     // Save Test's or Save Report's file dialog, the file, then its companions.
     void WriteWithCompanions(bool report);
+    // Writes the companions of the test or report at `path` into `set`: false where one failed.
+    bool WriteCompanions(const CString& path, bool report, CFileSet& set);
     // CheckPage within CheckPages: `passed` is the page whose check has just passed, or -1.
     bool CheckPage(int index, int passed);
 
@@ -282,4 +298,5 @@ private:
     std::map<int, std::function<void()>> m_handlers;
     std::vector<MenuRule> m_menuRules;
     std::vector<PageSlot> m_pages;
+    std::vector<Companion> m_companions;
 };

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <QStringList>
 
 #include <utility>
@@ -46,8 +47,28 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
+namespace {
+
+// Qt's file dialog reads its history, last folder, side bar and view from the user's Qt settings
+// (QtProject.conf in the configuration folder) when it is made, and writes them back, with a
+// lock file, when it goes. The program keeps no settings, and one user of a shared account must
+// not see another's folders: the user's Qt settings of this process lie where no file can be
+// (below a device, which no one can make a folder in), so nothing is read and nothing written.
+void KeepNoQtSettings()
+{
+    static const bool kept = [] {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)kept;
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> MakeQtFileDialog(const FileDialogRequest& request, QWidget* parent)
 {
+    KeepNoQtSettings();
     QStringList filters;
     for (const auto& [name, pattern] : ParseFilter(request.filter)) {
         QString patterns = ToQString(pattern);
@@ -55,6 +76,8 @@ std::unique_ptr<QFileDialog> MakeQtFileDialog(const FileDialogRequest& request, 
         filters << ToQString(name).section('(', 0, 0).trimmed() + " (" + patterns + ")";
     }
     auto dialog = std::make_unique<QFileDialog>(parent, ToQString(request.title));
+    // A desktop's own dialog keeps a list of recent files of its own.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!filters.isEmpty())

@@ -50,6 +50,25 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
         {ID_SAVE_INTRUSION_ONLY, [this] { return m_bIntrusionValid; }},
         {ID_SAVE_INTRUSION_REPORT_ONLY, [this] { return m_bIntrusionValid; }},
     });
+    const auto written = [](bool done) { return done ? CompanionWrite::Done : CompanionWrite::Failed; };
+    AddCompanion({
+        CIntrusionData::Format().dataExt,
+        CIntrusionData::Format().reportExt,
+        [](ITestFile& read, const CString& path, const filecommit::LoadedSet& load) {
+            static_cast<CVehData&>(read).ReadIntrusionCompanion(path, false, &load);
+        },
+        [this, written](const CString& path, CFileSet& set) {
+            CIntrusionData& intrusion = m_VehData.m_IntrusionData;
+            if (intrusion.HasIntrusion() && !m_IntrPage.CheckBeforeSave(false))
+                return CompanionWrite::Stop;
+            return written(intrusion.SaveIntrusionCompanion(path, &set));
+        },
+        [this, written](const CString& path, CFileSet& set) {
+            if (!IntrusionToSave(false))
+                return CompanionWrite::Done;
+            return written(m_VehData.m_IntrusionData.SaveIntrusionReport(path, &set));
+        },
+    });
 }
 
 CVehiclePropertySheet::~CVehiclePropertySheet() { ReleasePages(); }
@@ -113,44 +132,14 @@ void CVehiclePropertySheet::CheckPagesLoaded()
         SetActivePage(kInstrumentation);
 }
 
-std::vector<CString> CVehiclePropertySheet::CompanionPaths(const CString& base) const
-{
-    std::vector<CString> paths = CHsvdTestSheet::CompanionPaths(base);
-    paths.push_back(CIntrusionData::DataFileBeside(base));
-    return paths;
-}
-
-void CVehiclePropertySheet::ReadCompanions(ITestFile& read, const CString& base)
-{
-    CHsvdTestSheet::ReadCompanions(read, base);
-    static_cast<CVehData&>(read).ReadIntrusionCompanion(CIntrusionData::DataFileBeside(base), false);
-}
-
 bool CVehiclePropertySheet::IntrusionToSave(bool named)
 {
     return m_VehData.m_IntrusionData.HasIntrusion() && m_IntrPage.CheckBeforeSave(named);
 }
 
-bool CVehiclePropertySheet::SaveCompanions(const CString& base)
-{
-    if (!CHsvdTestSheet::SaveCompanions(base))
-        return false;
-    CIntrusionData& intrusion = m_VehData.m_IntrusionData;
-    if (intrusion.HasIntrusion() && !m_IntrPage.CheckBeforeSave(false))
-        return false;
-    return intrusion.SaveIntrusionCompanion(CIntrusionData::DataFileBeside(base));
-}
-
 bool CVehiclePropertySheet::SavePagesForReport()
 {
     return SavePages({kTest, kVehicle, kRestraint, kOccupant, kBarrier, kInstrumentation});
-}
-
-void CVehiclePropertySheet::SaveReportCompanions(const CString& base)
-{
-    CHsvdTestSheet::SaveReportCompanions(base);
-    if (IntrusionToSave(false))
-        m_VehData.m_IntrusionData.SaveIntrusionReport(CIntrusionData::ReportFileBeside(base));
 }
 
 void CVehiclePropertySheet::OnLoadIntrusionOnly()

@@ -49,14 +49,10 @@ protected:
     int* CurveCheckOption() override { return &m_VehData.m_nCurveCheckRequested; }
     void ClearData() override { m_VehData.ClearTest(); }
     // The intrusion companions beside the cameras'.
-    std::vector<CString> CompanionPaths(const CString& base) const override;
-    void ReadCompanions(ITestFile& read, const CString& base) override;
     // Save Test: the cameras' and the intrusion points' flags, then pages 0 to 5.
     void CheckCompanionsForSave() override;
     bool CheckPagesForSave() override;
-    bool SaveCompanions(const CString& base) override;
     bool SavePagesForReport() override;
-    void SaveReportCompanions(const CString& base) override;
     void ShowPages(const CString& ext) override;
     void CheckPagesLoaded() override;
 

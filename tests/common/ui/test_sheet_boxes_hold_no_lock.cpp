@@ -48,9 +48,9 @@ TEST(SheetBoxesHoldNoLockTest, WhileABoxWaitsAnotherProgramLoadsAndSavesInTheFol
              // Another program renames its file over the test once it is in place, as a save
              // through a second path of the folder would: the save's box says so.
              bool done = false;
-             platform::SetFileStepHook(sharedfolders::ReplaceOnceInPlace(s.dir.file("t.mv5"), "theirs\r\n", done));
+             filecommit::SetStepHook(sharedfolders::ReplaceOnceInPlace(s.dir.file("t.mv5"), "theirs\r\n", done));
              s.Save(s.dir.file("t.mv5"));
-             platform::SetFileStepHook(nullptr);
+             filecommit::SetStepHook(nullptr);
          }},
     };
     for (const Row& row : rows) {

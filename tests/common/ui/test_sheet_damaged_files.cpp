@@ -404,8 +404,9 @@ TEST(SheetDamagedFilesTest, SheetsGoByTheCountsOfSharedSections)
     });
 }
 
-// A test whose camera file cannot be read names it once in a load, whether the sheet reads the
-// test or refuses it: the set is read once, before the kind check and the reader.
+// A test whose camera file cannot be read names it once in a load of the test the sheet reads:
+// the set is read once, before the kind check and the reader. A test the sheet refuses is told
+// as refused only: what could not be read of its companions is no matter then.
 TEST(SheetDamagedFilesTest, ALoadOpensTheFileOnce)
 {
     for (const Kind& kind : Kinds()) {
@@ -425,7 +426,7 @@ TEST(SheetDamagedFilesTest, ALoadOpensTheFileOnce)
         std::filesystem::create_symlink(s.dir.file("gone"), s.dir.file("other.hs5"));
         s.messages.clear();
         s.Run(ID_LOAD_TEST, offered);
-        EXPECT_EQ(s.Naming("other.hs5"), 1) << sheettest::Texts(s.messages);
+        EXPECT_EQ(s.Naming("other.hs5"), 0) << sheettest::Texts(s.messages);
         EXPECT_EQ(s.Told(sheettest::Refusal(kind, offered)), 1);
     }
 }

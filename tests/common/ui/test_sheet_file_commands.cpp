@@ -294,6 +294,9 @@ TEST_P(SheetFileCommandsTest, TakesNoOtherKindsTestAndTheHeldTestStays)
     ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
     ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& file) { return file.starts_with(".mv5: "); }))
         << "no test file written";
+    // Beside each, a camera file that cannot be read (a folder of its name): a file refused says
+    // only that, and nothing of companions it read for a test it does not load.
+    std::filesystem::create_directory(s.dir.file("offered.hs5"));
     for (const auto& [of, file] : files) {
         if (of == &kind || (!kind.fixtureV4 && file.ends_with(".mv4")))
             continue;

@@ -1,6 +1,7 @@
 // Save Test and Save Report of every kind: a test and its companions are replaced together or
 // not at all, and a save that writes nothing says why in one box.
 #include "common/CommitRecord.h"
+#include "common/CommitStepHook.h"
 #include "common/FolderLocks.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
@@ -114,8 +115,8 @@ TEST_P(CameraSheetSaveSetTest, AFileOfTheSetThatCannotBeWrittenLeavesTheOldSetAn
                     const std::string failing = (folder / ("t." + member)).string();
                     std::string cause = "error = 13";
                     if (fault == Fault::DiskFull) {
-                        platform::SetFileStepHook([failing](platform::FileStep step, const std::string& path) {
-                            return step == platform::FileStep::Write && path == failing ? ENOSPC : 0;
+                        filecommit::SetStepHook([failing](filecommit::SaveStep step, const std::string& path) {
+                            return step == filecommit::SaveStep::Write && path == failing ? ENOSPC : 0;
                         });
                     } else if (fault == Fault::NoPermission) {
                         fs::permissions(failing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -132,7 +133,7 @@ TEST_P(CameraSheetSaveSetTest, AFileOfTheSetThatCannotBeWrittenLeavesTheOldSetAn
                         WithModesHeld(owned, [&] { s.Run(command.id, target); });
                     else
                         s.Run(command.id, target);
-                    platform::SetFileStepHook(nullptr);
+                    filecommit::SetStepHook(nullptr);
 
                     EXPECT_EQ(FolderNames(folder), before) << "no file more, none less";
                     for (const std::string& other : members) {
@@ -424,15 +425,15 @@ TEST(SheetSaveSetTest, ASaveThatCannotBeUndoneNamesTheFilesWithTheNewText)
     const std::string test = s.dir.file("t.mv5"), last = s.dir.file("t.ip5");
     s.Run(ID_SAVE_TEST, test);
     ASSERT_TRUE(fs::exists(last));
-    platform::SetFileStepHook([&](platform::FileStep step, const std::string& path) {
-        return (step == platform::FileStep::Rename && path == last) ||
-                       (step == platform::FileStep::PutBack && path == test)
+    filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
+        return (step == filecommit::SaveStep::Rename && path == last) ||
+                       (step == filecommit::SaveStep::PutBack && path == test)
                    ? EIO
                    : 0;
     });
     s.messages.clear();
     s.Run(ID_SAVE_TEST, test);
-    platform::SetFileStepHook(nullptr);
+    filecommit::SetStepHook(nullptr);
     EXPECT_EQ(s.messages.texts(), std::vector<std::string> {"Can't open file " + last +
                                                             ", error = 10\nThe save could not be undone: these files "
                                                             "hold the new text, the others the old one:\n" +

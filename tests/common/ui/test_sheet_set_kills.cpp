@@ -61,14 +61,9 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
         s.Run(command.id, (probe / (std::string("t.") + command.ext)).string());
         ASSERT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
         const std::vector<std::string> names = FolderNames(probe);
-        // Every companion filled: Save Test writes the set the sheet declares, Save Report a report
-        // of each of its files.
-        const std::vector<std::string> declared = sheettest::DeclaredSet(*s.sheet, (probe / "t.mv5").string());
-        if (command.id == ID_SAVE_TEST) {
-            ASSERT_EQ(names, declared);
-        } else {
-            ASSERT_EQ(names.size(), declared.size()) << "a companion without its report";
-        }
+        // Every companion filled: each save writes the set the sheet declares.
+        ASSERT_EQ(names, sheettest::DeclaredSet(*s.sheet, (probe / (std::string("t.") + command.ext)).string(),
+                                                command.id == ID_SAVE_REPORT));
         for (const std::string& name : names)
             EXPECT_TRUE(filecommit::IsMemberName(name)) << name << " is written by the save but is no member";
         const std::map<std::string, std::string> saved = Holding(probe, names);

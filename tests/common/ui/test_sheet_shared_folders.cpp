@@ -64,7 +64,7 @@ struct VehicleSet {
         for (int f = 0; f < 3; ++f) {
             std::string text = Bytes(save, f);
             std::erase(text, '\r'); // the writer puts it back
-            WriteWholeFile(Path(f).c_str(), [&text](CStdioFile& file) { file.WriteString(text.c_str()); });
+            WriteWholeFile(Path(f).c_str(), [&text](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
         }
         return set.Commit() ? 0 : 1;
     }
@@ -271,10 +271,10 @@ TEST(SheetSharedFolderTest, ASaveWhoseMemberAnotherProgramReplacedMeanwhileSaysS
         ASSERT_TRUE(s.Load(files.Path(0)));
         const std::string theirs = "another program's file\r\n";
         bool replacedIt = false;
-        platform::SetFileStepHook(sharedfolders::ReplaceOnceInPlace(files.Path(replaced), theirs, replacedIt));
+        filecommit::SetStepHook(sharedfolders::ReplaceOnceInPlace(files.Path(replaced), theirs, replacedIt));
         s.messages.clear();
         s.Run(ID_SAVE_TEST, files.Path(0));
-        platform::SetFileStepHook(nullptr);
+        filecommit::SetStepHook(nullptr);
         ASSERT_TRUE(replacedIt);
         EXPECT_EQ(Boxes(s), std::vector<std::string> {"Warning: " + sharedfolders::kChangedHead +
                                                        files.Path(replaced) + "\n" + sharedfolders::kCheckTail});

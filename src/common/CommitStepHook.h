@@ -1,0 +1,20 @@
+#pragma once
+// The steps of a save as tests see them: the platform's own (a write, a sync, a folder sync) and
+// the commit's (its record, the old files kept, renames, puts back, cleanups), through one hook,
+// so that a test fails a step or kills the program at one, counting steps of every kind alike.
+
+#include <functional>
+#include <string>
+
+namespace filecommit {
+
+enum class SaveStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack };
+// Called before each step with the file it is about to touch; a non-zero errno fails the step as
+// the system would. None outside tests.
+using StepHook = std::function<int(SaveStep step, const std::string& path)>;
+// Sets the hook for the commit's steps and the platform's alike (nullptr: none).
+void SetStepHook(StepHook hook);
+// 0 to go on with the step, or the errno the hook fails it with.
+int StepFault(SaveStep step, const std::string& path);
+
+} // namespace filecommit

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The menu's launcher as unpacked from the package (check_package.sh), started as the menu starts
+# it, from a folder without code tables, with a home folder of its own for each case: what it
+# leaves in ~/Morvel, and the box (morvel-message, seen by the window probe) in which it tells what
+# keeps the program from starting, which then does not start.
+#   check_launcher.sh PROBE_DIR WORK_DIR
+set -euo pipefail
+# A folder of its own for the logs of comes_up.sh, apart from check_converter.sh's, which runs
+# beside this one.
+probe=$1 root="$2/root" work="$2/launcher"
+rm -rf "$work"
+mkdir -p "$work/elsewhere"
+cases=$work
+source "$(dirname "$0")/comes_up.sh"
+bin="$root/usr/bin"
+sample="$root/usr/share/morvel/ncodes.mdb"
+sum() { sha256sum <"$1" | cut -d' ' -f1; }
+
+# A fresh home folder for a case; the launcher is started as the menu does, by name on the path.
+new_home() { home="$cases/$1"; mkdir -p "$home"; }
+launch() { comes_up "$cases/elsewhere" "$home" env PATH="$bin:$PATH" morvel-desktop; }
+told() {  # told TEXT [PATH-FOLDER]: the launcher ends after a box with TEXT, also on stderr
+    starts_with "shown: Error: $1 | icon 32x32" 1 "$cases/elsewhere" "$home" \
+        env PATH="${2:+$2:}$bin:$PATH" morvel-desktop
+    grep -qxF "morvel-desktop: $1" "$work/start.log" || fail "the launcher did not say on stderr: $1"
+}
+# A database of the user's: the sample with its user version changed, which the program opens.
+changed() {  # changed FILE VERSION
+    cp "$sample" "$1"
+    printf "\\x$2" | dd of="$1" bs=1 seek=63 conv=notrunc status=none
+}
+kept() {  # kept FILE STAMP: the file is the one there before
+    [ "$(stat -c '%i %Y %s' "$1")" = "$2" ] || fail "the launcher replaced $1"
+}
+
+# First start: ~/Morvel made, the sample copied, its digest noted.
+new_home first
+launch
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the sample was not copied"
+[ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$(sum "$sample")" ] || fail "the copy's digest was not noted"
+[ "$(ls -A "$home/Morvel" | tr '\n' ' ')" = ".ncodes.mdb.sha256 ncodes.mdb " ] ||
+    fail "the first start left: $(ls -A "$home/Morvel")"
+
+# A copy the launcher made and nobody changed gives way to the package's newer sample.
+new_home upgrade
+mkdir -p "$home/Morvel"
+changed "$home/Morvel/ncodes.mdb" 07
+old=$(sum "$home/Morvel/ncodes.mdb")
+echo "$old" >"$home/Morvel/.ncodes.mdb.sha256"
+launch
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the unchanged copy was not brought up to the new sample"
+[ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$old
+$(sum "$sample")" ] || fail "the new copy's digest was not noted"
+
+# So does a copy of an earlier package's sample, which noted nothing.
+new_home earlier
+mkdir -p "$home/Morvel"
+changed "$home/Morvel/ncodes.mdb" 07
+earlier="$root/usr/share/morvel/earlier-samples.sha256"
+cp "$earlier" "$cases/earlier.kept"
+sum "$home/Morvel/ncodes.mdb" >>"$earlier"
+launch
+cp "$cases/earlier.kept" "$earlier"
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the copy of an earlier sample was not brought up to the new sample"
+
+# Kept: a copy the user changed since, a link to a copy, and a database of the user's without a
+# note, in either case of its name.
+new_home kept
+mkdir -p "$home/Morvel"
+changed "$cases/older" 07
+for way in changed linked ncodes.mdb NCODES.MDB; do
+    rm -f "$home/Morvel/"*
+    sum "$cases/older" >"$home/Morvel/.ncodes.mdb.sha256"
+    name=ncodes.mdb
+    case $way in
+    changed) changed "$home/Morvel/ncodes.mdb" 09 ;;
+    linked) ln -s "$cases/older" "$home/Morvel/ncodes.mdb" ;;
+    *) name=$way; rm "$home/Morvel/.ncodes.mdb.sha256"; changed "$home/Morvel/$name" 07 ;;
+    esac
+    touch -h -d 2001-02-03 "$home/Morvel/$name"
+    before=$(stat -c '%i %Y %s' "$home/Morvel/$name")
+    launch
+    kept "$home/Morvel/$name" "$before"
+    [ "$(ls "$home/Morvel")" = "$name" ] || fail "the launcher put beside $name ($way): $(ls -A "$home/Morvel")"
+done
+
+# Something other than a file at ncodes.mdb, in any case of its name: told, nothing put into it.
+new_home not-a-file
+mkdir -p "$home/Morvel/ncodes.mdb"
+told "$home/Morvel/ncodes.mdb is not a file, and Morvel puts nothing into it. Move it away, or put your code tables there as the file ncodes.mdb, and start Morvel again."
+[ -z "$(ls -A "$home/Morvel/ncodes.mdb")" ] || fail "the launcher put into the folder ncodes.mdb"
+[ "$(ls -A "$home/Morvel")" = ncodes.mdb ] || fail "the launcher put beside the folder: $(ls -A "$home/Morvel")"
+rmdir "$home/Morvel/ncodes.mdb"
+ln -s nowhere "$home/Morvel/NCODES.MDB"
+told "$home/Morvel/NCODES.MDB is not a file, and Morvel puts nothing into it. Move it away, or put your code tables there as the file ncodes.mdb, and start Morvel again."
+
+# ~/Morvel a file, or a link to nowhere; a home folder in which it cannot be made.
+for way in file link; do
+    new_home "morvel-$way"
+    if [ $way = file ]; then touch "$home/Morvel"; else ln -s nowhere "$home/Morvel"; fi
+    told "$home/Morvel is not a folder. Morvel works in that folder: move what is there away, or make it a folder, and start Morvel again."
+done
+home="$cases/home-is-a-file"
+touch "$home"
+told "Morvel cannot make its working folder $home/Morvel. Make sure you may write in $home, or make that folder yourself, and start Morvel again."
+if [ "$(id -u)" -ne 0 ]; then  # root opens any folder
+    new_home closed
+    mkdir -m 000 "$home/Morvel"
+    told "Morvel cannot open its working folder $home/Morvel. Give yourself the right to open it (chmod u+rwx) and start Morvel again."
+    chmod 700 "$home/Morvel"
+fi
+
+# A copy of the sample cut short (cp fails part way, as on a full disc) or not renamed (mv
+# fails): told, and nothing is left for the next start to take for the user's database.
+faults="$cases/faults"
+mkdir -p "$faults/cp" "$faults/mv"
+# shellcheck disable=SC2016 # the shims expand their own arguments
+printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\nexit 1\n' >"$faults/cp/cp"
+printf '#!/bin/sh\nexit 1\n' >"$faults/mv/mv"
+chmod +x "$faults/cp/cp" "$faults/mv/mv"
+for failing in cp mv; do
+    new_home "failing-$failing"
+    told "The sample code tables could not be copied into $home/Morvel. Free some space there, or make it writable, or put your own ncodes.mdb into it, and start Morvel again." "$faults/$failing"
+    [ -z "$(find "$home/Morvel" -name '*ncodes*' ! -name .ncodes.mdb.sha256)" ] ||
+        fail "a failed $failing left: $(ls -A "$home/Morvel")"
+done
+# A newer sample that cannot be copied: told, and the program starts with the copy there.
+new_home failing-upgrade
+mkdir -p "$home/Morvel"
+changed "$home/Morvel/ncodes.mdb" 07
+sum "$home/Morvel/ncodes.mdb" >"$home/Morvel/.ncodes.mdb.sha256"
+before=$(stat -c '%i %Y %s' "$home/Morvel/ncodes.mdb")
+comes_up "$cases/elsewhere" "$home" env PATH="$faults/cp:$bin:$PATH" morvel-desktop
+grep -qxF "shown: Error: The newer sample code tables could not be copied into $home/Morvel; Morvel starts with the ones there. Free some space there, or make it writable, to have them at the next start. | icon 32x32" \
+    "$work/start.log" || fail "the failed copy of the newer sample was not told"
+kept "$home/Morvel/ncodes.mdb" "$before"
+
+# HOME unset: the home folder of the user's account (getent stands in for the account's entry).
+shim="$cases/getent"
+mkdir -p "$shim"
+new_home account
+printf '#!/bin/sh\necho "someone:x:%s:%s::%s:/bin/sh"\n' "$(id -u)" "$(id -g)" "$home" >"$shim/getent"
+chmod +x "$shim/getent"
+comes_up "$cases/elsewhere" "$cases/elsewhere" env -u HOME PATH="$shim:$bin:$PATH" morvel-desktop
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "with HOME unset the account's home folder was not taken"
+printf '#!/bin/sh\nexit 2\n' >"$shim/getent"
+home="$cases/elsewhere"
+starts_with "shown: Error: Morvel cannot tell your home folder: HOME is not set and your account names none. Set HOME and start Morvel again. | icon 32x32" \
+    1 "$cases/elsewhere" "$home" env -u HOME PATH="$shim:$bin:$PATH" morvel-desktop
+echo "The launcher keeps, brings up and tells as it should."
