@@ -122,14 +122,32 @@ bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecor
 filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
 {
     Decision decision;
-    for (size_t i = 0; i < entries.size(); ++i)
-        decision.members.push_back(JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {},
-                                         seen.record));
+    const auto judge = [&](const SeenRecord& record) {
+        decision.members.clear();
+        for (size_t i = 0; i < entries.size(); ++i)
+            decision.members.push_back(
+                JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {}, record));
+    };
+    judge(seen.record);
     const auto all = [&](auto pred) { return std::all_of(decision.members.begin(), decision.members.end(), pred); };
     decision.wholeEarlier = all([](const MemberVerdict& m) { return m.held == Held::Earlier || m.held == Held::Both; });
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
-
-    const SeenRecord& record = seen.record;
+    // Another folder of the commit never held its record, or is put back: this one goes back too,
+    // unless it has nothing left to do.
+    SeenRecord record = seen.record;
+    if (record.done) {
+        // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
+        for (MemberVerdict& member : decision.members)
+            member = MemberVerdict {member.held, Put::None, false, false, false};
+        const bool usersOwn = record.uid == seen.user && (record.mode & 022) == 0;
+        decision.verdict = usersOwn && (seen.superseded || !seen.siblingForward) ? Verdict::Drop : Verdict::Leave;
+        return decision;
+    }
+    if (!record.undo && (seen.siblingUndo || (seen.siblingGone && !seen.siblingDone && !decision.wholeSaved))) {
+        record.undo = true;
+        judge(record);
+    }
+    decision.putBack = record.undo;
     const bool usersAlone = record.uid == seen.user && (record.mode & 022) == 0;
     // A name besides its own and the one it was written under: a copy's (cp -al), or no one's.
     const bool ownNamesOnly = record.links <= (record.alias ? 2u : 1u);

@@ -34,6 +34,15 @@
 //   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder.
 // - Only on its own names, by base name in the folder that holds it, and only on regular files
 //   reached through the folder's descriptor, never through a link: it cannot reach outside.
+// - A commit of files in several folders writes a record in each, each naming the others, before it
+//   moves anything. A record goes forward only while every other folder's record stands going
+//   forward: one that is gone or put back means the commit died before its moves or is being put
+//   back, so this folder's members are put back, under the same rules as a record marked so (a
+//   member it already moved is then not certain: it is told). A record whose members all hold the
+//   saved text has nothing left to do whatever its siblings: the commit ended and was dropping them.
+//   A recovery that puts one folder's members in place keeps its record there, renamed as done and
+//   without its hidden files, while another folder's record still goes forward: a done sibling
+//   tells that one to go forward, which a gone one could not.
 // - Records of earlier forms, which know no bytes, never act; their hidden files are spared.
 // - A record of the user's that cannot act stays, and its hidden files with it, until a save puts
 //   one of its members in place: it is then dropped, so that it never puts an older save over a
@@ -72,6 +81,12 @@ struct Observed {
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
     // Whether a commit of the looker's has just put in place a member the record names.
     bool superseded = false;
+    // The records the same commit wrote in its other folders: whether one is put back, and whether
+    // one is gone (never written: the commit died before it moved anything; or dropped: it ended).
+    bool siblingUndo = false;
+    bool siblingGone = false;
+    bool siblingDone = false;    // one a recovery put in place there: the commit went forward
+    bool siblingForward = false; // one that still goes forward
 };
 
 // Which save a member's bytes are of: the one before the record's save, the record's save, both
@@ -95,7 +110,8 @@ enum class Verdict {
     Act,   // take the steps (maybe none), then drop the record and its hidden files
     Tell,  // change nothing; the members hold files of more than one save, or changed: say so
     Leave, // change nothing, say nothing: every member holds one save's bytes
-    Drop,  // a record of the user's that a later save made out of date: remove the record alone
+    Drop,  // a record of the user's that a later save made out of date, or put in place here while no
+           // other folder's record goes forward: remove the record alone
 };
 
 struct Decision {
@@ -104,6 +120,9 @@ struct Decision {
     // Whether the members all hold one save: the earlier one, or the saved one.
     bool wholeEarlier = false;
     bool wholeSaved = false;
+    // The steps put the members back (a record so named, or one whose other folders' records are
+    // gone or put back): the record is then dropped, not kept as done.
+    bool putBack = false;
 };
 
 // Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a

@@ -44,9 +44,25 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     return seen;
 }
 
-filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries)
+filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
+                                      const std::vector<Sibling>& siblings)
 {
     Observed seen;
+    for (const Sibling& sibling : siblings) {
+        const auto stands = [&](std::string_view prefix) {
+            struct stat st {};
+            const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
+            return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        };
+        if (stands(kCommitPrefix))
+            seen.siblingForward = true;
+        else if (stands(kUndoPrefix))
+            seen.siblingUndo = true;
+        else if (stands(kDonePrefix))
+            seen.siblingDone = true;
+        else
+            seen.siblingGone = true;
+    }
     seen.user = ::geteuid();
     seen.record = record;
     for (const Entry& entry : entries)

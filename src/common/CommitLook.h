@@ -13,7 +13,9 @@ namespace filecommit {
 // The name `name` of the folder `dirFd`: absent where it is empty.
 Seen LookAt(int dirFd, const std::string& name);
 
-// Every file the record names, and the record itself, as the user `geteuid()` sees them.
-Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries);
+// Every file the record names, the record itself and the records the same commit wrote in its other
+// folders (`siblings`, looked at only, never acted on), as the user `geteuid()` sees them.
+Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
+              const std::vector<Sibling>& siblings);
 
 } // namespace filecommit

@@ -19,6 +19,10 @@ namespace filecommit {
 
 inline constexpr std::string_view kCommitPrefix = ".mv-commit-";
 inline constexpr std::string_view kUndoPrefix = ".mv-undo-";
+// A record of a commit of several folders whose members a recovery put in place here: it stays,
+// without its hidden files, until no other folder's record goes forward, so that they go forward
+// too.
+inline constexpr std::string_view kDonePrefix = ".mv-done-";
 
 // A file as the commit saw it: which file (device and inode), its size and time then, and the
 // SHA-256 of its bytes (hex). Unknown where there was no file (or the record did not say); without
@@ -64,11 +68,19 @@ struct Entry {
     FileId oldId;
 };
 
+// The record the same commit wrote in another folder it changes: that folder, relative to the
+// folder of the record that names it, and the six letters of its name. A commit goes forward only
+// once every folder holds its record; a record whose sibling is gone or put back may not.
+struct Sibling {
+    std::string folder;
+    std::string letters;
+};
+
 // A record's text and back. The reader accepts only plain base names and hidden names of the
 // program's own, each name once, and the record forms of earlier versions (whose files it knows
-// nothing of, or not their bytes: such a record never acts).
-std::string EncodeRecord(const std::vector<Entry>& entries);
-bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
+// nothing of, or not their bytes: such a record never acts; nor their siblings: none).
+std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {});
+bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr);
 
 // Whether `name` is a base name of a set's file (a test or a report and their companions, of the
 // kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
@@ -85,6 +97,7 @@ std::vector<std::string> RecordNames(int dirFd);
 // when it last changed (written, or marked to put back).
 struct SeenRecord {
     bool undo = false; // named to put back
+    bool done = false; // named as put in place here
     uid_t uid = 0;
     mode_t mode = 0;
     nlink_t links = 1;
@@ -102,6 +115,7 @@ struct FoundRecord {
     // acted on.
     std::string alias;
     std::vector<Entry> entries;
+    std::vector<Sibling> siblings;
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };

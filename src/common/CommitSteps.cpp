@@ -139,6 +139,20 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vec
     platform::SyncFolder(dirFd, folder);
 }
 
+std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
+                                 const std::string& record)
+{
+    for (const Entry& entry : entries)
+        DropOwnFiles(dirFd, folder, entry);
+    if (!record.starts_with(kCommitPrefix) || filecommit::StepFault(FileStep::Cleanup, folder + "/" + record) != 0)
+        return record;
+    const std::string done = std::string(kDonePrefix) + record.substr(kCommitPrefix.size());
+    if (::renameat(dirFd, record.c_str(), dirFd, done.c_str()) != 0)
+        return record;
+    platform::SyncFolder(dirFd, folder);
+    return done;
+}
+
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
     if (record.starts_with(kUndoPrefix) || filecommit::StepFault(FileStep::PutBack, folder + "/" + record) != 0)

@@ -21,6 +21,11 @@ std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const s
 // copies, the temporary files still there, then the record. The folder is synced.
 void DropRecord(int dirFd, const std::string& folder, const std::vector<Entry>& entries, const std::string& record);
 
+// Marks a record of a commit of several folders as put in place here: its hidden files dropped
+// where they are as recorded, the record renamed as done. Its name as such (as it was, where the
+// rename failed).
+std::string MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries, const std::string& record);
+
 // Marks a record as one to put back, so that a kill from now on finishes the putting back: its
 // name as such (as it was, where the rename failed).
 std::string MarkUndo(int dirFd, const std::string& folder, const std::string& record);

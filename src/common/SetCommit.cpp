@@ -12,6 +12,7 @@
 #include "platform/TempFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@ using filecommit::Entry;
 using filecommit::Held;
 using filecommit::Verdict;
 using FileStep = filecommit::SaveStep;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,6 +73,7 @@ struct CFileSet::Part {
     std::vector<int> kept;            // the kept copies, locked until the commit ends
     std::string record;
     int recordFd = -1;
+    std::vector<filecommit::Sibling> siblings; // the other folders' records
 
     // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
     // record (nothing was changed yet).
@@ -97,10 +100,10 @@ struct CFileSet::Part {
         struct stat st {};
         // Its names are the ones it made (a FUSE folder may show another while it is held open).
         if (::fstatat(folder->fd, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            seen = {record.starts_with(filecommit::kUndoPrefix), st.st_uid, st.st_mode, 1, st.st_ctim, false};
+            seen = {record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
         else
             seen.uid = static_cast<uid_t>(-1); // gone: no record acts
-        return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries));
+        return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries, siblings));
     }
 };
 
@@ -201,7 +204,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
             std::vector<std::string> kept;
             if (filecommit::KeptByRecords(folder->fd, kept))
                 filecommit::RemoveDeadTemps(folder->fd, kept);
-            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1});
+            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1, {}});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
@@ -265,32 +268,59 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
     return true;
 }
 
-// The records, complete and synced under a temporary name before they are named as one.
+// The records, complete and synced under a temporary name before they are named as one. Their
+// names are chosen first, so that each can name the records of the other folders.
 bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& failed)
 {
-    for (Part& part : parts) {
-        const int dirFd = part.folder->fd;
-        const std::string text = filecommit::EncodeRecord(part.entries);
-        std::string temp;
+    std::vector<std::string> temps(parts.size());
+    std::vector<fs::path> where(parts.size());
+    // Records named already are removed with the rest of what the commit made (Part::Release).
+    const auto fail = [&](size_t at) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (temps[i].empty())
+                continue;
+            ::unlinkat(parts[i].folder->fd, temps[i].c_str(), 0);
+            if (parts[i].recordFd >= 0)
+                ::close(parts[i].recordFd);
+            parts[i].recordFd = -1;
+        }
+        failed = parts[at].targets.front();
+        return false;
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
         err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
-        if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
+        if (!err && (part.recordFd = platform::MakeLockedFileAt(part.folder->fd, platform::kTempPrefix, temps[i])) < 0)
             err = errno;
-        if (!err && !platform::WriteWhole(part.recordFd, text))
+        if (err)
+            return fail(i);
+        part.record = std::string(filecommit::kCommitPrefix) + temps[i].substr(platform::kTempPrefix.size());
+        // The folder as the system names it, links resolved: one folder's place relative to another
+        // then holds through any path to both.
+        std::error_code ec;
+        where[i] = fs::read_symlink("/proc/self/fd/" + std::to_string(part.folder->fd), ec);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        part.siblings.clear();
+        for (size_t j = 0; j < parts.size(); ++j) {
+            if (j != i)
+                part.siblings.push_back({where[j].lexically_relative(where[i]).string(),
+                                         parts[j].record.substr(filecommit::kCommitPrefix.size())});
+        }
+        if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
+            err = EIO; // a folder the system cannot name: nothing could find its record
+        if (!err && !platform::WriteWhole(part.recordFd, filecommit::EncodeRecord(part.entries, part.siblings)))
             err = errno ? errno : EIO;
-        if (!err) {
-            part.record = std::string(filecommit::kCommitPrefix) + temp.substr(platform::kTempPrefix.size());
-            err = platform::RenameNoReplaceAt(dirFd, temp, part.record);
-        }
-        if (err) {
-            if (!temp.empty())
-                ::unlinkat(dirFd, temp.c_str(), 0);
-            if (part.recordFd >= 0)
-                ::close(part.recordFd);
-            part.recordFd = -1;
-            failed = part.targets.front();
-            return false;
-        }
-        platform::SyncFolder(dirFd, part.folder->path);
+        if (err)
+            return fail(i);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        if ((err = platform::RenameNoReplaceAt(part.folder->fd, temps[i], part.record)) != 0)
+            return fail(i); // the records named already stay: without this one, none goes forward
+        temps[i].clear();
+        platform::SyncFolder(part.folder->fd, part.folder->path);
     }
     return true;
 }
@@ -327,9 +357,12 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
 void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
     std::vector<std::string> changed;
+    // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
+    // marked too, as their records see a sibling put back.
+    for (Part& part : parts)
+        part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
-        part.record = filecommit::MarkUndo(dirFd, part.folder->path, part.record);
         const Decision decision = part.DecideNow();
         int undoErr = 0;
         std::vector<std::string> left =
@@ -396,6 +429,16 @@ bool CFileSet::Commit()
         filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
         filecommit::RetireSuperseded(part.folder->fd, part.folder->path, part.entries);
         part.Release(false);
+    }
+    // A member written through the user's link: a record that names the link is out of date too.
+    for (const HeldFile& held : m_held) {
+        const std::string named = held.path.str();
+        if (platform::ParentFolder(named) == platform::ParentFolder(held.target) &&
+            platform::BaseName(named) == platform::BaseName(held.target))
+            continue;
+        bool busy = false;
+        if (const Folder* folder = locks.Lock(platform::ParentFolder(named), busy); folder && !busy)
+            filecommit::RetireSuperseded(folder->fd, folder->path, {Entry {platform::BaseName(named), {}, {}, false}});
     }
     for (const platform::WrittenFile& held : m_held)
         std::fclose(held.out);

@@ -56,7 +56,7 @@ namespace {
 
 Decision DecideNow(int dirFd, const FoundRecord& record)
 {
-    return filecommit::Decide(record.entries, filecommit::Look(dirFd, record.seen, record.entries));
+    return filecommit::Decide(record.entries, filecommit::Look(dirFd, record.seen, record.entries, record.siblings));
 }
 
 // The record `name` as it stands now (marked to put back), decided on again.
@@ -91,15 +91,26 @@ Decision Done()
 Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked)
 {
     Decision decision = DecideNow(dirFd, record);
+    if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
+        filecommit::DropRecord(dirFd, folder, {}, record.name);
+        return Done();
+    }
     if (decision.verdict != Verdict::Act || !locked)
         return decision;
     if (!record.alias.empty())
         ::unlinkat(dirFd, record.alias.c_str(), 0);
     int err = 0;
     std::string name = record.name;
-    if (!record.undo) {
+    if (!record.undo && !decision.putBack) {
         if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty()) {
-            filecommit::DropRecord(dirFd, folder, record.entries, name);
+            if (record.siblings.empty()) {
+                filecommit::DropRecord(dirFd, folder, record.entries, name);
+                return Done();
+            }
+            // The other folders' records must still see that this commit went forward.
+            name = filecommit::MarkDone(dirFd, folder, record.entries, name);
+            if (DecideAgain(dirFd, name).verdict == Verdict::Drop)
+                filecommit::DropRecord(dirFd, folder, {}, name);
             return Done();
         }
         // Put back only under a record that says so: a kill meanwhile must not leave a forward
@@ -108,6 +119,11 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
             return Left(DecideNow(dirFd, record));
         if ((decision = DecideAgain(dirFd, name)).verdict != Verdict::Act)
             return decision;
+    } else if (!record.undo) {
+        // Another folder of the commit has no record going forward: put back, as decided by the
+        // record as it was written, under a name that says so.
+        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
+            return Left(decision);
     }
     if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
         return Left(DecideAgain(dirFd, name));
@@ -152,11 +168,11 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
-        if (std::none_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); }))
-            continue;
-        Observed seen = filecommit::Look(dirFd, record.seen, record.entries);
-        seen.superseded = true;
-        if (filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
+        Observed seen = filecommit::Look(dirFd, record.seen, record.entries, record.siblings);
+        // A done record is the other folders' to read only while one of them goes forward; any
+        // other goes once a member it names is put in place.
+        seen.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
+        if ((seen.superseded || record.seen.done) && filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
             filecommit::DropRecord(dirFd, folder, record.entries, record.name);
     }
 }

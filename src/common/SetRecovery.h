@@ -39,7 +39,7 @@ std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const s
 // Once a commit has put its members in place, a record of the user's that names one of them is
 // out of date for good: should its files ever look as it left them again, it would put an older
 // save's files over this one's. It is dropped, and its hidden files with it where they are as it
-// recorded them.
+// recorded them. A done record of the folder goes too where no other folder's record goes forward.
 void RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved);
 
 } // namespace filecommit

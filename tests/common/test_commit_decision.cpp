@@ -543,3 +543,60 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     EXPECT_NE(Decide({}, ObservedOf(false, {})).verdict, Verdict::Act);
     EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
 }
+
+// A commit of several folders: a record goes forward only while every other folder's record does
+// (or was put in place there); one gone before the moves, or put back, puts this folder back; a
+// folder whose members all hold the save has nothing to undo; a done record waits for the others.
+TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    enum class Other { Forward, Gone, Undo, Done };
+    struct Row {
+        const char* what;
+        bool moved; // this folder's member already renamed in
+        Other other;
+        Verdict verdict;
+        Put put;
+        bool putBack;
+    };
+    const Row rows[] = {
+        {"all records written", false, Other::Forward, Verdict::Act, Put::RenameSaved, false},
+        {"killed before the other record was written", false, Other::Gone, Verdict::Act, Put::None, true},
+        {"the other folder put back", false, Other::Undo, Verdict::Act, Put::None, true},
+        {"the other folder put in place by a recovery", false, Other::Done, Verdict::Act, Put::RenameSaved, false},
+        {"moved, the other record dropped as the commit ended", true, Other::Gone, Verdict::Act, Put::None, false},
+        {"moved, the other record still going forward", true, Other::Forward, Verdict::Act, Put::None, false},
+        // Moved before the mark it never got: the rename is newer than the record, so not certain;
+        // its folder holds one save, and the load tells the set across its folders.
+        {"moved, the other folder put back", true, Other::Undo, Verdict::Leave, Put::None, true},
+    };
+    const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
+        seen.siblingForward = row.other == Other::Forward;
+        seen.siblingGone = row.other == Other::Gone;
+        seen.siblingUndo = row.other == Other::Undo;
+        seen.siblingDone = row.other == Other::Done;
+        const Decision d = Decide({entry}, seen);
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_EQ(d.members[0].put, row.put);
+        if (row.verdict == Verdict::Act) {
+            EXPECT_EQ(d.putBack, row.putBack);
+        }
+    }
+    // A done record only waits for the folders still going forward; a later save drops it at once.
+    for (const bool forward : {true, false}) {
+        for (const bool superseded : {false, true}) {
+            Observed seen = ObservedOf(false, {renamed.Observe()});
+            seen.record.done = true;
+            seen.siblingForward = forward;
+            seen.superseded = superseded;
+            EXPECT_EQ(Decide({entry}, seen).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
+                << "forward " << forward << ", superseded " << superseded;
+        }
+    }
+}

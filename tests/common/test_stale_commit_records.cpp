@@ -419,3 +419,40 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyInTheFolderItWasWrittenInAndNotInACop
         }
     }
 }
+
+// The records of a commit of several folders name each other; a record of one folder written by
+// an earlier version names none, and a damaged list of others makes the text no record at all.
+TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
+{
+    const std::vector<filecommit::Entry> entries {{"t.hs5", ".mv-aaaaaa", ".mv-bbbbbb", false}};
+    const std::vector<filecommit::Sibling> siblings {{"../store", "cccccc"}, {"../../x y/z", "D3d3D3"}};
+    std::vector<filecommit::Entry> read;
+    std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
+    ASSERT_TRUE(filecommit::DecodeRecord(filecommit::EncodeRecord(entries, siblings), read, &others));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[1].folder, "../../x y/z");
+    EXPECT_EQ(others[1].letters, "D3d3D3");
+    // The form of one folder only, as an earlier version wrote it: no siblings.
+    std::string single = filecommit::EncodeRecord(entries);
+    single.replace(single.find("MVSET5"), 6, "MVSET4");
+    single.replace(single.rfind("1:0\n"), 4, "");
+    ASSERT_TRUE(filecommit::DecodeRecord(single, read, &others));
+    EXPECT_TRUE(others.empty());
+    const std::string text = filecommit::EncodeRecord(entries, siblings);
+    const struct {
+        const char* what;
+        std::string from, to;
+    } damaged[] = {
+        {"letters not six", "6:cccccc", "5:ccccc"},
+        {"letters not letters", "6:cccccc", "6:cc/c.c"},
+        {"no folder", "8:../store", "0:"},
+        {"one sibling fewer than counted", "8:../store\n6:cccccc\n", ""},
+        {"the count left out", "1:2\n", ""},
+    };
+    for (const auto& d : damaged) {
+        std::string bad = text;
+        ASSERT_NE(bad.find(d.from), std::string::npos) << d.what;
+        bad.replace(bad.find(d.from), d.from.size(), d.to);
+        EXPECT_FALSE(filecommit::DecodeRecord(bad, read, &others)) << d.what;
+    }
+}
