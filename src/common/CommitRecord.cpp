@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +23,8 @@ namespace {
 constexpr off_t kMaxRecordSize = 64 << 10;
 // The form that records each file down to its bytes; the earlier ones recorded which file and its
 // size and time, or named the files only.
-constexpr char kRecordMagic[] = "MVSET4";
+constexpr char kRecordMagic[] = "MVSET5";
+constexpr char kUnlinkedMagic[] = "MVSET4"; // digested, of one folder only
 constexpr char kUndigestedMagic[] = "MVSET3";
 constexpr char kUnidentifiedMagic[] = "MVSET2";
 
@@ -34,11 +34,14 @@ constexpr size_t kDigestLength = 64;
 
 } // namespace
 
-bool filecommit::IsMemberName(std::string_view name)
+bool filecommit::IsPlainName(std::string_view name)
 {
-    return setfiles::HasDeclaredExtension(name) && name.size() <= 255 && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && !name.starts_with(platform::kTempPrefix);
+    return !name.empty() && name != "." && name != ".." && name.size() <= 255 &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
+           !name.starts_with(platform::kTempPrefix);
 }
+
+bool filecommit::IsMemberName(std::string_view name) { return setfiles::HasDeclaredExtension(name) && IsPlainName(name); }
 
 namespace {
 
@@ -46,6 +49,12 @@ bool IsDigest(std::string_view text)
 {
     return text.size() == kDigestLength &&
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A count of entries or siblings: one or two digits.
+bool IsCount(const std::string& count)
+{
+    return !count.empty() && count.size() <= 2 && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A file without its digest is written as unknown: a record acts only on bytes it knows.
@@ -136,7 +145,7 @@ bool DecodeEntry(Values& values, Form form, Entry& entry)
          !DecodeId(temp, form, entry.tempId) || !DecodeId(old, form, entry.oldId)))
         return false;
     entry.inPlace = how == "P";
-    return filecommit::IsMemberName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
+    return filecommit::IsPlainName(entry.target) && platform::IsOwnFileName(entry.temp, platform::kTempPrefix) &&
            (entry.old.empty() || platform::IsOwnFileName(entry.old, platform::kTempPrefix)) &&
            (how == "P" || how == "R") && !(entry.inPlace && entry.old.empty());
 }
@@ -190,7 +199,7 @@ bool FileId::SameFile(const struct stat& st) const { return known && dev == st.s
 
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.
-std::string filecommit::EncodeRecord(const std::vector<Entry>& entries)
+std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings)
 {
     std::string out;
     auto put = [&out](std::string_view value) {
@@ -209,17 +218,22 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries)
         put(EncodeId(entry.tempId));
         put(EncodeId(entry.oldId));
     }
+    put(std::to_string(siblings.size()));
+    for (const Sibling& sibling : siblings) {
+        put(sibling.folder);
+        put(sibling.letters);
+    }
     put("END");
     return out;
 }
 
-bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries)
+bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings)
 {
     Values values(text);
     std::string magic, count;
-    if (!values.Get(magic) || (magic != kRecordMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic) ||
-        !values.Get(count) ||
-        count.empty() || count.size() > 2 || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!values.Get(magic) ||
+        (magic != kRecordMagic && magic != kUnlinkedMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic) ||
+        !values.Get(count) || !IsCount(count))
         return false;
     const size_t n = std::stoul(count);
     if (n == 0)
@@ -227,7 +241,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     std::vector<Entry> read(n);
     std::vector<std::string> names;
     for (Entry& entry : read) {
-        const Form form = magic == kRecordMagic     ? Form::Digested
+        const Form form = magic == kRecordMagic || magic == kUnlinkedMagic ? Form::Digested
                           : magic == kUndigestedMagic ? Form::Undigested
                                                       : Form::Unidentified;
         if (!DecodeEntry(values, form, entry))
@@ -236,6 +250,19 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
             if (!name->empty())
                 names.push_back(*name);
     }
+    std::vector<Sibling> others;
+    if (magic == kRecordMagic) {
+        std::string many;
+        if (!values.Get(many) || !IsCount(many))
+            return false;
+        others.resize(std::stoul(many));
+        for (Sibling& sibling : others) {
+            if (!values.Get(sibling.folder) || !values.Get(sibling.letters) || sibling.folder.empty() ||
+                sibling.folder.size() > 4096 || sibling.folder.find('\0') != std::string::npos ||
+                !IsRecordName(std::string(kCommitPrefix) + sibling.letters))
+                return false;
+        }
+    }
     // No name twice: one file is one step of the commit.
     std::sort(names.begin(), names.end());
     std::string end;
@@ -243,12 +270,15 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
         !values.AtEnd())
         return false;
     entries = std::move(read);
+    if (siblings)
+        *siblings = std::move(others);
     return true;
 }
 
 bool filecommit::IsRecordName(std::string_view name)
 {
-    return platform::IsOwnFileName(name, kCommitPrefix) || platform::IsOwnFileName(name, kUndoPrefix);
+    return platform::IsOwnFileName(name, kCommitPrefix) || platform::IsOwnFileName(name, kUndoPrefix) ||
+           platform::IsOwnFileName(name, kDonePrefix);
 }
 
 std::vector<std::string> filecommit::RecordNames(int dirFd)
@@ -278,23 +308,6 @@ bool filecommit::FoundRecord::Names(const std::string& member) const
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
 }
 
-namespace {
-
-// Whether the folder holds the file `st` under a name besides `known`.
-bool OtherNameInFolder(int dirFd, const struct stat& st, std::initializer_list<std::string_view> known)
-{
-    std::vector<std::string> names;
-    platform::NamesInFolder(dirFd, names);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        struct stat named {};
-        return std::find(known.begin(), known.end(), name) == known.end() &&
-               ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
-               named.st_ino == st.st_ino;
-    });
-}
-
-} // namespace
-
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
     std::string text;
@@ -312,9 +325,6 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     const bool aliased = st.st_nlink >= 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
-    // Names in other folders (a copy of the folder made with hard links) leave it the user's; one
-    // more in its own folder is none that the program or a copy makes, and is not.
-    record.ours = err == 0 && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
-                  (st.st_nlink <= (aliased ? 2u : 1u) || !OtherNameInFolder(dirFd, st, {name, record.alias}));
-    return err == 0 && DecodeRecord(text, record.entries);
+    record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
+    return err == 0 && DecodeRecord(text, record.entries, &record.siblings);
 }

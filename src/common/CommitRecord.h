@@ -19,6 +19,10 @@ namespace filecommit {
 
 inline constexpr std::string_view kCommitPrefix = ".mv-commit-";
 inline constexpr std::string_view kUndoPrefix = ".mv-undo-";
+// A record of a commit of several folders whose members a recovery put in place here: it stays,
+// without its hidden files, until no other folder's record goes forward, so that they go forward
+// too.
+inline constexpr std::string_view kDonePrefix = ".mv-done-";
 
 // A file as the commit saw it: which file (device and inode), its size and time then, and the
 // SHA-256 of its bytes (hex). Unknown where there was no file (or the record did not say); without
@@ -64,34 +68,59 @@ struct Entry {
     FileId oldId;
 };
 
-// A record's text and back. The reader accepts only base names of a set's own forms, each name
-// once, and the record forms of earlier versions (whose files it knows nothing of, or not their
-// bytes: such a record never acts).
-std::string EncodeRecord(const std::vector<Entry>& entries);
-bool DecodeRecord(const std::string& text, std::vector<Entry>& entries);
+// The record the same commit wrote in another folder it changes: that folder, relative to the
+// folder of the record that names it, and the six letters of its name. A commit goes forward only
+// once every folder holds its record; a record whose sibling is gone or put back may not.
+struct Sibling {
+    std::string folder;
+    std::string letters;
+};
+
+// A record's text and back. The reader accepts only plain base names and hidden names of the
+// program's own, each name once, and the record forms of earlier versions (whose files it knows
+// nothing of, or not their bytes: such a record never acts; nor their siblings: none).
+std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {});
+bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr);
 
 // Whether `name` is a base name of a set's file (a test or a report and their companions, of the
 // kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
 bool IsMemberName(std::string_view name);
+// Whether `name` is a plain base name of a folder's file, not one of the program's hidden files: what
+// a record may name, as a member reached through the user's link may have any name.
+bool IsPlainName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
 // The record names in the folder `dirFd`, sorted.
 std::vector<std::string> RecordNames(int dirFd);
 
+// What was seen of a record itself when it was read: whose it is, who may write it, its names, and
+// when it last changed (written, or marked to put back).
+struct SeenRecord {
+    bool undo = false; // named to put back
+    bool done = false; // named as put in place here
+    uid_t uid = 0;
+    mode_t mode = 0;
+    nlink_t links = 1;
+    timespec ctime {};
+    bool alias = false; // the temporary name it was written under names it too
+};
+
 // A record of the folder as found there, read without following a link or blocking on a pipe.
 struct FoundRecord {
     std::string name;
     bool undo = false;
-    bool ours = false; // the user's, which no one else can write: see common/CommitSteps.h
+    SeenRecord seen;
     // The temporary name it was written under, where that still names it too (a kill between the
     // link and the unlink that stand for a rename on some file systems): to go once the record is
-    // acted on. A record with two names for a moment is still the user's.
+    // acted on.
     std::string alias;
     std::vector<Entry> entries;
+    std::vector<Sibling> siblings;
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };
-// False for what is not a record of this program's (unreadable, damaged, too large).
+// False for what is not a record of this program's (unreadable, damaged, too large). What may act
+// on it: common/CommitDecision.h.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
 // something else.

@@ -16,6 +16,42 @@ CString filecommit::BusyFolderText(const std::string& folder)
     return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
 }
 
+CString filecommit::HeldFolderText(const std::string& folder)
+{
+    return "Another user holds the folder " + PathForMessage(folder) + ".\n";
+}
+
+namespace {
+
+// One line each, the first ones only past what a box can show.
+CString Lines(const std::vector<CString>& lines)
+{
+    CString text;
+    for (size_t i = 0; i < lines.size() && i < kMaxNamesShown; ++i)
+        text += lines[i] + "\n";
+    if (lines.size() > kMaxNamesShown)
+        text += "... and " + std::to_string(lines.size() - kMaxNamesShown) + " more\n";
+    return text;
+}
+
+CString HeldText(const filecommit::ToldMember& member)
+{
+    using filecommit::Held;
+    switch (member.held) {
+    case Held::Saved:
+        return "the interrupted save";
+    case Held::Earlier:
+        return member.made ? "none, as before the save" : "the save before it";
+    case Held::Both:
+        return "the same in both saves";
+    case Held::Neither:
+        break;
+    }
+    return "neither save";
+}
+
+} // namespace
+
 CString filecommit::NamesText(const std::vector<std::string>& paths)
 {
     std::vector<std::string> names;
@@ -23,10 +59,52 @@ CString filecommit::NamesText(const std::vector<std::string>& paths)
         if (std::find(names.begin(), names.end(), path) == names.end())
             names.push_back(path);
     }
-    CString text;
-    for (size_t i = 0; i < names.size() && i < kMaxNamesShown; ++i)
-        text += PathForMessage(names[i]) + "\n";
-    if (names.size() > kMaxNamesShown)
-        text += "... and " + std::to_string(names.size() - kMaxNamesShown) + " more\n";
-    return text;
+    std::vector<CString> lines;
+    for (const std::string& name : names)
+        lines.push_back(PathForMessage(name));
+    return Lines(lines);
+}
+
+CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
+{
+    std::vector<std::string> paths;
+    std::vector<CString> lines;
+    for (const ToldMember& member : members) {
+        if (std::find(paths.begin(), paths.end(), member.path) != paths.end())
+            continue;
+        paths.push_back(member.path);
+        CString line = PathForMessage(member.path) + ": " + HeldText(member);
+        const bool savedElsewhere = !member.savedIn.empty() && member.held != Held::Saved && member.held != Held::Both;
+        const bool earlierElsewhere =
+            !member.earlierIn.empty() && member.held != Held::Earlier && member.held != Held::Both;
+        if (savedElsewhere)
+            line += " (the interrupted save's text is kept in " + PathForMessage(member.savedIn);
+        if (earlierElsewhere)
+            line += CString(savedElsewhere ? ", the earlier one's in " : " (the earlier save's text is kept in ") +
+                    PathForMessage(member.earlierIn);
+        if (savedElsewhere || earlierElsewhere)
+            line += ")";
+        lines.push_back(line);
+    }
+    if (lines.empty())
+        return {};
+    return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) +
+           "Check them before you save the test again.";
+}
+
+std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember> members)
+{
+    int common = 3;
+    std::vector<std::string> folders;
+    for (const ToldMember& member : members) {
+        if (member.wholeSides == 0)
+            continue;
+        common &= member.wholeSides;
+        const std::string folder = member.path.substr(0, member.path.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    if (common != 0 || folders.size() < 2)
+        std::erase_if(members, [](const ToldMember& member) { return member.wholeSides != 0; });
+    return members;
 }

@@ -4,6 +4,8 @@
 // build refuses them the headers of boxes and dialogs (cmake/CheckLayers.cmake), and the caller
 // shows what they return once every lock is let go.
 
+#include "common/CommitDecision.h"
+
 #include "platform/CString.h"
 
 #include <string>
@@ -20,8 +22,32 @@ struct Notice {
 
 // "Another program is saving files in the folder %s.\n".
 CString BusyFolderText(const std::string& folder);
+// "Another user holds the folder %s.\n": its commit lock, held by a program of another user.
+CString HeldFolderText(const std::string& folder);
 
 // One line a file, each file once, the first ones only past what a box can show.
 CString NamesText(const std::vector<std::string>& paths);
+
+// A member of a set that a record could not finish nor undo, as the one box tells it.
+struct ToldMember {
+    std::string path;
+    Held held;
+    std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
+    std::string earlierIn; // the one that still holds the text before it, if any
+    bool made = false;     // the interrupted save makes it: absent, it is as before the save
+    // Of a record whose own members all hold one save (1 the earlier, 2 its own, 3 both texts the
+    // same), told only where another folder's record of the set holds the other one.
+    int wholeSides = 0;
+};
+
+// "A save of these files was interrupted, and they do not all hold one save:\n", a line for each
+// file, once, saying which save it holds and where the other save's text is kept, and "Check them
+// before you save the test again."; empty for none.
+CString InterruptedText(const std::vector<ToldMember>& members);
+
+// What is to be told of a set's records: those that may not act and do not hold one save, and
+// those that each hold one save where the set's records in its several folders do not agree on it
+// (a save killed between the folders of a member reached through a link).
+std::vector<ToldMember> ToBeTold(std::vector<ToldMember> members);
 
 } // namespace filecommit

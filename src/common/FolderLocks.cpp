@@ -1,6 +1,7 @@
 #include "common/FolderLocks.h"
 
 #include "platform/FolderFiles.h"
+#include "platform/LockOwners.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,6 +63,7 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
         }
     }
     if (!TakeLock(fd, g_lockWait.tries)) {
+        m_heldByAnotherUser = platform::FlockHeldByAnotherUser(fd);
         ::close(fd);
         busy = true;
         return nullptr;

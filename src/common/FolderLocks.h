@@ -31,9 +31,13 @@ public:
     // The folder, locked now (waiting as a save does) or already by this holder. Null where it
     // cannot be opened or where another program's commit holds it past the wait (`busy`).
     const Folder* Lock(const std::string& folder, bool& busy);
+    // Whether the folder last found busy is held by a program of another user (not a save of this
+    // user's, which would end).
+    bool HeldByAnotherUser() const { return m_heldByAnotherUser; }
 
 private:
     std::deque<Folder> m_folders; // a deque: pointers stay
+    bool m_heldByAnotherUser = false;
 };
 
 // How long a commit waits for another program's commit in its folder: `tries` looks, `pause`

@@ -1,5 +1,6 @@
 #include "common/SetCommit.h"
 
+#include "common/CommitLook.h"
 #include "common/CommitSteps.h"
 #include "common/CommitTexts.h"
 #include "common/SetRecovery.h"
@@ -11,23 +12,68 @@
 #include "platform/TempFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using filecommit::Decision;
 using filecommit::Entry;
-using filecommit::Plan;
+using filecommit::Held;
+using filecommit::Verdict;
 using FileStep = filecommit::SaveStep;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A member replaced by a rename keeps what the user saw of it: the temporary file takes its mode,
+// owner and group (a member that appeared while the save was written too). False where it cannot,
+// or where the member has other names, which a replacement would part from it: its bytes are then
+// copied over the member's own, and the temporary file stays the user's alone meanwhile.
+bool TakeModeOf(int temp, const struct stat& member)
+{
+    // What took is seen below, by what the file now has.
+    if (::fchown(temp, member.st_uid, member.st_gid) != 0 && ::fchown(temp, static_cast<uid_t>(-1), member.st_gid) != 0) {
+    }
+    ::fchmod(temp, member.st_mode & 07777);
+    struct stat made {};
+    const bool same = ::fstat(temp, &made) == 0 && made.st_uid == member.st_uid && made.st_gid == member.st_gid &&
+                      (made.st_mode & 07777) == (member.st_mode & 07777);
+    if (same && member.st_nlink == 1)
+        return true;
+    // Made by this process: where it cannot be given back to the user (a folder whose group new
+    // files take), the mode alone keeps it the user's.
+    if (::fchown(temp, ::geteuid(), ::getegid()) != 0) {
+    }
+    ::fchmod(temp, 0600);
+    return false;
+}
+
+// The members of a decision, by the full paths of a part, that `pick` picks.
+template <class Pick>
+std::vector<std::string> Members(const Decision& decision, const std::vector<std::string>& targets, Pick pick)
+{
+    std::vector<std::string> picked;
+    for (size_t i = 0; i < decision.members.size() && i < targets.size(); ++i) {
+        if (pick(decision.members[i]))
+            picked.push_back(targets[i]);
+    }
+    return picked;
+}
+
+} // namespace
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
     const Folder* folder;
     std::vector<Entry> entries;
     std::vector<std::string> targets; // full paths, as the writer resolved them
+    std::vector<int> temps;           // the temporary files, open as written
     std::vector<int> kept;            // the kept copies, locked until the commit ends
     std::string record;
     int recordFd = -1;
+    std::vector<filecommit::Sibling> siblings; // the other folders' records
 
     // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
     // record (nothing was changed yet).
@@ -45,6 +91,19 @@ struct CFileSet::Part {
             ::close(recordFd);
         kept.clear();
         recordFd = -1;
+    }
+
+    // The decision on its own record as the record and its files stand now.
+    Decision DecideNow() const
+    {
+        filecommit::SeenRecord seen;
+        struct stat st {};
+        // Its names are the ones it made (a FUSE folder may show another while it is held open).
+        if (::fstatat(folder->fd, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            seen = {record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
+        else
+            seen.uid = static_cast<uid_t>(-1); // gone: no record acts
+        return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries, siblings));
     }
 };
 
@@ -77,29 +136,9 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
 CFileSet::HeldFile CFileSet::Placed(platform::WrittenFile held)
 {
     HeldFile file {std::move(held), false};
-    if (!file.existed)
-        return file; // a new file stays the user's alone until its commit puts it in place
-    const int fd = ::fileno(file.out);
-    const struct stat& st = file.was;
-    ::fchmod(fd, st.st_mode & 07777);
-    // The owner and group stay as they were where the program may set them; where it may not, or
-    // where other names (hard links) share the file, a new file would change what the user sees,
-    // so the file is written in place. What took is seen below, by what the file now has.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-    }
-    struct stat made {};
-    const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid &&
-                      (made.st_mode & 07777) == (st.st_mode & 07777);
-    if (!same || st.st_nlink > 1) {
-        // The new text waits in its temporary file, the user's alone, and the commit copies it
-        // over the file's own bytes with the rest of the set. The file was made by this process:
-        // where it cannot be given to the user (a folder whose group new files take), the mode
-        // alone keeps it the user's.
-        if (::fchown(fd, ::geteuid(), ::getegid()) != 0) {
-        }
-        ::fchmod(fd, 0600);
-        file.inPlace = true;
-    }
+    // A new file stays the user's alone until its commit puts it in place.
+    if (file.existed)
+        file.inPlace = !TakeModeOf(::fileno(file.out), file.was);
     return file;
 }
 
@@ -125,7 +164,7 @@ const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, con
     bool busy = false;
     const Folder* folder = locks.Lock(path, busy);
     if (busy && m_failure.IsEmpty())
-        m_failure = filecommit::BusyFolderText(path);
+        m_failure = locks.HeldByAnotherUser() ? filecommit::HeldFolderText(path) : filecommit::BusyFolderText(path);
     return folder;
 }
 
@@ -165,13 +204,14 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
             std::vector<std::string> kept;
             if (filecommit::KeptByRecords(folder->fd, kept))
                 filecommit::RemoveDeadTemps(folder->fd, kept);
-            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, -1});
+            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1, {}});
         }
         filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));
         part->targets.push_back(held.target);
+        part->temps.push_back(::fileno(held.out));
     }
     return true;
 }
@@ -189,6 +229,8 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
                 entry.inPlace = false; // made by the commit
                 continue;
             }
+            if (!entry.inPlace)
+                entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
             std::string bytes;
             err = filecommit::StepFault(FileStep::KeepOld, part.targets[i]);
@@ -226,32 +268,59 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
     return true;
 }
 
-// The records, complete and synced under a temporary name before they are named as one.
+// The records, complete and synced under a temporary name before they are named as one. Their
+// names are chosen first, so that each can name the records of the other folders.
 bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& failed)
 {
-    for (Part& part : parts) {
-        const int dirFd = part.folder->fd;
-        const std::string text = filecommit::EncodeRecord(part.entries);
-        std::string temp;
+    std::vector<std::string> temps(parts.size());
+    std::vector<fs::path> where(parts.size());
+    // Records named already are removed with the rest of what the commit made (Part::Release).
+    const auto fail = [&](size_t at) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (temps[i].empty())
+                continue;
+            ::unlinkat(parts[i].folder->fd, temps[i].c_str(), 0);
+            if (parts[i].recordFd >= 0)
+                ::close(parts[i].recordFd);
+            parts[i].recordFd = -1;
+        }
+        failed = parts[at].targets.front();
+        return false;
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
         err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
-        if (!err && (part.recordFd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)) < 0)
+        if (!err && (part.recordFd = platform::MakeLockedFileAt(part.folder->fd, platform::kTempPrefix, temps[i])) < 0)
             err = errno;
-        if (!err && !platform::WriteWhole(part.recordFd, text))
+        if (err)
+            return fail(i);
+        part.record = std::string(filecommit::kCommitPrefix) + temps[i].substr(platform::kTempPrefix.size());
+        // The folder as the system names it, links resolved: one folder's place relative to another
+        // then holds through any path to both.
+        std::error_code ec;
+        where[i] = fs::read_symlink("/proc/self/fd/" + std::to_string(part.folder->fd), ec);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        part.siblings.clear();
+        for (size_t j = 0; j < parts.size(); ++j) {
+            if (j != i)
+                part.siblings.push_back({where[j].lexically_relative(where[i]).string(),
+                                         parts[j].record.substr(filecommit::kCommitPrefix.size())});
+        }
+        if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
+            err = EIO; // a folder the system cannot name: nothing could find its record
+        if (!err && !platform::WriteWhole(part.recordFd, filecommit::EncodeRecord(part.entries, part.siblings)))
             err = errno ? errno : EIO;
-        if (!err) {
-            part.record = std::string(filecommit::kCommitPrefix) + temp.substr(platform::kTempPrefix.size());
-            err = platform::RenameNoReplaceAt(dirFd, temp, part.record);
-        }
-        if (err) {
-            if (!temp.empty())
-                ::unlinkat(dirFd, temp.c_str(), 0);
-            if (part.recordFd >= 0)
-                ::close(part.recordFd);
-            part.recordFd = -1;
-            failed = part.targets.front();
-            return false;
-        }
-        platform::SyncFolder(dirFd, part.folder->path);
+        if (err)
+            return fail(i);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        if ((err = platform::RenameNoReplaceAt(part.folder->fd, temps[i], part.record)) != 0)
+            return fail(i); // the records named already stay: without this one, none goes forward
+        temps[i].clear();
+        platform::SyncFolder(part.folder->fd, part.folder->path);
     }
     return true;
 }
@@ -261,16 +330,11 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
 {
     for (const Part& part : parts) {
-        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
-        if (!plan.mayAct) {
+        const Decision decision = part.DecideNow();
+        if (decision.verdict != Verdict::Act) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
-            std::vector<std::string> changed;
-            for (size_t i = 0; i < plan.steps.size() && i < part.targets.size(); ++i) {
-                const filecommit::Step& step = plan.steps[i];
-                if (step.target == filecommit::Holds::Other || step.temp == filecommit::Holds::Other ||
-                    step.old == filecommit::Holds::Other)
-                    changed.push_back(part.targets[i]);
-            }
+            const std::vector<std::string> changed =
+                Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.blocks; });
             if (m_failure.IsEmpty())
                 m_failure = "These files were changed by another program while they were saved:\n" +
                             filecommit::NamesText(changed.empty() ? part.targets : changed);
@@ -279,7 +343,7 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
             return false;
         }
         const std::vector<std::string> left =
-            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, plan, false, err);
+            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, false, err);
         if (!left.empty()) {
             failed = left.front();
             return false;
@@ -293,16 +357,19 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
 void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
     std::vector<std::string> changed;
+    // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
+    // marked too, as their records see a sibling put back.
+    for (Part& part : parts)
+        part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
-        part.record = filecommit::MarkUndo(dirFd, part.folder->path, part.record);
-        const Plan plan = filecommit::Judge(dirFd, part.entries, true);
+        const Decision decision = part.DecideNow();
         int undoErr = 0;
-        std::vector<std::string> left = filecommit::TakeSteps(dirFd, part.folder->path, part.entries, plan, true, undoErr);
-        for (size_t i = 0; !plan.mayAct && i < plan.steps.size(); ++i) {
+        std::vector<std::string> left =
+            filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr);
+        if (decision.verdict != Verdict::Act) {
             // Someone else changed the set's files meanwhile: those that hold the new text.
-            if (plan.steps[i].target == filecommit::Holds::After || plan.steps[i].target == filecommit::Holds::Mixed)
-                left.push_back(part.targets[i]);
+            left = Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         }
         if (left.empty())
             filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
@@ -324,11 +391,10 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
-        const Plan plan = filecommit::Judge(part.folder->fd, part.entries, false);
-        for (size_t i = 0; i < plan.steps.size(); ++i) {
-            if (plan.steps[i].target != filecommit::Holds::After)
-                changed.push_back(part.targets[i]);
-        }
+        const std::vector<std::string> other = Members(part.DecideNow(), part.targets, [](const filecommit::MemberVerdict& m) {
+            return m.held != Held::Saved && m.held != Held::Both;
+        });
+        changed.insert(changed.end(), other.begin(), other.end());
     }
     if (!changed.empty())
         m_warning = "These files were changed by another program while they were saved, so they may come from two "
@@ -363,6 +429,16 @@ bool CFileSet::Commit()
         filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
         filecommit::RetireSuperseded(part.folder->fd, part.folder->path, part.entries);
         part.Release(false);
+    }
+    // A member written through the user's link: a record that names the link is out of date too.
+    for (const HeldFile& held : m_held) {
+        const std::string named = held.path.str();
+        if (platform::ParentFolder(named) == platform::ParentFolder(held.target) &&
+            platform::BaseName(named) == platform::BaseName(held.target))
+            continue;
+        bool busy = false;
+        if (const Folder* folder = locks.Lock(platform::ParentFolder(named), busy); folder && !busy)
+            filecommit::RetireSuperseded(folder->fd, folder->path, {Entry {platform::BaseName(named), {}, {}, false}});
     }
     for (const platform::WrittenFile& held : m_held)
         std::fclose(held.out);

@@ -25,15 +25,6 @@ std::string TargetOf(const CString& path, platform::Follow follow)
     return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
 }
 
-CString MixedText(const std::vector<std::string>& mixed)
-{
-    if (mixed.empty())
-        return {};
-    return "A save of these files was interrupted and can be neither finished nor undone, so they come from two "
-           "saves:\n" +
-           filecommit::NamesText(mixed) + "Check them before you save the test again.";
-}
-
 // A load reads again at most this often while another program's commit changes its files.
 constexpr int kLoadTries = 10;
 
@@ -123,7 +114,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         m_files[i].path = paths[i];
         const std::string target = TargetOf(paths[i], platform::Follow::AnyLink);
         const std::string name = platform::BaseName(target);
-        if (!IsMemberName(name))
+        if (!IsPlainName(name))
             continue; // no set holds it
         const std::string folder = platform::ParentFolder(target);
         auto it = std::find_if(folders.begin(), folders.end(), [&](const LoadFolder& f) { return f.path == folder; });
@@ -132,14 +123,13 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         it->names.push_back(name);
         folderOf[i] = static_cast<int>(it - folders.begin());
     }
-    std::vector<std::string> mixed;
+    std::vector<ToldMember> told;
     std::string changedIn; // the folder of the first thing a commit changed during the last read
     bool readBusy = false;
     const int tries = std::min(CurrentLockWait().tries, kLoadTries);
     for (int attempt = 0; attempt == 0 || (!changedIn.empty() && attempt < tries); ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(CurrentLockWait().pause);
-        mixed.clear();
         FolderLocks locks; // only where a record must act first; let go before any box
         for (LoadFolder& folder : folders) {
             folder.busy = false;
@@ -151,11 +141,8 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
             if (RecordsNaming(fd, folder, records))
                 locked = locks.Lock(folder.path, folder.busy);
             for (const std::string& name : folder.names) {
-                if (!folder.busy && !records.empty()) {
-                    const std::vector<std::string> left =
-                        RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
-                    mixed.insert(mixed.end(), left.begin(), left.end());
-                }
+                if (!folder.busy && !records.empty())
+                    RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
             }
             ::close(fd);
         }
@@ -173,12 +160,36 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
             readBusy = readBusy || busy;
             file.err = platform::ReadFileBytes(file.path.str(), file.bytes);
         }
+        // What the records of the set say of the files as read, looked at before the second look so
+        // that a change meanwhile means reading again. One that may still act (a commit came between
+        // the recovery and the read) means reading again too, and, after the tries, is told as one
+        // that may not.
+        told.clear();
+        std::string mustActIn;
+        for (const LoadFolder& folder : folders) {
+            const int fd = platform::OpenFolder(folder.path);
+            if (fd < 0)
+                continue;
+            std::vector<std::pair<std::string, std::string>> records;
+            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records);
+            if (mustAct && attempt + 1 < tries) {
+                mustActIn = folder.path;
+            } else if (!folder.busy && !records.empty()) {
+                for (const std::string& name : folder.names) {
+                    const std::vector<ToldMember> left = RecoverFor(fd, folder.path, name, false);
+                    told.insert(told.end(), left.begin(), left.end());
+                }
+            }
+            ::close(fd);
+        }
         const auto after = Look(paths, folders);
         changedIn.clear();
         for (size_t i = 0; i < std::max(before.size(), after.size()) && changedIn.empty(); ++i) {
             if (i >= before.size() || i >= after.size() || before[i] != after[i])
                 changedIn = i < before.size() ? before[i].first : after[i].first;
         }
+        if (changedIn.empty())
+            changedIn = mustActIn;
     }
     LoadOutcome outcome;
     const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
@@ -199,7 +210,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         if (m_files[i].stands && m_files[i].err)
             unread += UnreadText(m_files[i]);
     }
-    outcome.mixed = MixedText(mixed);
+    outcome.mixed = InterruptedText(ToBeTold(told));
     outcome.unread = unread;
     return outcome;
 }
@@ -209,6 +220,6 @@ CString filecommit::LoadOutcome::Warning(bool testRead) const
     CString text = mixed;
     if (testRead && !unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
-                "These files could not be read: a Save Test writes them again from what the pages show.";
+                "These files could not be read: the test was loaded without what they hold.";
     return text;
 }

@@ -1,10 +1,10 @@
 #include "common/SetRecovery.h"
 
+#include "common/CommitLook.h"
 #include "common/CommitSteps.h"
 
 #include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
-#include "platform/Links.h"
 #include "platform/TempFiles.h"
 
 #include <algorithm>
@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using filecommit::Decision;
 using filecommit::Entry;
 using filecommit::FoundRecord;
-using filecommit::Plan;
-using FileStep = filecommit::SaveStep;
+using filecommit::Verdict;
 
 namespace {
 
@@ -54,71 +54,113 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 
 namespace {
 
-bool Pending(const Plan& plan)
+Decision DecideNow(int dirFd, const FoundRecord& record)
 {
-    return std::any_of(plan.steps.begin(), plan.steps.end(),
-                       [](const filecommit::Step& step) { return step.move != filecommit::Move::None; });
+    return filecommit::Decide(record.entries, filecommit::Look(dirFd, record.seen, record.entries, record.siblings));
 }
 
-// Finishes or puts back a record, if it may act and the caller holds the folder's commit lock
-// (`locked`): whether the files it names may now come from two saves (it could not act, or not to
-// its end). Another's record is only judged, and so is the user's without the lock: one that must
-// act is left to the holder of the lock, as it may be a commit under way.
-bool Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked)
+// The record `name` as it stands now (marked to put back), decided on again.
+Decision DecideAgain(int dirFd, const std::string& name)
 {
-    Plan plan = filecommit::Judge(dirFd, record.entries, record.undo);
-    const bool pending = Pending(plan);
-    if (!record.ours)
-        return plan.mayAct && pending; // another's: it speaks only while its files are as it left them
-    if (!plan.mayAct)
-        return true; // out of date: someone changed its files since
-    if (!locked)
-        return false;
+    FoundRecord now;
+    if (!filecommit::ReadRecord(dirFd, name, now))
+        return {};
+    return DecideNow(dirFd, now);
+}
+
+// What is left to tell once a record could not act to its end: a decision to act whose steps
+// failed is told as one that may not act.
+Decision Left(Decision decision)
+{
+    if (decision.verdict == Verdict::Act)
+        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
+    return decision;
+}
+
+// Done: the record finished or put back, and dropped.
+Decision Done()
+{
+    Decision done;
+    done.verdict = Verdict::Leave;
+    return done;
+}
+
+// Finishes or puts back a record where it may act and the caller holds the folder's commit lock
+// (`locked`): the decision on what it left. Without the lock one that may act is left to the
+// holder of the lock, as it may be a commit under way.
+Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked)
+{
+    Decision decision = DecideNow(dirFd, record);
+    if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
+        filecommit::DropRecord(dirFd, folder, {}, record.name);
+        return Done();
+    }
+    if (decision.verdict != Verdict::Act || !locked)
+        return decision;
     if (!record.alias.empty())
         ::unlinkat(dirFd, record.alias.c_str(), 0);
     int err = 0;
     std::string name = record.name;
-    if (!record.undo) {
-        if (filecommit::TakeSteps(dirFd, folder, record.entries, plan, false, err).empty()) {
-            filecommit::DropRecord(dirFd, folder, record.entries, name);
-            return false;
+    if (!record.undo && !decision.putBack) {
+        if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty()) {
+            if (record.siblings.empty()) {
+                filecommit::DropRecord(dirFd, folder, record.entries, name);
+                return Done();
+            }
+            // The other folders' records must still see that this commit went forward.
+            name = filecommit::MarkDone(dirFd, folder, record.entries, name);
+            if (DecideAgain(dirFd, name).verdict == Verdict::Drop)
+                filecommit::DropRecord(dirFd, folder, {}, name);
+            return Done();
         }
         // Put back only under a record that says so: a kill meanwhile must not leave a forward
         // record over members already put back.
-        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name ||
-            !(plan = filecommit::Judge(dirFd, record.entries, true)).mayAct)
-            return true;
+        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
+            return Left(DecideNow(dirFd, record));
+        if ((decision = DecideAgain(dirFd, name)).verdict != Verdict::Act)
+            return decision;
+    } else if (!record.undo) {
+        // Another folder of the commit has no record going forward: put back, as decided by the
+        // record as it was written, under a name that says so.
+        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
+            return Left(decision);
     }
-    if (!filecommit::TakeSteps(dirFd, folder, record.entries, plan, true, err).empty())
-        return true;
+    if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
+        return Left(DecideAgain(dirFd, name));
     filecommit::DropRecord(dirFd, folder, record.entries, name);
-    return false;
+    return Done();
 }
 
 } // namespace
 
 bool filecommit::MustAct(int dirFd, const FoundRecord& record)
 {
-    return record.ours && filecommit::Judge(dirFd, record.entries, record.undo).mayAct;
+    return DecideNow(dirFd, record).verdict == Verdict::Act;
 }
 
-std::vector<std::string> filecommit::RecoverFor(int dirFd, const std::string& folder, const std::string& member,
-                                                bool locked)
+std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
+                                                           const std::string& member, bool locked)
 {
-    std::vector<std::string> mixed;
+    std::vector<ToldMember> told;
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
     for (const FoundRecord& record : records) {
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
-        if (Recover(dirFd, folder, record, locked) && record.entries.front().target == member) {
-            for (const Entry& entry : record.entries) {
-                if (platform::ExistsAt(dirFd, entry.target))
-                    mixed.push_back(folder + "/" + entry.target);
-            }
+        const Decision decision = Left(Recover(dirFd, folder, record, locked));
+        const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+        if ((decision.verdict != Verdict::Tell && (decision.verdict != Verdict::Leave || sides == 0 || locked)) ||
+            record.entries.front().target != member)
+            continue;
+        for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
+            const Entry& entry = record.entries[i];
+            const MemberVerdict& m = decision.members[i];
+            told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
+                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(),
+                            decision.verdict == Verdict::Leave ? sides : 0});
         }
     }
-    return mixed;
+    return told;
 }
 
 void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved)
@@ -126,11 +168,12 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
-        if (record.ours &&
-            std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); })) {
-            filecommit::StepFault(FileStep::Cleanup, folder + "/" + record.name);
-            ::unlinkat(dirFd, record.name.c_str(), 0);
-        }
+        Observed seen = filecommit::Look(dirFd, record.seen, record.entries, record.siblings);
+        // A done record is the other folders' to read only while one of them goes forward; any
+        // other goes once a member it names is put in place.
+        seen.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
+        if ((seen.superseded || record.seen.done) && filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
+            filecommit::DropRecord(dirFd, folder, record.entries, record.name);
     }
 }
 

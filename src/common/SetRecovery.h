@@ -1,9 +1,10 @@
 #pragma once
 // The recovery of a commit a kill interrupted: a record of the set left in a folder is finished
 // or put back, by the commit of a later save of the set and by a load of it, under the folder's
-// commit lock. What a record may act on, and why: common/CommitSteps.h.
+// commit lock, where the one decision on records (common/CommitDecision.h) lets it act.
 
 #include "common/CommitRecord.h"
+#include "common/CommitTexts.h"
 
 #include <string>
 #include <vector>
@@ -24,19 +25,21 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 // renames.
 void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
-// Whether a record is one to finish or put back now (if only by dropping it): the user's, with
-// its files as it left them. Only such a record needs the folder's commit lock before a load.
+// Whether a record may act now (if only by dropping itself): only then does a load take the
+// folder's commit lock.
 bool MustAct(int dirFd, const FoundRecord& record);
 
-// Finishes, in the folder whose commit lock the caller holds (`locked`; else it only judges),
-// the interrupted commits whose set holds `member`. The files of those that could not be
-// finished nor undone and that `member` leads (the test or report file of the set).
-std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked);
+// Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
+// decides), the interrupted commits whose set holds `member`. What must be told of those that
+// `member` leads (the test or report file of the set) and that did not act (without the lock, none
+// did), where the set does not hold one save: which file holds which save, and where the other
+// save's text is kept.
+std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked);
 
-// Once a commit has put its members in place, a record of the user's that was left alone and
-// names one of them is out of date for good: should its files ever look as it left them again,
-// it would put an older save's files over this one's. Its files are then dead temporaries, which
-// the next save removes.
+// Once a commit has put its members in place, a record of the user's that names one of them is
+// out of date for good: should its files ever look as it left them again, it would put an older
+// save's files over this one's. It is dropped, and its hidden files with it where they are as it
+// recorded them. A done record of the folder goes too where no other folder's record goes forward.
 void RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved);
 
 } // namespace filecommit

@@ -296,7 +296,7 @@ TEST(BoxPathTest, EveryBoxNamesAPathInItsWindows1252Spelling)
              s.Save(test);
              return s.messages.texts();
          }},
-        {"a test whose files come from two saves", "can be neither finished nor undone",
+        {"a test whose files come from two saves", "they do not all hold one save",
          [](const Place& p) {
              WriteFile(p.In("t.mv5"), "old\r\n");
              WriteFile(p.In("t.hs5"), "old\r\n");

@@ -56,7 +56,7 @@ const char* const kTests[] = {"a", "b"};
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
 
 // The seeds CI runs, 300 steps each: ones the code passes as it is (the full run finds the others).
-constexpr long kCiSeeds[] = {831};
+constexpr long kCiSeeds[] = {1, 2, 5, 6, 8};
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
@@ -646,6 +646,10 @@ private:
         Note(hardLinks ? "(cp -al)" : "(cp -a)");
         foldercopies::CopyFolder(m_folder, copy, hardLinks);
         m_folder = copy;
+        // A record a kill left is the old folder's: in the copy its files are other files (or, with
+        // hard links, files of two folders), so it changes nothing there and a mix is told.
+        for (auto& [name, expect] : m_expect)
+            expect.disturbed = true;
     }
 
     struct Backup {

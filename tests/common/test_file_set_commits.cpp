@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <tuple>
 #include <linux/magic.h>
 #include <fcntl.h>
@@ -355,9 +356,9 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
 }
 
 // A commit killed after its first rename, in a folder that then takes no change (a read-only
-// folder, failed here through the step seam): the load shows one box naming the files of the
-// test, which come from two saves; once the folder takes changes again, the load finishes the
-// commit without a word.
+// folder, failed here through the step seam): the load shows one box that says which file holds
+// which save and where the other save's text is kept; once the folder takes changes again, the
+// load finishes the commit without a word.
 TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInOneBox)
 {
     DiskDir dir;
@@ -372,11 +373,15 @@ TEST(FileSetCommitTest, ALoadThatCannotFinishAnInterruptedCommitNamesTheFilesInO
         EXPECT_TRUE(ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {}));
         EXPECT_TRUE(ReadWholeFile(files.Path(1).c_str(), false, [](CStdioFile&) {})) << "a companion: no box";
         filecommit::SetStepHook(nullptr);
-        EXPECT_EQ(messages.texts(),
-                  std::vector<std::string> {"A save of these files was interrupted and can be neither finished nor "
-                                            "undone, so they come from two saves:\n" +
-                                            files.Path(0) + "\n" + files.Path(1) + "\n" + files.Path(2) +
-                                            "\nCheck them before you save the test again."});
+        ASSERT_EQ(messages.count(), 1);
+        // The hidden files' letters are the save's own.
+        const std::string text = std::regex_replace(messages.last().text, std::regex("/\\.mv-[A-Za-z0-9]{6}"), "/.mv-?");
+        const std::string hidden = dir.path.string() + "/.mv-?";
+        EXPECT_EQ(text, "A save of these files was interrupted, and they do not all hold one save:\n" + files.Path(0) +
+                            ": the interrupted save (the earlier save's text is kept in " + hidden + ")\n" +
+                            files.Path(1) + ": the save before it (the interrupted save's text is kept in " + hidden +
+                            ")\n" + files.Path(2) + ": the save before it (the interrupted save's text is kept in " +
+                            hidden + ")\nCheck them before you save the test again.");
     }
     platform::MessageRecorder messages;
     EXPECT_EQ(files.Held(), 1);
@@ -433,4 +438,28 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
     }
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A member that another program made while the set was being written (its save's box waiting,
+// say) is replaced keeping what the user sees of it: its mode, or, where it has a second name,
+// its file; never the mode of the temporary file the new text waited in.
+TEST(FileSetCommitTest, AMemberThatAppearedWhileTheSetWasWrittenKeepsItsMode)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "with a second name" : "alone");
+        DiskDir dir;
+        const std::string path = (dir.path / "t.hs5").string(), other = (dir.path / "other.hs5").string();
+        CFileSet set;
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }, &set));
+        WriteFile(path, "theirs\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (linked)
+            std::filesystem::create_hard_link(path, other);
+        EXPECT_TRUE(set.Commit());
+        EXPECT_EQ(ReadFile(path), "new\r\n");
+        EXPECT_EQ(std::filesystem::status(path).permissions(), static_cast<std::filesystem::perms>(0640));
+        if (linked) {
+            EXPECT_EQ(ReadFile(other), "new\r\n") << "written in place: its second name too";
+        }
+    }
 }

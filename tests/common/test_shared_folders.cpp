@@ -100,9 +100,9 @@ struct Trio {
 
 } // namespace
 
-// A record naming the test and 60 companions: the load's one box lists twenty of them, each once,
-// and counts the rest, so that its buttons stay on the screen. Whoever's the record is, and
-// whether or not it may still act.
+// A record naming the test and 60 companions, whose files hold two saves: the load's one box lists
+// twenty of them, each once, and counts the rest, so that its buttons stay on the screen. Whoever's
+// the record is.
 TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
 {
     struct Row {
@@ -128,8 +128,13 @@ TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
         const auto entries = sharedfolders::CommitUnderWay(
             dir.path(), members, [](const std::string& member) { return "new " + member + "\r\n"; }, owner);
         sharedfolders::LayRecord(dir.path(), ".mv-commit-many01", entries, owner);
-        if (!row.anotherUser)
+        if (!row.anotherUser) {
             WriteFile(dir.file("x30.hs5"), "changed by the user\r\n");
+        } else {
+            // Killed half way through its renames: the files hold two saves.
+            for (int i = 1; i <= 30; ++i)
+                WriteFile(paths[static_cast<size_t>(i)], "new " + members[static_cast<size_t>(i)] + "\r\n");
+        }
 
         platform::MessageRecorder messages;
         EXPECT_TRUE(ReadWholeFile(dir.file("t.mv5").c_str(), false, [](CStdioFile&) {}));
@@ -178,14 +183,15 @@ TEST(SharedFolderTest, ACommitWhoseMemberAnotherProgramReplacedMeanwhileSaysSo)
 // Where the no-replace rename falls back to a link and an unlink (a FUSE folder), a kill between
 // the two leaves the record under its own temporary name too: that record is still the user's, so
 // the load finishes its commit without a box and the second name goes. A second name of any other
-// letters makes it no record of the user's own: it is told and left alone.
+// letters makes it no record of the user's own: it is left alone, and told where the files hold two
+// saves.
 TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
 {
     struct Row {
         int renames; // taken before the kill
         bool ownTemporary;
     };
-    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {0, false}};
+    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {0, false}, {1, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE("killed after " + std::to_string(row.renames) + " renames, the second name " +
                      (row.ownTemporary ? "its temporary's" : "of other letters"));
@@ -208,10 +214,12 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
             EXPECT_EQ(trio.Holds(), 1) << "the commit finished";
             EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
         } else {
-            ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
-            EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead)),
-                      Sorted(trio.Paths()));
-            EXPECT_EQ(trio.Holds(), 0) << "left alone";
+            EXPECT_EQ(trio.Holds(), row.renames == 0 ? 0 : -1) << "left alone";
+            ASSERT_EQ(messages.count(), row.renames == 0 ? 0 : 1) << testing::PrintToString(messages.texts());
+            if (row.renames > 0) {
+                EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead)),
+                          Sorted(trio.Paths()));
+            }
             EXPECT_TRUE(fs::exists(dir.file(records[0])) && fs::exists(dir.file(second)));
         }
     }
@@ -373,9 +381,12 @@ TEST(SharedFolderTest, AnotherUsersLockOnAFolderStopsNoLoadAndASaveNamesTheFolde
         }
         EXPECT_EQ(messages.count(), 0);
 
+        // Where the tests run as root the lock is another user's, and named so; else another
+        // program's of the same user, which may be saving.
         CFileSet set;
         EXPECT_FALSE(trio.Save(set, 1));
-        EXPECT_EQ(set.Failure(), CString(sharedfolders::BusyText(held.string(), "")));
+        EXPECT_EQ(set.Failure(), CString(::geteuid() == 0 ? "Another user holds the folder " + held.string() + ".\n"
+                                                          : sharedfolders::BusyText(held.string(), "")));
         EXPECT_EQ(trio.Holds(), 0);
         EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
     }
@@ -424,7 +435,7 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
         if (!row.why.empty()) {
             expected = row.why;
             expected.replace(expected.find("%s"), 2, trio.Path(1));
-            expected += "These files could not be read: a Save Test writes them again from what the pages show.";
+            expected += "These files could not be read: the test was loaded without what they hold.";
         }
         const int code = killstep::InChild([&] {
             if (::geteuid() == 0 && (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0))

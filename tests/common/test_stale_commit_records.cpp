@@ -105,23 +105,10 @@ std::vector<std::string> Differences(const std::map<std::string, FileState>& bef
     return names;
 }
 
-// The files a load's box says come from two saves, each line as it stands.
+// The files a load's box says do not all hold one save, each line's path.
 std::vector<std::string> WarnedFiles(const platform::MessageRequest& box)
 {
-    const std::string head = "A save of these files was interrupted and can be neither finished nor undone, so they "
-                             "come from two saves:\n";
-    const std::string tail = "Check them before you save the test again.";
-    EXPECT_EQ(box.caption, "Warning");
-    if (!box.text.starts_with(head) || !box.text.ends_with(tail) || box.text.size() < head.size() + tail.size()) {
-        ADD_FAILURE() << "not the box of a save from two saves: " << box.text;
-        return {};
-    }
-    std::vector<std::string> lines;
-    std::string middle = box.text.substr(head.size(), box.text.size() - head.size() - tail.size());
-    for (size_t end; (end = middle.find('\n')) != std::string::npos; middle.erase(0, end + 1))
-        lines.push_back(middle.substr(0, end));
-    EXPECT_EQ(middle, "");
-    return lines;
+    return sharedfolders::NamedPaths(box, sharedfolders::kInterruptedHead);
 }
 
 // A load shows one box at most, naming only files of `test`, each once.
@@ -318,9 +305,10 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyForItsOwnTestAndNeverOverTheUsersChan
         std::cout << "[   NOTE   ] owners not checked: a file of another owner needs root\n";
 }
 
-// Two killed saves of `u` leave two records naming the same files, both left alone by the load
-// (the first one out of date through the user's change, or a folder that takes no change while
-// the load looks): its one box names each file once. A later save of `u` ends both.
+// Two killed saves of `u` leave two records naming the same files, the first one's files of two
+// saves, both left alone by the load (the first one out of date through the user's change, or a
+// folder that takes no change while the load looks): its one box names each file once. A later
+// save of `u` ends both.
 TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
 {
     auto noChanges = [](FileStep step, const std::string&) {
@@ -333,8 +321,12 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
         for (int f = 0; f < 3; ++f)
             WriteFile(u.Path(f), u.OnDisk(0, f));
         auto saving = [&u](int save) { return [&u, save] { return u.Save(save) ? 0 : 1; }; };
+        // Killed after its first rename: the files hold two saves.
+        int renames = 0;
         ASSERT_EQ(killstep::KilledWhere(
-                      [](FileStep step, const std::string&) { return step == FileStep::Rename ? killstep::kKill : 0; },
+                      [&renames](FileStep step, const std::string&) {
+                          return step == FileStep::Rename && ++renames == 2 ? killstep::kKill : 0;
+                      },
                       saving(1)),
                   killstep::kKilled);
         std::string userText = UserText(kHs5);
@@ -366,10 +358,12 @@ TEST(StaleCommitRecordTest, TwoRecordsLeftAloneNameEachFileOnce)
 }
 
 // A save of `u` killed at each of its steps, then the folder copied as a whole, by bytes (cp -a)
-// or by hard links (cp -al): a load in the copy and one in the original each find one whole save
-// of `u`, say nothing, and leave no record; where the kill left a record, none of its hidden files
-// stays either.
-TEST(StaleCommitRecordTest, AFolderCopiedAfterAKillLoadsOneWholeSaveInEachCopy)
+// or by hard links (cp -al). A record acts only in the folder it was written in, on the very files
+// its commit left: in the original after cp -a the load finishes or puts back the save without a
+// word and leaves nothing of it. In a copy, and in both folders after cp -al (the record has a
+// second name), the record changes no member: a set of one save loads without a word, one of two
+// is told, naming each file, and a later save of `u` ends the record.
+TEST(StaleCommitRecordTest, ARecordActsOnlyInTheFolderItWasWrittenInAndNotInACopy)
 {
     for (const bool hardLinks : {false, true}) {
         SCOPED_TRACE(hardLinks ? "cp -al" : "cp -a");
@@ -390,17 +384,75 @@ TEST(StaleCommitRecordTest, AFolderCopiedAfterAKillLoadsOneWholeSaveInEachCopy)
             for (const std::filesystem::path& folder : {copy, original}) {
                 SCOPED_TRACE(folder.filename().string());
                 const TestFiles loaded {folder, "u"};
+                const bool acts = recorded && folder == original && !hardLinks;
+                std::vector<std::string> before;
+                for (const std::string& path : loaded.Paths())
+                    before.push_back(ReadFile(path));
                 platform::MessageRecorder messages;
                 loaded.Load();
-                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
                 const int first = HeldSave(loaded, 0, true);
+                bool whole = first != -1;
+                for (int f = 1; f < 3; ++f)
+                    whole = whole && HeldSave(loaded, f, true) == first;
+                if (!recorded || acts) {
+                    EXPECT_TRUE(whole) << "not one whole set";
+                    EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                    EXPECT_EQ(Records(folder), std::vector<std::string> {});
+                    if (recorded) {
+                        EXPECT_EQ(testutil::FolderNames(folder), (std::vector<std::string> {"u.hs5", "u.ip5", "u.mv5"}));
+                    }
+                    continue;
+                }
                 for (int f = 0; f < 3; ++f)
-                    EXPECT_TRUE(first != -1 && HeldSave(loaded, f, true) == first) << "not one whole set: " << f;
-                EXPECT_EQ(Records(folder), std::vector<std::string> {});
-                if (recorded) {
-                    EXPECT_EQ(testutil::FolderNames(folder), (std::vector<std::string> {"u.hs5", "u.ip5", "u.mv5"}));
+                    EXPECT_EQ(ReadFile(loaded.Path(f)), before[static_cast<size_t>(f)]) << "the record changed " << f;
+                if (whole) {
+                    EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                } else {
+                    ASSERT_EQ(messages.count(), 1);
+                    std::vector<std::string> named = WarnedFiles(messages.last()), all = loaded.Paths();
+                    std::sort(named.begin(), named.end());
+                    std::sort(all.begin(), all.end());
+                    EXPECT_EQ(named, all);
                 }
             }
+            ExpectASaveEndsEveryRecord(TestFiles {copy, "u"}, 2);
         }
+    }
+}
+
+// The records of a commit of several folders name each other; a record of one folder written by
+// an earlier version names none, and a damaged list of others makes the text no record at all.
+TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
+{
+    const std::vector<filecommit::Entry> entries {{"t.hs5", ".mv-aaaaaa", ".mv-bbbbbb", false}};
+    const std::vector<filecommit::Sibling> siblings {{"../store", "cccccc"}, {"../../x y/z", "D3d3D3"}};
+    std::vector<filecommit::Entry> read;
+    std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
+    ASSERT_TRUE(filecommit::DecodeRecord(filecommit::EncodeRecord(entries, siblings), read, &others));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[1].folder, "../../x y/z");
+    EXPECT_EQ(others[1].letters, "D3d3D3");
+    // The form of one folder only, as an earlier version wrote it: no siblings.
+    std::string single = filecommit::EncodeRecord(entries);
+    single.replace(single.find("MVSET5"), 6, "MVSET4");
+    single.replace(single.rfind("1:0\n"), 4, "");
+    ASSERT_TRUE(filecommit::DecodeRecord(single, read, &others));
+    EXPECT_TRUE(others.empty());
+    const std::string text = filecommit::EncodeRecord(entries, siblings);
+    const struct {
+        const char* what;
+        std::string from, to;
+    } damaged[] = {
+        {"letters not six", "6:cccccc", "5:ccccc"},
+        {"letters not letters", "6:cccccc", "6:cc/c.c"},
+        {"no folder", "8:../store", "0:"},
+        {"one sibling fewer than counted", "8:../store\n6:cccccc\n", ""},
+        {"the count left out", "1:2\n", ""},
+    };
+    for (const auto& d : damaged) {
+        std::string bad = text;
+        ASSERT_NE(bad.find(d.from), std::string::npos) << d.what;
+        bad.replace(bad.find(d.from), d.from.size(), d.to);
+        EXPECT_FALSE(filecommit::DecodeRecord(bad, read, &others)) << d.what;
     }
 }

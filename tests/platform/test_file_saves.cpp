@@ -194,10 +194,11 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 }
 
 // A file saved alone (a set of one), in place (it has a second name) and by rename, over a longer
-// and over a shorter text: its save killed at each of its steps and, in place, part way through
-// the copy of the new text over the old one (where the file size limit cuts the copy, as a kill
-// there would). Once the next load has finished what a kill left, the file holds the old or the
-// new text, whole, under both its names; the next save takes away what the kills left.
+// and over a shorter text: its save killed at each of its steps. Once the next load has finished
+// what a kill left, the file holds the old or the new text, whole, under both its names. In place,
+// a kill part way through the copy of the new text over the old one (where the file size limit
+// cuts the copy, as a kill there would) is no step's: the load changes nothing and says which
+// text the file holds and where the other is kept. The next save takes away what the kills left.
 TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
 {
     const std::string texts[2] = {BigTestText('a', 30 << 10), BigTestText('b', 40 << 10)};
@@ -257,7 +258,16 @@ TEST(FileSaveTest, KilledSavesOfAFileAloneLeaveTheOldOrTheNewText)
                     EXPECT_EQ(code, killstep::kKilled);
                     const std::string cutShort = ReadFile(path);
                     EXPECT_TRUE(cutShort != oldStored && cutShort != newStored) << "the copy was not cut part way";
-                    holdsNew();
+                    // No step of the save leaves it so, nor can its bytes tell it from the user's:
+                    // the load changes nothing and says what the file holds and where the texts are.
+                    platform::MessageRecorder messages;
+                    FinishLeftCommit(path);
+                    EXPECT_EQ(ReadFile(path), cutShort) << "a torn file finished as if it were the save's";
+                    EXPECT_EQ(Inode(path), Inode(other));
+                    ASSERT_EQ(messages.count(), 1);
+                    EXPECT_NE(messages.last().text.find(path + ": neither save (the interrupted save's text is kept in "),
+                              std::string::npos)
+                        << messages.last().text;
                 }
             }
 

@@ -34,8 +34,7 @@
 
 namespace sharedfolders {
 
-inline const std::string kInterruptedHead =
-    "A save of these files was interrupted and can be neither finished nor undone, so they come from two saves:\n";
+inline const std::string kInterruptedHead = "A save of these files was interrupted, and they do not all hold one save:\n";
 inline const std::string kChangedHead =
     "These files were changed by another program while they were saved, so they may come from two saves:\n";
 inline const std::string kCheckTail = "Check them before you save the test again.";
@@ -59,7 +58,8 @@ inline std::vector<std::string> Sorted(std::vector<std::string> names)
     return names;
 }
 
-// The path lines of a box of `head`, its lines and kCheckTail; a failure for any other box.
+// The paths a box of `head`, its lines and kCheckTail names, one a line (what follows a path's ": "
+// says which save it holds); a failure for any other box.
 inline std::vector<std::string> NamedPaths(const platform::MessageRequest& box, const std::string& head)
 {
     EXPECT_EQ(box.caption, "Warning");
@@ -72,7 +72,7 @@ inline std::vector<std::string> NamedPaths(const platform::MessageRequest& box, 
     size_t at = head.size();
     for (size_t end; (end = text.find('\n', at)) != std::string::npos && end < text.size() - kCheckTail.size();
          at = end + 1)
-        lines.push_back(text.substr(at, end - at));
+        lines.push_back(text.substr(at, std::min(end, text.find(": ", at)) - at));
     EXPECT_EQ(at, text.size() - kCheckTail.size()) << "a path line without its line end";
     return lines;
 }

@@ -176,9 +176,9 @@ TEST(SheetSharedFolderTest, WhileAnotherProgramSavesTheTestALoadOrASaveTakesNoth
 }
 
 // Records of another user's commit in a folder all may write, each of a time far ahead: Load Test
-// tells the files of the test in one box, each once, while they are as that commit left them, and
-// nothing once one of them changed since; it touches none of them. Once the user has saved the
-// test, no record from before speaks of it.
+// tells the files of the test in one box, each once, while they hold two saves as that commit left
+// them, and nothing while they hold one save or once one of them changed since; it touches none of
+// them. Once the user has saved the test, no record from before speaks of it.
 TEST(SheetSharedFolderTest, AnotherUsersRecordSpeaksOnlyWhileItsFilesAreAsItsCommitLeftThem)
 {
     if (::geteuid() != 0)
@@ -192,7 +192,7 @@ TEST(SheetSharedFolderTest, AnotherUsersRecordSpeaksOnlyWhileItsFilesAreAsItsCom
         ASSERT_EQ(::rename((files.folder / entries[0].temp).c_str(), files.Path(0).c_str()), 0);
     };
     const Row rows[] = {
-        {"its record written, no file in place", [](auto&, auto&, std::string&) {}, true},
+        {"its record written, no file in place", [](auto&, auto&, std::string&) {}, false},
         {"the test in place", testInPlace, true},
         {"putting back, the test still the new one",
          [&](const VehicleSet& files, const std::vector<filecommit::Entry>& entries, std::string& record) {

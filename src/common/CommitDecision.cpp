@@ -1,0 +1,170 @@
+#include "common/CommitDecision.h"
+
+#include <algorithm>
+
+using filecommit::Entry;
+using filecommit::FileId;
+using filecommit::Held;
+using filecommit::Put;
+using filecommit::Seen;
+
+namespace {
+
+enum class Shape {
+    Replaced, // the member is replaced by a rename
+    Made,     // the commit makes the member
+    InPlace,  // the saved text is copied over the member's own bytes (other names, another owner)
+};
+
+Shape ShapeOf(const Entry& entry)
+{
+    return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
+}
+
+bool NotNewer(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// The very file recorded, whatever it holds now: by its inode, as the record names files of its own
+// folder only, all on the one file system the folder is on, which a second path to the folder (a
+// FUSE view) shows under a device number of its own.
+bool IsRecorded(const Seen& seen, const FileId& id)
+{
+    return seen.is == Seen::Is::File && id.known && seen.ino == id.ino;
+}
+
+// A regular file holding the bytes recorded: a record of an earlier form knows none.
+bool HoldsRecorded(const Seen& seen, const FileId& id)
+{
+    return seen.is == Seen::Is::File && id.known && !id.digest.empty() && seen.digest == id.digest;
+}
+
+// A temporary file or a kept copy: gone (taken by an earlier step, or removed), the very file
+// recorded with its bytes, or something else at its name.
+enum class Hidden { Gone, Holds, Foreign };
+
+Hidden HiddenState(const Seen& seen, const FileId& id)
+{
+    if (seen.is == Seen::Is::Absent)
+        return Hidden::Gone;
+    return filecommit::AsRecorded(seen, id) ? Hidden::Holds : Hidden::Foreign;
+}
+
+filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::SeenEntry& seen, const filecommit::SeenRecord& record)
+{
+    const Shape shape = ShapeOf(entry);
+    const Seen& member = seen.target;
+    const Hidden temp = HiddenState(seen.temp, entry.tempId);
+    const Hidden kept = shape == Shape::Made ? (seen.old.is == Seen::Is::Absent ? Hidden::Gone : Hidden::Foreign)
+                                             : HiddenState(seen.old, entry.oldId);
+    filecommit::MemberVerdict verdict;
+    verdict.savedKept = temp == Hidden::Holds;
+    verdict.earlierKept = kept == Hidden::Holds;
+    const bool earlier = shape == Shape::Made ? member.is == Seen::Is::Absent : HoldsRecorded(member, entry.targetId);
+    const bool saved = HoldsRecorded(member, entry.tempId);
+    verdict.held = earlier && saved ? Held::Both : earlier ? Held::Earlier : saved ? Held::Saved : Held::Neither;
+
+    // Not changed since the record was written, or marked to put back: no user can set a change
+    // time back.
+    const bool unchanged = member.is == Seen::Is::File && NotNewer(member.ctime, record.ctime);
+    bool certain = false;
+    if (!record.undo) {
+        // Going forward, a member not yet replaced must be the very file the commit read, unchanged.
+        const bool asRead = shape == Shape::Made
+                                ? member.is == Seen::Is::Absent
+                                : IsRecorded(member, entry.targetId) && unchanged && earlier;
+        const bool sources = temp == Hidden::Holds && (shape == Shape::Made || kept == Hidden::Holds);
+        if (asRead && sources) {
+            verdict.put = shape == Shape::InPlace ? Put::CopySaved : Put::RenameSaved;
+            certain = true;
+        } else {
+            certain = saved;
+        }
+    } else {
+        // Putting back, a member put in place must be the very file put there, unchanged since.
+        const FileId& putThere = shape == Shape::InPlace ? entry.targetId : entry.tempId;
+        if (saved && IsRecorded(member, putThere) && unchanged && (shape == Shape::Made || kept == Hidden::Holds)) {
+            verdict.put = shape == Shape::Made ? Put::Remove : shape == Shape::InPlace ? Put::CopyKept : Put::RenameKept;
+            certain = true;
+        } else {
+            certain = earlier; // never moved, or put back already
+        }
+    }
+    // Someone else's file at a hidden name of the record: the record is not as its commit left it.
+    verdict.blocks = !certain || temp == Hidden::Foreign || kept == Hidden::Foreign;
+    return verdict;
+}
+
+// Whether a record that may not act speaks of its set: while a member holds its save, or, for the
+// user's own, while a member holds a text it recorded or is a file it recorded (a member it was
+// writing in place when a kill tore it). One none of whose files stands says nothing: a later
+// save came over it, and it is out of date.
+bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen, const filecommit::Decision& decision,
+            bool usersOwn)
+{
+    for (size_t i = 0; i < entries.size() && i < seen.entries.size() && i < decision.members.size(); ++i) {
+        const Held held = decision.members[i].held;
+        const Seen& member = seen.entries[i].target;
+        if (held == Held::Saved || held == Held::Both)
+            return true;
+        if (usersOwn && (held == Held::Earlier || IsRecorded(member, entries[i].targetId) ||
+                         IsRecorded(member, entries[i].tempId)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecorded(seen, id) && HoldsRecorded(seen, id); }
+
+filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
+{
+    Decision decision;
+    const auto judge = [&](const SeenRecord& record) {
+        decision.members.clear();
+        for (size_t i = 0; i < entries.size(); ++i)
+            decision.members.push_back(
+                JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {}, record));
+    };
+    judge(seen.record);
+    const auto all = [&](auto pred) { return std::all_of(decision.members.begin(), decision.members.end(), pred); };
+    decision.wholeEarlier = all([](const MemberVerdict& m) { return m.held == Held::Earlier || m.held == Held::Both; });
+    decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
+    // Another folder of the commit never held its record, or is put back: this one goes back too,
+    // unless it has nothing left to do.
+    SeenRecord record = seen.record;
+    if (record.done) {
+        // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
+        for (MemberVerdict& member : decision.members)
+            member = MemberVerdict {member.held, Put::None, false, false, false};
+        const bool usersOwn = record.uid == seen.user && (record.mode & 022) == 0;
+        decision.verdict = usersOwn && (seen.superseded || !seen.siblingForward) ? Verdict::Drop : Verdict::Leave;
+        return decision;
+    }
+    if (!record.undo && (seen.siblingUndo || (seen.siblingGone && !seen.siblingDone && !decision.wholeSaved))) {
+        record.undo = true;
+        judge(record);
+    }
+    decision.putBack = record.undo;
+    const bool usersAlone = record.uid == seen.user && (record.mode & 022) == 0;
+    // A name besides its own and the one it was written under: a copy's (cp -al), or no one's.
+    const bool ownNamesOnly = record.links <= (record.alias ? 2u : 1u);
+    const bool certain =
+        !entries.empty() && seen.entries.size() == entries.size() &&
+        std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
+    if (usersAlone && seen.superseded)
+        decision.verdict = Verdict::Drop;
+    else if (usersAlone && ownNamesOnly && certain)
+        decision.verdict = Verdict::Act;
+    else
+        decision.verdict = !decision.wholeEarlier && !decision.wholeSaved && Speaks(entries, seen, decision, usersAlone)
+                               ? Verdict::Tell
+                               : Verdict::Leave;
+    if (decision.verdict != Verdict::Act) {
+        for (MemberVerdict& member : decision.members)
+            member.put = Put::None;
+    }
+    return decision;
+}

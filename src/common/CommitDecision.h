@@ -1,0 +1,135 @@
+#pragma once
+// What a commit record may do with the files it names, decided in one place, from what was seen
+// of them: the commit that wrote the record, the recovery of a commit a kill interrupted and every
+// load ask this alone. It reads no disk; the caller looks, then acts on the answer or tells it.
+//
+// What a record may act on, and why
+// - A record moves or removes a file only where it is certain that the file is as its own commit
+//   left it. A member still to be replaced is the very file recorded (its inode), not
+//   changed since the record was written (its change time is not newer than the record's) and
+//   holding the recorded bytes. A member the commit put in place holds the bytes it was put there
+//   from, and where it is to be put back, it is the very file put there and not changed since the
+//   record was marked to put back. The temporary file and the kept copy a step takes its text from
+//   are the very files recorded, holding their recorded bytes.
+// - Why that cannot take a user's change for the program's own: every change of a file (a write,
+//   a truncation, a rename over it, a chmod, a new link) sets its change time to the clock's now,
+//   and no user can set it back, so a member changed after the record was written is newer than
+//   the record, whatever its bytes, size and time of last modification say (an edit that brings
+//   back the bytes it held before the save, a copy restored with cp -p, touch -r). A file made
+//   anew is another inode. Bytes alone are never enough: they cannot tell the program's own text
+//   from the user's same text.
+// - A record acts on all its members or on none. Where it may not act (a member torn by a kill in
+//   the middle of a write in place, a member the user changed, even back to the bytes it held
+//   before the save, a copy of the folder, attributes seen stale through a second path to the
+//   folder), it changes nothing: the files show what they hold, and one box says which files hold
+//   which save and where the other save's text is kept, in hidden files left where the user can
+//   find them. No heuristic takes a file for a copy caught part way. A set whose members all hold
+//   one save's bytes loads without a box, whatever its record. A record speaks only while a file
+//   holds its save, or, for the user's own, holds a text it recorded or is a file it recorded (a
+//   member torn as it was written in place): one a later save came over says nothing.
+// - Only a record of the user's acts: of the user's own uid, writable by no group nor other, with
+//   no name but its own (and the temporary name it was written under, which a kill between the
+//   link and the unlink that stand for a rename on some file systems leaves). No one else can make
+//   a file that is the user's, nor change one that only the user may write. A second name makes
+//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder.
+// - Only on its own names, by base name in the folder that holds it, and only on regular files
+//   reached through the folder's descriptor, never through a link: it cannot reach outside.
+// - A commit of files in several folders writes a record in each, each naming the others, before it
+//   moves anything. A record goes forward only while every other folder's record stands going
+//   forward: one that is gone or put back means the commit died before its moves or is being put
+//   back, so this folder's members are put back, under the same rules as a record marked so (a
+//   member it already moved is then not certain: it is told). A record whose members all hold the
+//   saved text has nothing left to do whatever its siblings: the commit ended and was dropping them.
+//   A recovery that puts one folder's members in place keeps its record there, renamed as done and
+//   without its hidden files, while another folder's record still goes forward: a done sibling
+//   tells that one to go forward, which a gone one could not.
+// - Records of earlier forms, which know no bytes, never act; their hidden files are spared.
+// - A record of the user's that cannot act stays, and its hidden files with it, until a save puts
+//   one of its members in place: it is then dropped, so that it never puts an older save over a
+//   newer one should its files ever hold its bytes again.
+
+#include "common/CommitRecord.h"
+
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace filecommit {
+
+// What stood at a name when it was looked at, through its folder, without following a link.
+struct Seen {
+    enum class Is { Absent, File, Link, Other }; // Other: a folder, pipe or device, or unreadable
+    Is is = Is::Absent;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    nlink_t links = 0;
+    uid_t uid = 0;
+    mode_t mode = 0;
+    timespec ctime {};
+    std::string digest; // of the file's bytes, read whole; empty where they could not be
+};
+
+// A record's entry as seen: its member, its temporary file (the saved text), its kept copy.
+struct SeenEntry {
+    Seen target, temp, old;
+};
+
+struct Observed {
+    uid_t user = 0; // who looks: the program's effective uid
+    SeenRecord record;
+    std::vector<SeenEntry> entries; // one per entry of the record, in its order
+    // Whether a commit of the looker's has just put in place a member the record names.
+    bool superseded = false;
+    // The records the same commit wrote in its other folders: whether one is put back, and whether
+    // one is gone (never written: the commit died before it moved anything; or dropped: it ended).
+    bool siblingUndo = false;
+    bool siblingGone = false;
+    bool siblingDone = false;    // one a recovery put in place there: the commit went forward
+    bool siblingForward = false; // one that still goes forward
+};
+
+// Which save a member's bytes are of: the one before the record's save, the record's save, both
+// (a save that changed nothing), or neither (someone's change, a torn write, nothing where a file
+// was). A member the save makes holds the earlier save while it is absent.
+enum class Held { Earlier, Saved, Both, Neither };
+
+// A step on a member: the saved text put in by a rename or copied over its bytes, the kept text
+// put back by a rename or copied over, the member the save made removed.
+enum class Put { None, RenameSaved, CopySaved, RenameKept, CopyKept, Remove };
+
+struct MemberVerdict {
+    Held held = Held::Neither;
+    Put put = Put::None;     // for Verdict::Act
+    bool blocks = false;     // this member, its temporary file or its kept copy keeps the record from acting
+    bool savedKept = false;  // the temporary file still holds the saved text
+    bool earlierKept = false; // the kept copy still holds the earlier text
+};
+
+enum class Verdict {
+    Act,   // take the steps (maybe none), then drop the record and its hidden files
+    Tell,  // change nothing; the members hold files of more than one save, or changed: say so
+    Leave, // change nothing, say nothing: every member holds one save's bytes
+    Drop,  // a record of the user's that a later save made out of date, or put in place here while no
+           // other folder's record goes forward: remove the record alone
+};
+
+struct Decision {
+    Verdict verdict = Verdict::Leave;
+    std::vector<MemberVerdict> members; // one per entry
+    // Whether the members all hold one save: the earlier one, or the saved one.
+    bool wholeEarlier = false;
+    bool wholeSaved = false;
+    // The steps put the members back (a record so named, or one whose other folders' records are
+    // gone or put back): the record is then dropped, not kept as done.
+    bool putBack = false;
+};
+
+// Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a
+// kept copy the record may still take a text from, or remove once it is done.
+bool AsRecorded(const Seen& seen, const FileId& id);
+
+// The decision on a record of `entries`, as `seen`.
+Decision Decide(const std::vector<Entry>& entries, const Observed& seen);
+
+} // namespace filecommit

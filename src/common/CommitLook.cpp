@@ -1,0 +1,71 @@
+#include "common/CommitLook.h"
+
+#include "platform/FolderFiles.h"
+#include "platform/StdioFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
+{
+    Seen seen;
+    struct stat named {};
+    if (name.empty() || ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        seen.is = name.empty() || errno == ENOENT ? Seen::Is::Absent : Seen::Is::Other;
+        return seen;
+    }
+    seen.is = S_ISLNK(named.st_mode) ? Seen::Is::Link : S_ISREG(named.st_mode) ? Seen::Is::File : Seen::Is::Other;
+    if (seen.is != Seen::Is::File)
+        return seen;
+    // Which file, and its bytes, from one open: a name swapped meanwhile is seen as what was read.
+    std::string bytes;
+    struct stat st = named;
+    const int err = platform::WithFileAt(dirFd, name, O_RDONLY, CStdioFile::kMaxReadSize,
+                                         [&](int fd, const struct stat& opened) {
+                                             st = opened;
+                                             return platform::ReadWhole(fd, bytes);
+                                         });
+    if (err == ENOENT) {
+        seen.is = Seen::Is::Absent;
+        return seen;
+    }
+    seen.dev = st.st_dev;
+    seen.ino = st.st_ino;
+    seen.links = st.st_nlink;
+    seen.uid = st.st_uid;
+    seen.mode = st.st_mode;
+    seen.ctime = st.st_ctim;
+    if (err == 0 && static_cast<off_t>(bytes.size()) == st.st_size)
+        seen.digest = Digest(bytes);
+    else if (err != 0)
+        seen.is = Seen::Is::Other; // unreadable, or no longer a plain file
+    return seen;
+}
+
+filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
+                                      const std::vector<Sibling>& siblings)
+{
+    Observed seen;
+    for (const Sibling& sibling : siblings) {
+        const auto stands = [&](std::string_view prefix) {
+            struct stat st {};
+            const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
+            return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        };
+        if (stands(kCommitPrefix))
+            seen.siblingForward = true;
+        else if (stands(kUndoPrefix))
+            seen.siblingUndo = true;
+        else if (stands(kDonePrefix))
+            seen.siblingDone = true;
+        else
+            seen.siblingGone = true;
+    }
+    seen.user = ::geteuid();
+    seen.record = record;
+    for (const Entry& entry : entries)
+        seen.entries.push_back({LookAt(dirFd, entry.target), LookAt(dirFd, entry.temp), LookAt(dirFd, entry.old)});
+    return seen;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What a record's files are now, looked at through the folder that holds them, for the decision
+// on the record (common/CommitDecision.h): each name stat'ed without following a link, each
+// regular file read whole for the digest of its bytes, through the descriptor it was stat'ed by.
+
+#include "common/CommitDecision.h"
+
+#include <string>
+#include <vector>
+
+namespace filecommit {
+
+// The name `name` of the folder `dirFd`: absent where it is empty.
+Seen LookAt(int dirFd, const std::string& name);
+
+// Every file the record names, the record itself and the records the same commit wrote in its other
+// folders (`siblings`, looked at only, never acted on), as the user `geteuid()` sees them.
+Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
+              const std::vector<Sibling>& siblings);
+
+} // namespace filecommit

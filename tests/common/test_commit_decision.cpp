@@ -1,0 +1,602 @@
+// The decision on a commit record, without a disk: every state a member, its temporary file and
+// its kept copy can be seen in, going forward and putting back, for each way a member is written.
+// Whatever the state, a record moves a file only where it is certain the file is as its own commit
+// left it; every state the commit itself and a kill at any of its steps leave is finished; a record
+// that may not act says nothing where the members hold one save, and tells where they do not.
+#include "common/CommitDecision.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using filecommit::Decide;
+using filecommit::Decision;
+using filecommit::Entry;
+using filecommit::FileId;
+using filecommit::Held;
+using filecommit::Observed;
+using filecommit::Put;
+using filecommit::Seen;
+using filecommit::SeenEntry;
+using filecommit::Verdict;
+
+namespace {
+
+constexpr uid_t kUser = 1000, kOtherUser = 1001;
+constexpr dev_t kDev = 7;
+// The files' inodes: the member before the save, the temporary file, the kept copy, any other.
+constexpr ino_t kTargetIno = 11, kTempIno = 12, kOldIno = 13, kForeignIno = 14;
+// The record's change time; a file's "old" one is before it, a "new" one after.
+constexpr timespec kRecordTime {1000, 500}, kOldTime {1000, 499}, kNewTime {1000, 501};
+
+enum class Shape { Replaced, Made, InPlace };
+const char* const kShapeNames[] = {"replaced", "made", "in place"};
+
+// Bytes by what they are.
+enum class Bytes { Earlier, Saved, Foreign };
+
+struct Texts {
+    std::string earlier, saved;
+    std::string Of(Bytes bytes) const
+    {
+        return filecommit::Digest(bytes == Bytes::Earlier ? earlier : bytes == Bytes::Saved ? saved : "the user's own");
+    }
+};
+
+FileId Id(ino_t ino, const std::string& digest)
+{
+    FileId id;
+    id.known = true;
+    id.dev = kDev;
+    id.ino = ino;
+    id.digest = digest;
+    return id;
+}
+
+Entry EntryOf(Shape shape, const Texts& texts)
+{
+    Entry entry("t.mv5", ".mv-aaaaaa", shape == Shape::Made ? "" : ".mv-bbbbbb", shape == Shape::InPlace);
+    if (shape != Shape::Made) {
+        entry.targetId = Id(kTargetIno, texts.Of(Bytes::Earlier));
+        entry.oldId = Id(kOldIno, texts.Of(Bytes::Earlier));
+    }
+    entry.tempId = Id(kTempIno, texts.Of(Bytes::Saved));
+    return entry;
+}
+
+Seen FileSeen(ino_t ino, timespec ctime, const std::string& digest)
+{
+    Seen seen;
+    seen.is = Seen::Is::File;
+    seen.dev = kDev;
+    seen.ino = ino;
+    seen.links = 1;
+    seen.uid = kUser;
+    seen.mode = 0644;
+    seen.ctime = ctime;
+    seen.digest = digest;
+    return seen;
+}
+
+Seen Named(Seen::Is is)
+{
+    Seen seen;
+    seen.is = is;
+    return seen;
+}
+
+// A member seen: absent, a link, a pipe, or a file of some inode, change time and bytes.
+struct MemberState {
+    Seen::Is is;
+    ino_t ino;
+    bool changed; // newer than the record
+    Bytes bytes;
+    std::string Name() const
+    {
+        if (is != Seen::Is::File)
+            return is == Seen::Is::Absent ? "absent" : is == Seen::Is::Link ? "a link" : "a pipe";
+        const char* inode = ino == kTargetIno ? "the member's" : ino == kTempIno ? "the temporary's" : "another";
+        const char* held = bytes == Bytes::Earlier ? "earlier" : bytes == Bytes::Saved ? "saved" : "foreign";
+        return std::string(inode) + " inode, " + (changed ? "changed since" : "unchanged") + ", " + held + " bytes";
+    }
+};
+
+std::vector<MemberState> AllMemberStates()
+{
+    std::vector<MemberState> states {{Seen::Is::Absent, 0, false, Bytes::Foreign},
+                                     {Seen::Is::Link, 0, false, Bytes::Foreign},
+                                     {Seen::Is::Other, 0, false, Bytes::Foreign}};
+    for (const ino_t ino : {kTargetIno, kTempIno, kOldIno, kForeignIno})
+        for (const bool changed : {false, true})
+            for (const Bytes bytes : {Bytes::Earlier, Bytes::Saved, Bytes::Foreign})
+                states.push_back({Seen::Is::File, ino, changed, bytes});
+    return states;
+}
+
+// A temporary file or a kept copy seen: absent, the recorded file with its bytes or other bytes,
+// another file with its bytes, a link.
+enum class HiddenState { Absent, Recorded, RecordedChanged, Another, Link };
+const HiddenState kHiddenStates[] = {HiddenState::Absent, HiddenState::Recorded, HiddenState::RecordedChanged,
+                                     HiddenState::Another, HiddenState::Link};
+const char* const kHiddenNames[] = {"absent", "as recorded", "its bytes changed", "another file", "a link"};
+
+Seen HiddenSeen(HiddenState state, ino_t ino, const std::string& digest, const Texts& texts)
+{
+    switch (state) {
+    case HiddenState::Absent:
+        return Named(Seen::Is::Absent);
+    case HiddenState::Recorded:
+        return FileSeen(ino, kOldTime, digest);
+    case HiddenState::RecordedChanged:
+        return FileSeen(ino, kNewTime, texts.Of(Bytes::Foreign));
+    case HiddenState::Another:
+        return FileSeen(kForeignIno, kOldTime, digest);
+    case HiddenState::Link:
+        return Named(Seen::Is::Link);
+    }
+    return {};
+}
+
+Seen MemberSeen(const MemberState& state, const Texts& texts)
+{
+    if (state.is != Seen::Is::File)
+        return Named(state.is);
+    return FileSeen(state.ino, state.changed ? kNewTime : kOldTime, texts.Of(state.bytes));
+}
+
+Observed ObservedOf(bool undo, std::vector<SeenEntry> entries)
+{
+    Observed seen;
+    seen.user = kUser;
+    seen.record.undo = undo;
+    seen.record.uid = kUser;
+    seen.record.mode = 0600;
+    seen.record.links = 1;
+    seen.record.ctime = kRecordTime;
+    seen.entries = std::move(entries);
+    return seen;
+}
+
+// One entry's case of the whole space.
+struct Case {
+    bool undo;
+    Shape shape;
+    bool sameTexts; // the save changed nothing: the earlier and the saved bytes are the same
+    MemberState member;
+    HiddenState temp, old;
+
+    std::string Name() const
+    {
+        return std::string(undo ? "putting back" : "going forward") + ", " + kShapeNames[static_cast<int>(shape)] +
+               (sameTexts ? ", a save that changed nothing" : "") + "; member: " + member.Name() +
+               "; temporary: " + kHiddenNames[static_cast<int>(temp)] +
+               "; kept copy: " + kHiddenNames[static_cast<int>(old)];
+    }
+    Texts TextsOf() const { return {"earlier text\r\n", sameTexts ? "earlier text\r\n" : "saved text\r\n"}; }
+    SeenEntry Observe() const
+    {
+        const Texts texts = TextsOf();
+        SeenEntry seen;
+        seen.target = MemberSeen(member, texts);
+        seen.temp = HiddenSeen(temp, kTempIno, texts.Of(Bytes::Saved), texts);
+        seen.old = HiddenSeen(old, kOldIno, texts.Of(Bytes::Earlier), texts);
+        return seen;
+    }
+};
+
+std::vector<Case> AllCases()
+{
+    std::vector<Case> cases;
+    for (const bool undo : {false, true})
+        for (const Shape shape : {Shape::Replaced, Shape::Made, Shape::InPlace})
+            for (const bool sameTexts : {false, true})
+                for (const MemberState& member : AllMemberStates())
+                    for (const HiddenState temp : kHiddenStates)
+                        for (const HiddenState old : kHiddenStates)
+                            if (shape != Shape::Made || old == HiddenState::Absent) // no copy kept, no name for one
+                                cases.push_back({undo, shape, sameTexts, member, temp, old});
+    return cases;
+}
+
+// Which save the member's bytes are of, as a reader of the files would say.
+bool HoldsEarlier(const Case& c)
+{
+    if (c.shape == Shape::Made)
+        return c.member.is == Seen::Is::Absent;
+    return c.member.is == Seen::Is::File &&
+           (c.member.bytes == Bytes::Earlier || (c.sameTexts && c.member.bytes == Bytes::Saved));
+}
+bool HoldsSaved(const Case& c)
+{
+    return c.member.is == Seen::Is::File &&
+           (c.member.bytes == Bytes::Saved || (c.sameTexts && c.member.bytes == Bytes::Earlier));
+}
+
+// Whether the member is a file the record knows, whatever it holds: the member it read, or the
+// temporary file it put in place.
+bool RecordedFile(const Case& c)
+{
+    return c.member.is == Seen::Is::File &&
+           (c.member.ino == kTempIno || (c.shape != Shape::Made && c.member.ino == kTargetIno));
+}
+
+// Whether a record of the user's that may not act speaks of the member: one that holds neither
+// save and is no file it knows came after it (a later save), and is none of its business.
+bool Speaks(const Case& c) { return HoldsEarlier(c) || HoldsSaved(c) || RecordedFile(c); }
+
+// The hidden file a step takes its text from: the very file recorded, with its bytes.
+bool Intact(HiddenState state) { return state == HiddenState::Recorded; }
+
+// The one rule, as the trust model states it, for a step the decision takes on a member.
+::testing::AssertionResult StepIsCertain(const Case& c, Put put)
+{
+    const bool unchanged = c.member.is == Seen::Is::File && !c.member.changed;
+    auto fail = [&](const char* why) { return ::testing::AssertionFailure() << why; };
+    switch (put) {
+    case Put::None:
+        return ::testing::AssertionSuccess();
+    case Put::RenameSaved:
+    case Put::CopySaved:
+        if (c.undo)
+            return fail("the saved text put in while putting back");
+        if (!Intact(c.temp))
+            return fail("the saved text taken from a temporary file not as recorded");
+        if ((put == Put::CopySaved) != (c.shape == Shape::InPlace))
+            return fail("a rename for a member written in place, or a copy for one replaced");
+        if (c.shape == Shape::Made)
+            return c.member.is == Seen::Is::Absent ? ::testing::AssertionSuccess()
+                                                   : fail("a file the save would make stands already");
+        if (!Intact(c.old))
+            return fail("the earlier text not kept");
+        if (c.member.ino != kTargetIno || !unchanged || !HoldsEarlier(c))
+            return fail("a member replaced that is not the very file recorded, unchanged, with its bytes");
+        return ::testing::AssertionSuccess();
+    case Put::RenameKept:
+    case Put::CopyKept:
+    case Put::Remove: {
+        if (!c.undo)
+            return fail("the earlier text put back while going forward");
+        const Put expected =
+            c.shape == Shape::Made ? Put::Remove : c.shape == Shape::InPlace ? Put::CopyKept : Put::RenameKept;
+        if (put != expected)
+            return fail("a step of another way of writing the member");
+        if (c.shape != Shape::Made && !Intact(c.old))
+            return fail("the earlier text put back from a kept copy not as recorded");
+        const ino_t putThere = c.shape == Shape::InPlace ? kTargetIno : kTempIno;
+        if (c.member.ino != putThere || !unchanged || !HoldsSaved(c))
+            return fail("a member put back that is not the very file put there, unchanged, with the saved bytes");
+        return ::testing::AssertionSuccess();
+    }
+    }
+    return fail("no such step");
+}
+
+// What the member holds once the record has acted: the text of its way.
+bool DoneHolds(const Case& c, Put put)
+{
+    if (!c.undo)
+        return put != Put::None || HoldsSaved(c);
+    return put != Put::None || HoldsEarlier(c);
+}
+
+} // namespace
+
+// Every state of one member, its temporary file and its kept copy, under a record of the user's.
+TEST(CommitDecisionTest, ARecordMovesAFileOnlyWhereItIsCertainAndOtherwiseTellsOrSaysNothing)
+{
+    int acted = 0, told = 0, left = 0;
+    for (const Case& c : AllCases()) {
+        SCOPED_TRACE(c.Name());
+        const Entry entry = EntryOf(c.shape, c.TextsOf());
+        const Decision d = Decide({entry}, ObservedOf(c.undo, {c.Observe()}));
+        ASSERT_EQ(d.members.size(), 1u);
+        const filecommit::MemberVerdict& m = d.members[0];
+        // What the member holds, by its bytes.
+        EXPECT_EQ(m.held == Held::Earlier || m.held == Held::Both, HoldsEarlier(c));
+        EXPECT_EQ(m.held == Held::Saved || m.held == Held::Both, HoldsSaved(c));
+        EXPECT_EQ(m.savedKept, Intact(c.temp));
+        EXPECT_EQ(m.earlierKept, c.shape != Shape::Made && Intact(c.old));
+        switch (d.verdict) {
+        case Verdict::Act:
+            ++acted;
+            EXPECT_TRUE(StepIsCertain(c, m.put));
+            EXPECT_TRUE(DoneHolds(c, m.put)) << "acted, yet the member would not hold one save whole";
+            EXPECT_FALSE(m.blocks);
+            for (const HiddenState hidden : {c.temp, c.old})
+                EXPECT_TRUE(hidden == HiddenState::Absent || Intact(hidden)) << "acted beside a hidden file not its own";
+            break;
+        case Verdict::Tell:
+            ++told;
+            EXPECT_TRUE(m.blocks);
+            EXPECT_EQ(m.put, Put::None);
+            EXPECT_FALSE(HoldsEarlier(c) || HoldsSaved(c)) << "told, though the set holds one save";
+            EXPECT_TRUE(RecordedFile(c)) << "told of a file the record does not know";
+            break;
+        case Verdict::Leave:
+            ++left;
+            EXPECT_TRUE(m.blocks);
+            EXPECT_EQ(m.put, Put::None);
+            EXPECT_TRUE(HoldsEarlier(c) || HoldsSaved(c) || !RecordedFile(c))
+                << "nothing said of a member the record knows that holds neither save";
+            break;
+        case Verdict::Drop:
+            ADD_FAILURE() << "dropped, though no save superseded it";
+            break;
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(acted, 0);
+    EXPECT_GT(told, 0);
+    EXPECT_GT(left, 0);
+}
+
+// What the commit itself leaves at each of its steps, and a kill at any of them: the record acts,
+// and its one step leaves the member holding its way's text.
+TEST(CommitDecisionTest, EveryStateACommitAndAKillLeaveIsFinishedOrPutBack)
+{
+    const MemberState asRecorded {Seen::Is::File, kTargetIno, false, Bytes::Earlier};
+    struct Row {
+        const char* what;
+        bool undo;
+        Shape shape;
+        MemberState member;
+        HiddenState temp, old;
+        Put put;
+    };
+    const Row rows[] = {
+        {"record written", false, Shape::Replaced, asRecorded, HiddenState::Recorded, HiddenState::Recorded,
+         Put::RenameSaved},
+        {"renamed in", false, Shape::Replaced, {Seen::Is::File, kTempIno, true, Bytes::Saved}, HiddenState::Absent,
+         HiddenState::Recorded, Put::None},
+        {"renamed in, kept copy dropped", false, Shape::Replaced, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+         HiddenState::Absent, HiddenState::Absent, Put::None},
+        {"record written", false, Shape::Made, {Seen::Is::Absent, 0, false, Bytes::Foreign}, HiddenState::Recorded,
+         HiddenState::Absent, Put::RenameSaved},
+        {"renamed in", false, Shape::Made, {Seen::Is::File, kTempIno, true, Bytes::Saved}, HiddenState::Absent,
+         HiddenState::Absent, Put::None},
+        {"record written", false, Shape::InPlace, asRecorded, HiddenState::Recorded, HiddenState::Recorded,
+         Put::CopySaved},
+        {"copied over", false, Shape::InPlace, {Seen::Is::File, kTargetIno, true, Bytes::Saved},
+         HiddenState::Recorded, HiddenState::Recorded, Put::None},
+        {"copied over, temporary dropped", false, Shape::InPlace, {Seen::Is::File, kTargetIno, true, Bytes::Saved},
+         HiddenState::Absent, HiddenState::Recorded, Put::None},
+        // Marked to put back after its renames: what they put in place is older than the mark.
+        {"marked, not yet moved", true, Shape::Replaced, asRecorded, HiddenState::Recorded, HiddenState::Recorded,
+         Put::None},
+        {"marked after the rename", true, Shape::Replaced, {Seen::Is::File, kTempIno, false, Bytes::Saved},
+         HiddenState::Absent, HiddenState::Recorded, Put::RenameKept},
+        {"put back", true, Shape::Replaced, {Seen::Is::File, kOldIno, true, Bytes::Earlier}, HiddenState::Absent,
+         HiddenState::Absent, Put::None},
+        {"marked, not yet made", true, Shape::Made, {Seen::Is::Absent, 0, false, Bytes::Foreign},
+         HiddenState::Recorded, HiddenState::Absent, Put::None},
+        {"marked after the rename", true, Shape::Made, {Seen::Is::File, kTempIno, false, Bytes::Saved},
+         HiddenState::Absent, HiddenState::Absent, Put::Remove},
+        {"marked, not yet copied", true, Shape::InPlace, asRecorded, HiddenState::Recorded, HiddenState::Recorded,
+         Put::None},
+        {"marked after the copy", true, Shape::InPlace, {Seen::Is::File, kTargetIno, false, Bytes::Saved},
+         HiddenState::Recorded, HiddenState::Recorded, Put::CopyKept},
+        {"copied back", true, Shape::InPlace, {Seen::Is::File, kTargetIno, true, Bytes::Earlier},
+         HiddenState::Recorded, HiddenState::Recorded, Put::None},
+    };
+    for (const Row& row : rows) {
+        for (const bool sameTexts : {false, true}) {
+            const Case c {row.undo, row.shape, sameTexts, row.member, row.temp, row.old};
+            SCOPED_TRACE(std::string(row.what) + ": " + c.Name());
+            const Decision d = Decide({EntryOf(row.shape, c.TextsOf())}, ObservedOf(row.undo, {c.Observe()}));
+            EXPECT_EQ(d.verdict, Verdict::Act);
+            // A save that changed nothing leaves its member as it is where its way allows.
+            if (!sameTexts || row.put == Put::RenameSaved || row.put == Put::CopySaved) {
+                EXPECT_EQ(d.members[0].put, row.put);
+            }
+        }
+    }
+}
+
+// The user's changes after a kill, each of which no bytes can tell from the program's own.
+TEST(CommitDecisionTest, AUsersChangeIsNeverTakenForTheProgramsOwn)
+{
+    struct Row {
+        const char* what;
+        bool undo;
+        Shape shape;
+        MemberState member;
+        Verdict verdict;
+    };
+    const Row rows[] = {
+        {"edited twice, back to the bytes it held before the save", false, Shape::Replaced,
+         {Seen::Is::File, kTargetIno, true, Bytes::Earlier}, Verdict::Leave},
+        {"written in place by a copy a kill tore", false, Shape::InPlace,
+         {Seen::Is::File, kTargetIno, true, Bytes::Foreign}, Verdict::Tell},
+        {"an edit of a second-linked member at its size", false, Shape::InPlace,
+         {Seen::Is::File, kTargetIno, true, Bytes::Foreign}, Verdict::Tell},
+        {"a copy of the folder (cp -a): new files, the same bytes", false, Shape::Replaced,
+         {Seen::Is::File, kForeignIno, false, Bytes::Earlier}, Verdict::Leave},
+        {"put in place, then edited back to the saved bytes", true, Shape::Replaced,
+         {Seen::Is::File, kTempIno, true, Bytes::Saved}, Verdict::Leave},
+        {"made, then remade by the user with the saved bytes", true, Shape::Made,
+         {Seen::Is::File, kForeignIno, false, Bytes::Saved}, Verdict::Leave},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Case c {row.undo, row.shape, false, row.member, HiddenState::Recorded,
+                      row.shape == Shape::Made ? HiddenState::Absent : HiddenState::Recorded};
+        const Decision d = Decide({EntryOf(row.shape, c.TextsOf())}, ObservedOf(row.undo, {c.Observe()}));
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_EQ(d.members[0].put, Put::None);
+    }
+}
+
+// A record acts on all its members or none; a set whose members all hold one save says nothing,
+// any other is told while a member is the record's. Every pair of two members' states, each in a
+// state of its own class.
+TEST(CommitDecisionTest, ARecordActsOnAllItsMembersOrNoneAndTellsOnlyASetOfTwoSaves)
+{
+    for (const bool undo : {false, true}) {
+        std::vector<Case> kinds;
+        for (const Case& c : AllCases()) {
+            if (c.undo != undo || c.sameTexts)
+                continue;
+            const Decision d = Decide({EntryOf(c.shape, c.TextsOf())}, ObservedOf(undo, {c.Observe()}));
+            const auto same = [&](const Case& k) {
+                const Decision e = Decide({EntryOf(k.shape, k.TextsOf())}, ObservedOf(undo, {k.Observe()}));
+                return k.shape == c.shape && e.members[0].held == d.members[0].held &&
+                       e.members[0].blocks == d.members[0].blocks && e.members[0].put == d.members[0].put &&
+                       Speaks(k) == Speaks(c);
+            };
+            if (std::none_of(kinds.begin(), kinds.end(), same))
+                kinds.push_back(c);
+        }
+        ASSERT_GT(kinds.size(), 10u);
+        for (const Case& a : kinds) {
+            for (const Case& b : kinds) {
+                SCOPED_TRACE(a.Name() + " | " + b.Name());
+                Entry first = EntryOf(a.shape, a.TextsOf()), second = EntryOf(b.shape, b.TextsOf());
+                second.target = "t.hs5";
+                second.temp = ".mv-cccccc";
+                second.old = b.shape == Shape::Made ? "" : ".mv-dddddd";
+                const Decision one = Decide({first}, ObservedOf(undo, {a.Observe()}));
+                const Decision two = Decide({second}, ObservedOf(undo, {b.Observe()}));
+                const Decision both = Decide({first, second}, ObservedOf(undo, {a.Observe(), b.Observe()}));
+                const bool acts = one.verdict == Verdict::Act && two.verdict == Verdict::Act;
+                EXPECT_EQ(both.verdict == Verdict::Act, acts);
+                if (acts) {
+                    EXPECT_EQ(both.members[0].put, one.members[0].put);
+                    EXPECT_EQ(both.members[1].put, two.members[0].put);
+                    continue;
+                }
+                EXPECT_EQ(both.members[0].put, Put::None);
+                EXPECT_EQ(both.members[1].put, Put::None);
+                const auto earlier = [](const Decision& d) { return d.wholeEarlier; };
+                const auto saved = [](const Decision& d) { return d.wholeSaved; };
+                const bool whole = (earlier(one) && earlier(two)) || (saved(one) && saved(two));
+                EXPECT_EQ(both.verdict, !whole && (Speaks(a) || Speaks(b)) ? Verdict::Tell : Verdict::Leave);
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Who the record is, and its names: only the user's own, writable by no one else, with no name but
+// its own and the one it was written under, acts; a record of the user's that a later save made
+// out of date is dropped, whatever its files hold; another's never is.
+TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
+{
+    struct Row {
+        const char* what;
+        uid_t uid;
+        mode_t mode;
+        nlink_t links;
+        bool alias;
+        bool superseded;
+        Verdict verdict;
+    };
+    const Row rows[] = {
+        {"the user's", kUser, 0600, 1, false, false, Verdict::Act},
+        {"the user's, also under its temporary name", kUser, 0600, 2, true, false, Verdict::Act},
+        {"another user's", kOtherUser, 0600, 1, false, false, Verdict::Tell},
+        {"the user's, the group may write it", kUser, 0620, 1, false, false, Verdict::Tell},
+        {"the user's, others may write it", kUser, 0602, 1, false, false, Verdict::Tell},
+        {"the user's with a second name (cp -al)", kUser, 0600, 2, false, false, Verdict::Tell},
+        {"the user's with a third name beside its temporary one", kUser, 0600, 3, true, false, Verdict::Tell},
+        {"the user's, a later save put a member in place", kUser, 0600, 1, false, true, Verdict::Drop},
+        {"the user's with a second name, a later save", kUser, 0600, 2, false, true, Verdict::Drop},
+        {"another user's, a later save", kOtherUser, 0600, 1, false, true, Verdict::Tell},
+    };
+    // Killed after the first of two renames: the members hold two saves, and the record may finish.
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    Entry first = EntryOf(Shape::Replaced, renamed.TextsOf()), second = first;
+    second.target = "t.hs5";
+    second.temp = ".mv-cccccc";
+    second.old = ".mv-dddddd";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(false, {renamed.Observe(), waiting.Observe()});
+        seen.record.uid = row.uid;
+        seen.record.mode = row.mode;
+        seen.record.links = row.links;
+        seen.record.alias = row.alias;
+        seen.superseded = row.superseded;
+        const Decision d = Decide({first, second}, seen);
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_EQ(d.members[1].put, row.verdict == Verdict::Act ? Put::RenameSaved : Put::None);
+    }
+    // Another's record whose save no file holds (out of date, or never put in place) says nothing.
+    Observed theirs = ObservedOf(false, {waiting.Observe(), waiting.Observe()});
+    theirs.record.uid = kOtherUser;
+    theirs.entries[1].target.digest = filecommit::Digest("the user's own");
+    EXPECT_EQ(Decide({first, second}, theirs).verdict, Verdict::Leave);
+    theirs.record.uid = kUser;
+    EXPECT_EQ(Decide({first, second}, theirs).verdict, Verdict::Tell) << "the user's own is told";
+    // A record of an earlier form knows no bytes: it never acts.
+    Entry unknown = first;
+    unknown.targetId.digest.clear();
+    unknown.tempId.digest.clear();
+    unknown.oldId.digest.clear();
+    EXPECT_NE(Decide({unknown}, ObservedOf(false, {waiting.Observe()})).verdict, Verdict::Act);
+    // An empty record, or one seen with fewer entries than it has, decides nothing to do.
+    EXPECT_NE(Decide({}, ObservedOf(false, {})).verdict, Verdict::Act);
+    EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
+}
+
+// A commit of several folders: a record goes forward only while every other folder's record does
+// (or was put in place there); one gone before the moves, or put back, puts this folder back; a
+// folder whose members all hold the save has nothing to undo; a done record waits for the others.
+TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    enum class Other { Forward, Gone, Undo, Done };
+    struct Row {
+        const char* what;
+        bool moved; // this folder's member already renamed in
+        Other other;
+        Verdict verdict;
+        Put put;
+        bool putBack;
+    };
+    const Row rows[] = {
+        {"all records written", false, Other::Forward, Verdict::Act, Put::RenameSaved, false},
+        {"killed before the other record was written", false, Other::Gone, Verdict::Act, Put::None, true},
+        {"the other folder put back", false, Other::Undo, Verdict::Act, Put::None, true},
+        {"the other folder put in place by a recovery", false, Other::Done, Verdict::Act, Put::RenameSaved, false},
+        {"moved, the other record dropped as the commit ended", true, Other::Gone, Verdict::Act, Put::None, false},
+        {"moved, the other record still going forward", true, Other::Forward, Verdict::Act, Put::None, false},
+        // Moved before the mark it never got: the rename is newer than the record, so not certain;
+        // its folder holds one save, and the load tells the set across its folders.
+        {"moved, the other folder put back", true, Other::Undo, Verdict::Leave, Put::None, true},
+    };
+    const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
+        seen.siblingForward = row.other == Other::Forward;
+        seen.siblingGone = row.other == Other::Gone;
+        seen.siblingUndo = row.other == Other::Undo;
+        seen.siblingDone = row.other == Other::Done;
+        const Decision d = Decide({entry}, seen);
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_EQ(d.members[0].put, row.put);
+        if (row.verdict == Verdict::Act) {
+            EXPECT_EQ(d.putBack, row.putBack);
+        }
+    }
+    // A done record only waits for the folders still going forward; a later save drops it at once.
+    for (const bool forward : {true, false}) {
+        for (const bool superseded : {false, true}) {
+            Observed seen = ObservedOf(false, {renamed.Observe()});
+            seen.record.done = true;
+            seen.siblingForward = forward;
+            seen.superseded = superseded;
+            EXPECT_EQ(Decide({entry}, seen).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
+                << "forward " << forward << ", superseded " << superseded;
+        }
+    }
+}
