@@ -432,9 +432,34 @@ private:
             for (const char* ext : kExts)
                 EXPECT_FALSE(record.Names(test + "." + ext)) << record.name << " outlives a save of " << test;
         }
-        if (fs::exists(Store(test))) {
-            for (const std::string& name : testutil::FolderNames(Store(test)))
-                EXPECT_FALSE(name.starts_with(".mv-")) << Store(test) / name << " outlives a save of " << test;
+        // In the folder a member's link leads to, the save leaves no record that names the file it
+        // put in place there, and no hidden file that no record there keeps. A record of a killed save
+        // of a file the user no longer links to stays, as in any folder, with the files it keeps.
+        std::vector<std::string> linked;
+        for (const char* ext : kExts) {
+            std::error_code ec;
+            const fs::path to = fs::read_symlink(Path(test, ext), ec);
+            if (!ec && to.parent_path().filename() == Store(test).filename())
+                linked.push_back(to.filename().string());
+        }
+        if (!linked.empty() && fs::exists(Store(test))) {
+            std::vector<filecommit::FoundRecord> stored;
+            const int storeFd = platform::OpenFolder(Store(test).string());
+            filecommit::ReadRecords(storeFd, stored);
+            ::close(storeFd);
+            std::vector<std::string> kept;
+            for (const filecommit::FoundRecord& record : stored) {
+                for (const std::string& name : linked)
+                    EXPECT_FALSE(record.Names(name)) << Store(test) / record.name << " outlives a save of " << test;
+                for (const filecommit::Entry& entry : record.entries)
+                    kept.insert(kept.end(), {entry.temp, entry.old});
+            }
+            for (const std::string& name : testutil::FolderNames(Store(test))) {
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name)) {
+                    EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end())
+                        << Store(test) / name << " outlives a save of " << test << ", kept by no record";
+                }
+            }
         }
         expect.wholes = {saved};
     }
