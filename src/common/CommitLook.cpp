@@ -44,6 +44,28 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     return seen;
 }
 
+namespace {
+
+// Whether the record `sibling` names, going forward, may act on its own files, its own siblings
+// aside: looked at through its folder, only read.
+bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling)
+{
+    const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    filecommit::FoundRecord record;
+    bool may = filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record);
+    if (may) {
+        const filecommit::Decision decision =
+            filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
+        may = decision.verdict == filecommit::Verdict::Act;
+    }
+    ::close(folder);
+    return may;
+}
+
+} // namespace
+
 filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
                                       const std::vector<Sibling>& siblings)
 {
@@ -54,8 +76,10 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
             const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
             return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
         };
-        if (stands(kCommitPrefix))
+        if (stands(kCommitPrefix)) {
             seen.siblingForward = true;
+            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling);
+        }
         else if (stands(kUndoPrefix))
             seen.siblingUndo = true;
         else if (stands(kDonePrefix))

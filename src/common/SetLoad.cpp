@@ -176,8 +176,14 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
                 mustActIn = folder.path;
             } else if (!folder.busy && !records.empty()) {
                 for (const std::string& name : folder.names) {
-                    const std::vector<ToldMember> left = RecoverFor(fd, folder.path, name, false);
-                    told.insert(told.end(), left.begin(), left.end());
+                    // Each record is told once, whichever of its members this load reads.
+                    for (const ToldMember& member : RecoverFor(fd, folder.path, name, false, !test)) {
+                        if (std::none_of(told.begin(), told.end(), [&](const ToldMember& t) {
+                                return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
+                                       t.earlierIn == member.earlierIn && t.wholeSides == member.wholeSides;
+                            }))
+                            told.push_back(member);
+                    }
                 }
             }
             ::close(fd);

@@ -139,7 +139,7 @@ bool filecommit::MustAct(int dirFd, const FoundRecord& record)
 }
 
 std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
-                                                           const std::string& member, bool locked)
+                                                           const std::string& member, bool locked, bool leadOnly)
 {
     std::vector<ToldMember> told;
     std::vector<FoundRecord> records;
@@ -150,7 +150,7 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         const Decision decision = Left(Recover(dirFd, folder, record, locked));
         const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
         if ((decision.verdict != Verdict::Tell && (decision.verdict != Verdict::Leave || sides == 0 || locked)) ||
-            record.entries.front().target != member)
+            (leadOnly && record.entries.front().target != member))
             continue;
         for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
             const Entry& entry = record.entries[i];

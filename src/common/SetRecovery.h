@@ -30,11 +30,13 @@ void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 bool MustAct(int dirFd, const FoundRecord& record);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
-// decides), the interrupted commits whose set holds `member`. What must be told of those that
-// `member` leads (the test or report file of the set) and that did not act (without the lock, none
-// did), where the set does not hold one save: which file holds which save, and where the other
-// save's text is kept.
-std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked);
+// decides), the interrupted commits whose set holds `member`. What must be told of those that did
+// not act (without the lock, none did), where the set does not hold one save: which file holds
+// which save, and where the other save's text is kept; a caller asking for several members of one
+// set is handed the same files for each. With `leadOnly`, only of the sets `member` leads (whose
+// first file, the test or report, it is): a companion read alone tells nothing of its test.
+std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked,
+                                   bool leadOnly = false);
 
 // Once a commit has put its members in place, a record of the user's that names one of them is
 // out of date for good: should its files ever look as it left them again, it would put an older

@@ -258,6 +258,26 @@ private:
         return state;
     }
 
+    static std::string Encode(const SetState& state)
+    {
+        std::string text;
+        for (const auto& [ext, bytes] : state)
+            text += ext + "\n" + std::to_string(bytes.size()) + "\n" + bytes;
+        return text;
+    }
+
+    static SetState Decode(const std::string& text)
+    {
+        SetState state;
+        for (size_t at = 0; at < text.size();) {
+            const size_t ext = text.find('\n', at), size = text.find('\n', ext + 1);
+            const size_t n = std::stoul(text.substr(ext + 1, size - ext - 1));
+            state[text.substr(at, ext - at)] = text.substr(size + 1, n);
+            at = size + 1 + n;
+        }
+        return state;
+    }
+
     // The folder's files outside `test`'s set (the program's hidden ones aside, and those of FUSE:
     // a file removed while open there, until it is closed), with their bytes.
     std::map<std::string, std::string> Outside(const std::string& test) const
@@ -364,15 +384,24 @@ private:
     {
         Expect& expect = m_expect[test];
         const fs::path folder = Through();
-        const SetState before = Holding(test);
+        SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int killAt = 1 + Pick(24);
         std::vector<bool> holds(static_cast<size_t>(killAt));
         for (size_t n = 1; n < holds.size(); ++n)
             holds[n] = Pick(3) == 0;
+        // What the files held once the save had finished or put back what an earlier one left, as
+        // the child saw it at its first step of the commit: the text the save replaces.
+        const fs::path recovered = m_disk.parent_path() / "recovered";
+        fs::remove(recovered);
+        bool seenCommit = false;
         sharedfolders::HeldSave save(
-            [&](filecommit::SaveStep, int n, int) {
+            [&](filecommit::SaveStep step, int n, int) {
+                if (!seenCommit && (step == filecommit::SaveStep::KeepOld || step == filecommit::SaveStep::Record)) {
+                    seenCommit = true;
+                    WriteFile(recovered.string(), Encode(Holding(test)));
+                }
                 if (n == killAt)
                     ::_exit(killstep::kKilled);
                 return holds[static_cast<size_t>(n)];
@@ -403,6 +432,10 @@ private:
             save.Go();
         }
         const int code = save.Finish();
+        if (fs::exists(recovered)) {
+            before = Decode(ReadFile(recovered.string()));
+            fs::remove(recovered);
+        }
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
