@@ -3,6 +3,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,14 +48,15 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
 namespace {
 
 // Whether the record `sibling` names, going forward, may act on its own files, its own siblings
-// aside: looked at through its folder, only read.
-bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling)
+// aside: looked at through its folder, only read; not where its folder is out of `reach`.
+bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
 {
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
     filecommit::FoundRecord record;
-    bool may = filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record);
+    bool may = (reach.empty() || std::find(reach.begin(), reach.end(), filecommit::KeyOf(folder)) != reach.end()) &&
+               filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record);
     if (may) {
         const filecommit::Decision decision =
             filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
@@ -66,8 +68,16 @@ bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling)
 
 } // namespace
 
+filecommit::FolderKey filecommit::KeyOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {static_cast<dev_t>(-1), static_cast<ino_t>(-1)};
+    return {st.st_dev, st.st_ino};
+}
+
 filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
-                                      const std::vector<Sibling>& siblings)
+                                      const std::vector<Sibling>& siblings, const Reach& reach)
 {
     Observed seen;
     for (const Sibling& sibling : siblings) {
@@ -78,7 +88,7 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
         };
         if (stands(kCommitPrefix)) {
             seen.siblingForward = true;
-            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling);
+            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, reach);
         }
         else if (stands(kUndoPrefix))
             seen.siblingUndo = true;
