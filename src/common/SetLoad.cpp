@@ -192,7 +192,8 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
                     for (const ToldMember& member : RecoverFor(fd, folder.path, name, false, reach, !test)) {
                         if (std::none_of(told.begin(), told.end(), [&](const ToldMember& t) {
                                 return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
-                                       t.earlierIn == member.earlierIn && t.wholeSides == member.wholeSides;
+                                       t.earlierIn == member.earlierIn && t.alone == member.alone &&
+                                       t.wholeSides == member.wholeSides;
                             }))
                             told.push_back(member);
                     }

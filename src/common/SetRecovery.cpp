@@ -152,15 +152,16 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
             continue; // another set's: it waits for its own load or save
         const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
         const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
-        if ((decision.verdict != Verdict::Tell && (decision.verdict != Verdict::Leave || sides == 0 || locked)) ||
-            (leadOnly && record.entries.front().target != member))
+        // One that says nothing speaks for its folder where its commit spans others, or its members
+        // hold one save: the folders together may not.
+        const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || !record.siblings.empty());
+        if ((decision.verdict != Verdict::Tell && !alone) || (leadOnly && record.entries.front().target != member))
             continue;
         for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
             const Entry& entry = record.entries[i];
             const MemberVerdict& m = decision.members[i];
             told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(),
-                            decision.verdict == Verdict::Leave ? sides : 0});
+                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides});
         }
     }
     return told;
