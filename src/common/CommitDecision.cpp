@@ -152,7 +152,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     // A name besides its own and the one it was written under: a copy's (cp -al), or no one's.
     const bool ownNamesOnly = record.links <= (record.alias ? 2u : 1u);
     const bool certain =
-        !entries.empty() && seen.entries.size() == entries.size() &&
+        !entries.empty() && seen.entries.size() == entries.size() && (!seen.siblingStuck || decision.wholeSaved) &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
     if (usersAlone && seen.superseded)
         decision.verdict = Verdict::Drop;

@@ -40,6 +40,9 @@
 //   back, so this folder's members are put back, under the same rules as a record marked so (a
 //   member it already moved is then not certain: it is told). A record whose members all hold the
 //   saved text has nothing left to do whatever its siblings: the commit ended and was dropping them.
+//   Nor does it go forward while another folder's record may not act on its own files (the user
+//   changed one), or lies in a folder the caller's set no longer reaches (the user pointed a link
+//   elsewhere): a commit acts in all its folders or in none.
 //   A recovery that puts one folder's members in place keeps its record there, renamed as done and
 //   without its hidden files, while another folder's record still goes forward: a done sibling
 //   tells that one to go forward, which a gone one could not.
@@ -87,6 +90,9 @@ struct Observed {
     bool siblingGone = false;
     bool siblingDone = false;    // one a recovery put in place there: the commit went forward
     bool siblingForward = false; // one that still goes forward
+    // One that goes forward but may not act on its own files (the user changed one of them): a
+    // commit acts on all its folders or on none.
+    bool siblingStuck = false;
 };
 
 // Which save a member's bytes are of: the one before the record's save, the record's save, both

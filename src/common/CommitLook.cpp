@@ -3,6 +3,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,8 +45,39 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     return seen;
 }
 
+namespace {
+
+// Whether the record `sibling` names, going forward, may act on its own files, its own siblings
+// aside: looked at through its folder, only read; not where its folder is out of `reach`.
+bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
+{
+    const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    filecommit::FoundRecord record;
+    bool may = (reach.empty() || std::find(reach.begin(), reach.end(), filecommit::KeyOf(folder)) != reach.end()) &&
+               filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record);
+    if (may) {
+        const filecommit::Decision decision =
+            filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
+        may = decision.verdict == filecommit::Verdict::Act;
+    }
+    ::close(folder);
+    return may;
+}
+
+} // namespace
+
+filecommit::FolderKey filecommit::KeyOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {static_cast<dev_t>(-1), static_cast<ino_t>(-1)};
+    return {st.st_dev, st.st_ino};
+}
+
 filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
-                                      const std::vector<Sibling>& siblings)
+                                      const std::vector<Sibling>& siblings, const Reach& reach)
 {
     Observed seen;
     for (const Sibling& sibling : siblings) {
@@ -54,8 +86,10 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
             const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
             return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
         };
-        if (stands(kCommitPrefix))
+        if (stands(kCommitPrefix)) {
             seen.siblingForward = true;
+            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, reach);
+        }
         else if (stands(kUndoPrefix))
             seen.siblingUndo = true;
         else if (stands(kDonePrefix))

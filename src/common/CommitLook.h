@@ -13,9 +13,22 @@ namespace filecommit {
 // The name `name` of the folder `dirFd`: absent where it is empty.
 Seen LookAt(int dirFd, const std::string& name);
 
+// A folder by its device and inode, whatever path reached it.
+struct FolderKey {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FolderKey&) const = default;
+};
+// The folders a caller's set of files lies in: a record whose commit spans another folder is one of
+// a set the user has since changed the shape of (a link pointed elsewhere), and acts in none. Empty:
+// any folder.
+using Reach = std::vector<FolderKey>;
+// The folder open as `fd`; a key no folder has where it cannot be looked at.
+FolderKey KeyOf(int fd);
+
 // Every file the record names, the record itself and the records the same commit wrote in its other
 // folders (`siblings`, looked at only, never acted on), as the user `geteuid()` sees them.
 Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
-              const std::vector<Sibling>& siblings);
+              const std::vector<Sibling>& siblings, const Reach& reach = {});
 
 } // namespace filecommit

@@ -97,7 +97,7 @@ std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember>
     int common = 3;
     std::vector<std::string> folders;
     for (const ToldMember& member : members) {
-        if (member.wholeSides == 0)
+        if (!member.alone)
             continue;
         common &= member.wholeSides;
         const std::string folder = member.path.substr(0, member.path.rfind('/'));
@@ -105,6 +105,6 @@ std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember>
             folders.push_back(folder);
     }
     if (common != 0 || folders.size() < 2)
-        std::erase_if(members, [](const ToldMember& member) { return member.wholeSides != 0; });
+        std::erase_if(members, [](const ToldMember& member) { return member.alone; });
     return members;
 }

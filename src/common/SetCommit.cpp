@@ -189,6 +189,15 @@ bool CFileSet::Fail(int err, const std::string& target)
 // that died swept.
 bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
+    // The folders of the set: a left record of a commit that spanned another acts in none of them.
+    filecommit::Reach reach;
+    for (const HeldFile& held : m_held) {
+        const int fd = platform::OpenFolder(platform::ParentFolder(held.target));
+        if (fd >= 0) {
+            reach.push_back(filecommit::KeyOf(fd));
+            ::close(fd);
+        }
+    }
     for (const HeldFile& held : m_held) {
         const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
         struct stat temp {};
@@ -206,7 +215,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
                 filecommit::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1, {}});
         }
-        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true);
+        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true, reach);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));

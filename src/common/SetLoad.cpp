@@ -49,7 +49,8 @@ std::string StateOf(const CString& path)
 
 // The records of the folder `dirFd` that name one of `names`, added to `found`: whether one of
 // them must act now.
-bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found)
+bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found,
+                   const filecommit::Reach& reach)
 {
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
@@ -58,7 +59,7 @@ bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<st
         if (std::none_of(folder.names.begin(), folder.names.end(), [&](const std::string& n) { return record.Names(n); }))
             continue;
         found.emplace_back(folder.path, record.name);
-        mustAct = filecommit::MustAct(dirFd, record) || mustAct;
+        mustAct = filecommit::MustAct(dirFd, record, reach) || mustAct;
     }
     return mustAct;
 }
@@ -66,7 +67,8 @@ bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<st
 // What shows that a commit ran while a load read, each item with its folder: every file's state
 // and the records that name a file of the set.
 std::vector<std::pair<std::string, std::string>> Look(const std::vector<CString>& paths,
-                                                      const std::vector<LoadFolder>& folders)
+                                                      const std::vector<LoadFolder>& folders,
+                                                      const filecommit::Reach& reach)
 {
     std::vector<std::pair<std::string, std::string>> look;
     for (const CString& path : paths)
@@ -74,7 +76,7 @@ std::vector<std::pair<std::string, std::string>> Look(const std::vector<CString>
     for (const LoadFolder& folder : folders) {
         const int fd = platform::OpenFolder(folder.path);
         if (fd >= 0) {
-            RecordsNaming(fd, folder, look);
+            RecordsNaming(fd, folder, look, reach);
             ::close(fd);
         }
     }
@@ -123,6 +125,16 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         it->names.push_back(name);
         folderOf[i] = static_cast<int>(it - folders.begin());
     }
+    // The folders of the set as this load finds it: a record of a commit that spanned another acts
+    // in none of them (the user has since pointed a link elsewhere).
+    Reach reach;
+    for (const LoadFolder& folder : folders) {
+        const int fd = platform::OpenFolder(folder.path);
+        if (fd >= 0) {
+            reach.push_back(KeyOf(fd));
+            ::close(fd);
+        }
+    }
     std::vector<ToldMember> told;
     std::string changedIn; // the folder of the first thing a commit changed during the last read
     bool readBusy = false;
@@ -138,15 +150,15 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
                 continue; // the read of each file there tells why
             std::vector<std::pair<std::string, std::string>> records;
             const FolderLocks::Folder* locked = nullptr;
-            if (RecordsNaming(fd, folder, records))
+            if (RecordsNaming(fd, folder, records, reach))
                 locked = locks.Lock(folder.path, folder.busy);
             for (const std::string& name : folder.names) {
                 if (!folder.busy && !records.empty())
-                    RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr);
+                    RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, reach);
             }
             ::close(fd);
         }
-        const auto before = Look(paths, folders);
+        const auto before = Look(paths, folders, reach);
         for (size_t i = 0; i < paths.size(); ++i) {
             LoadedFile& file = m_files[i];
             struct stat st {};
@@ -171,18 +183,25 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
             if (fd < 0)
                 continue;
             std::vector<std::pair<std::string, std::string>> records;
-            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records);
+            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, reach);
             if (mustAct && attempt + 1 < tries) {
                 mustActIn = folder.path;
             } else if (!folder.busy && !records.empty()) {
                 for (const std::string& name : folder.names) {
-                    const std::vector<ToldMember> left = RecoverFor(fd, folder.path, name, false);
-                    told.insert(told.end(), left.begin(), left.end());
+                    // Each record is told once, whichever of its members this load reads.
+                    for (const ToldMember& member : RecoverFor(fd, folder.path, name, false, reach, !test)) {
+                        if (std::none_of(told.begin(), told.end(), [&](const ToldMember& t) {
+                                return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
+                                       t.earlierIn == member.earlierIn && t.alone == member.alone &&
+                                       t.wholeSides == member.wholeSides;
+                            }))
+                            told.push_back(member);
+                    }
                 }
             }
             ::close(fd);
         }
-        const auto after = Look(paths, folders);
+        const auto after = Look(paths, folders, reach);
         changedIn.clear();
         for (size_t i = 0; i < std::max(before.size(), after.size()) && changedIn.empty(); ++i) {
             if (i >= before.size() || i >= after.size() || before[i] != after[i])

@@ -54,18 +54,19 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 
 namespace {
 
-Decision DecideNow(int dirFd, const FoundRecord& record)
+Decision DecideNow(int dirFd, const FoundRecord& record, const filecommit::Reach& reach)
 {
-    return filecommit::Decide(record.entries, filecommit::Look(dirFd, record.seen, record.entries, record.siblings));
+    return filecommit::Decide(record.entries,
+                              filecommit::Look(dirFd, record.seen, record.entries, record.siblings, reach));
 }
 
 // The record `name` as it stands now (marked to put back), decided on again.
-Decision DecideAgain(int dirFd, const std::string& name)
+Decision DecideAgain(int dirFd, const std::string& name, const filecommit::Reach& reach)
 {
     FoundRecord now;
     if (!filecommit::ReadRecord(dirFd, name, now))
         return {};
-    return DecideNow(dirFd, now);
+    return DecideNow(dirFd, now, reach);
 }
 
 // What is left to tell once a record could not act to its end: a decision to act whose steps
@@ -88,9 +89,10 @@ Decision Done()
 // Finishes or puts back a record where it may act and the caller holds the folder's commit lock
 // (`locked`): the decision on what it left. Without the lock one that may act is left to the
 // holder of the lock, as it may be a commit under way.
-Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked)
+Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked,
+                 const filecommit::Reach& reach)
 {
-    Decision decision = DecideNow(dirFd, record);
+    Decision decision = DecideNow(dirFd, record, reach);
     if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
         filecommit::DropRecord(dirFd, folder, {}, record.name);
         return Done();
@@ -109,15 +111,15 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
             }
             // The other folders' records must still see that this commit went forward.
             name = filecommit::MarkDone(dirFd, folder, record.entries, name);
-            if (DecideAgain(dirFd, name).verdict == Verdict::Drop)
+            if (DecideAgain(dirFd, name, reach).verdict == Verdict::Drop)
                 filecommit::DropRecord(dirFd, folder, {}, name);
             return Done();
         }
         // Put back only under a record that says so: a kill meanwhile must not leave a forward
         // record over members already put back.
         if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
-            return Left(DecideNow(dirFd, record));
-        if ((decision = DecideAgain(dirFd, name)).verdict != Verdict::Act)
+            return Left(DecideNow(dirFd, record, reach));
+        if ((decision = DecideAgain(dirFd, name, reach)).verdict != Verdict::Act)
             return decision;
     } else if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
@@ -126,20 +128,21 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
             return Left(decision);
     }
     if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
-        return Left(DecideAgain(dirFd, name));
+        return Left(DecideAgain(dirFd, name, reach));
     filecommit::DropRecord(dirFd, folder, record.entries, name);
     return Done();
 }
 
 } // namespace
 
-bool filecommit::MustAct(int dirFd, const FoundRecord& record)
+bool filecommit::MustAct(int dirFd, const FoundRecord& record, const Reach& reach)
 {
-    return DecideNow(dirFd, record).verdict == Verdict::Act;
+    return DecideNow(dirFd, record, reach).verdict == Verdict::Act;
 }
 
 std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
-                                                           const std::string& member, bool locked)
+                                                           const std::string& member, bool locked, const Reach& reach,
+                                                           bool leadOnly)
 {
     std::vector<ToldMember> told;
     std::vector<FoundRecord> records;
@@ -147,17 +150,18 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
     for (const FoundRecord& record : records) {
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
-        const Decision decision = Left(Recover(dirFd, folder, record, locked));
+        const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
         const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
-        if ((decision.verdict != Verdict::Tell && (decision.verdict != Verdict::Leave || sides == 0 || locked)) ||
-            record.entries.front().target != member)
+        // One that says nothing speaks for its folder where its commit spans others, or its members
+        // hold one save: the folders together may not.
+        const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || !record.siblings.empty());
+        if ((decision.verdict != Verdict::Tell && !alone) || (leadOnly && record.entries.front().target != member))
             continue;
         for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
             const Entry& entry = record.entries[i];
             const MemberVerdict& m = decision.members[i];
             told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(),
-                            decision.verdict == Verdict::Leave ? sides : 0});
+                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides});
         }
     }
     return told;

@@ -3,6 +3,7 @@
 // or put back, by the commit of a later save of the set and by a load of it, under the folder's
 // commit lock, where the one decision on records (common/CommitDecision.h) lets it act.
 
+#include "common/CommitLook.h"
 #include "common/CommitRecord.h"
 #include "common/CommitTexts.h"
 
@@ -27,14 +28,17 @@ void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
 // Whether a record may act now (if only by dropping itself): only then does a load take the
 // folder's commit lock.
-bool MustAct(int dirFd, const FoundRecord& record);
+bool MustAct(int dirFd, const FoundRecord& record, const Reach& reach);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
-// decides), the interrupted commits whose set holds `member`. What must be told of those that
-// `member` leads (the test or report file of the set) and that did not act (without the lock, none
-// did), where the set does not hold one save: which file holds which save, and where the other
-// save's text is kept.
-std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked);
+// decides), the interrupted commits whose set holds `member`. What must be told of those that did
+// not act (without the lock, none did), where the set does not hold one save: which file holds
+// which save, and where the other save's text is kept; a caller asking for several members of one
+// set is handed the same files for each. With `leadOnly`, only of the sets `member` leads (whose
+// first file, the test or report, it is): a companion read alone tells nothing of its test. A
+// record whose commit spans a folder out of `reach` (the folders of the caller's files) acts in none.
+std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked,
+                                   const Reach& reach, bool leadOnly = false);
 
 // Once a commit has put its members in place, a record of the user's that names one of them is
 // out of date for good: should its files ever look as it left them again, it would put an older

@@ -553,7 +553,7 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
                         HiddenState::Recorded, HiddenState::Recorded};
     const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
                         HiddenState::Absent, HiddenState::Recorded};
-    enum class Other { Forward, Gone, Undo, Done };
+    enum class Other { Forward, Gone, Undo, Done, Stuck };
     struct Row {
         const char* what;
         bool moved; // this folder's member already renamed in
@@ -569,6 +569,9 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         {"the other folder put in place by a recovery", false, Other::Done, Verdict::Act, Put::RenameSaved, false},
         {"moved, the other record dropped as the commit ended", true, Other::Gone, Verdict::Act, Put::None, false},
         {"moved, the other record still going forward", true, Other::Forward, Verdict::Act, Put::None, false},
+        // The user changed a file of the other folder: none goes forward, and this one holds one save.
+        {"the other folder's record may not act", false, Other::Stuck, Verdict::Leave, Put::None, false},
+        {"moved, the other folder's record may not act", true, Other::Stuck, Verdict::Act, Put::None, false},
         // Moved before the mark it never got: the rename is newer than the record, so not certain;
         // its folder holds one save, and the load tells the set across its folders.
         {"moved, the other folder put back", true, Other::Undo, Verdict::Leave, Put::None, true},
@@ -577,7 +580,8 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblingForward = row.other == Other::Forward;
+        seen.siblingForward = row.other == Other::Forward || row.other == Other::Stuck;
+        seen.siblingStuck = row.other == Other::Stuck;
         seen.siblingGone = row.other == Other::Gone;
         seen.siblingUndo = row.other == Other::Undo;
         seen.siblingDone = row.other == Other::Done;

@@ -258,6 +258,26 @@ private:
         return state;
     }
 
+    static std::string Encode(const SetState& state)
+    {
+        std::string text;
+        for (const auto& [ext, bytes] : state)
+            text += ext + "\n" + std::to_string(bytes.size()) + "\n" + bytes;
+        return text;
+    }
+
+    static SetState Decode(const std::string& text)
+    {
+        SetState state;
+        for (size_t at = 0; at < text.size();) {
+            const size_t ext = text.find('\n', at), size = text.find('\n', ext + 1);
+            const size_t n = std::stoul(text.substr(ext + 1, size - ext - 1));
+            state[text.substr(at, ext - at)] = text.substr(size + 1, n);
+            at = size + 1 + n;
+        }
+        return state;
+    }
+
     // The folder's files outside `test`'s set (the program's hidden ones aside, and those of FUSE:
     // a file removed while open there, until it is closed), with their bytes.
     std::map<std::string, std::string> Outside(const std::string& test) const
@@ -364,15 +384,24 @@ private:
     {
         Expect& expect = m_expect[test];
         const fs::path folder = Through();
-        const SetState before = Holding(test);
+        SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int killAt = 1 + Pick(24);
         std::vector<bool> holds(static_cast<size_t>(killAt));
         for (size_t n = 1; n < holds.size(); ++n)
             holds[n] = Pick(3) == 0;
+        // What the files held once the save had finished or put back what an earlier one left, as
+        // the child saw it at its first step of the commit: the text the save replaces.
+        const fs::path recovered = m_disk.parent_path() / "recovered";
+        fs::remove(recovered);
+        bool seenCommit = false;
         sharedfolders::HeldSave save(
-            [&](filecommit::SaveStep, int n, int) {
+            [&](filecommit::SaveStep step, int n, int) {
+                if (!seenCommit && (step == filecommit::SaveStep::KeepOld || step == filecommit::SaveStep::Record)) {
+                    seenCommit = true;
+                    WriteFile(recovered.string(), Encode(Holding(test)));
+                }
                 if (n == killAt)
                     ::_exit(killstep::kKilled);
                 return holds[static_cast<size_t>(n)];
@@ -403,6 +432,10 @@ private:
             save.Go();
         }
         const int code = save.Finish();
+        if (fs::exists(recovered)) {
+            before = Decode(ReadFile(recovered.string()));
+            fs::remove(recovered);
+        }
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
         // The save means to replace what the user wrote before it.
         expect.pinned.clear();
@@ -432,9 +465,34 @@ private:
             for (const char* ext : kExts)
                 EXPECT_FALSE(record.Names(test + "." + ext)) << record.name << " outlives a save of " << test;
         }
-        if (fs::exists(Store(test))) {
-            for (const std::string& name : testutil::FolderNames(Store(test)))
-                EXPECT_FALSE(name.starts_with(".mv-")) << Store(test) / name << " outlives a save of " << test;
+        // In the folder a member's link leads to, the save leaves no record that names the file it
+        // put in place there, and no hidden file that no record there keeps. A record of a killed save
+        // of a file the user no longer links to stays, as in any folder, with the files it keeps.
+        std::vector<std::string> linked;
+        for (const char* ext : kExts) {
+            std::error_code ec;
+            const fs::path to = fs::read_symlink(Path(test, ext), ec);
+            if (!ec && to.parent_path().filename() == Store(test).filename())
+                linked.push_back(to.filename().string());
+        }
+        if (!linked.empty() && fs::exists(Store(test))) {
+            std::vector<filecommit::FoundRecord> stored;
+            const int storeFd = platform::OpenFolder(Store(test).string());
+            filecommit::ReadRecords(storeFd, stored);
+            ::close(storeFd);
+            std::vector<std::string> kept;
+            for (const filecommit::FoundRecord& record : stored) {
+                for (const std::string& name : linked)
+                    EXPECT_FALSE(record.Names(name)) << Store(test) / record.name << " outlives a save of " << test;
+                for (const filecommit::Entry& entry : record.entries)
+                    kept.insert(kept.end(), {entry.temp, entry.old});
+            }
+            for (const std::string& name : testutil::FolderNames(Store(test))) {
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name)) {
+                    EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end())
+                        << Store(test) / name << " outlives a save of " << test << ", kept by no record";
+                }
+            }
         }
         expect.wholes = {saved};
     }
