@@ -134,6 +134,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
+    decision.incomplete = seen.siblingStuck;
     SeenRecord record = seen.record;
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.

@@ -129,6 +129,9 @@ struct Decision {
     // The steps put the members back (a record so named, or one whose other folders' records are
     // gone or put back): the record is then dropped, not kept as done.
     bool putBack = false;
+    // Another folder of its commit still goes forward and may not act: whatever this folder holds,
+    // the set does not hold one save.
+    bool incomplete = false;
 };
 
 // Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a

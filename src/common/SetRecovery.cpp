@@ -151,7 +151,7 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
         const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
-        const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+        const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
         // One that says nothing speaks for its folder where its commit spans others, or its members
         // hold one save: the folders together may not.
         const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || !record.siblings.empty());
