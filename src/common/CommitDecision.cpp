@@ -21,9 +21,12 @@ Shape ShapeOf(const Entry& entry)
     return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
 }
 
-bool NotNewer(const timespec& a, const timespec& b)
+// Strictly: the clock a file system stamps changes with moves in ticks, and a change within the
+// record's own tick could be anyone's. The commit lets the tick pass before it writes or marks a
+// record (WaitPastChanges), so that its own members are always older.
+bool Older(const timespec& a, const timespec& b)
 {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
@@ -67,7 +70,7 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
 
     // Not changed since the record was written, or marked to put back: no user can set a change
     // time back.
-    const bool unchanged = member.is == Seen::Is::File && NotNewer(member.ctime, record.ctime);
+    const bool unchanged = member.is == Seen::Is::File && Older(member.ctime, record.ctime);
     bool certain = false;
     if (!record.undo) {
         // Going forward, a member not yet replaced must be the very file the commit read, unchanged.
