@@ -169,6 +169,8 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     if (decision.verdict != Verdict::Act) {
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;
+        // The commit went forward in another folder, and here it cannot.
+        decision.incomplete = decision.incomplete || (seen.siblingDone && !decision.wholeSaved);
     }
     return decision;
 }

@@ -132,8 +132,8 @@ struct Decision {
     // The steps put the members back (a record so named, or one whose other folders' records are
     // gone or put back): the record is then dropped, not kept as done.
     bool putBack = false;
-    // Another folder of its commit still goes forward and may not act: whatever this folder holds,
-    // the set does not hold one save.
+    // Another folder of its commit still goes forward and may not act, or went forward where this
+    // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
 };
 
