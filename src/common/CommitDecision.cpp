@@ -21,9 +21,12 @@ Shape ShapeOf(const Entry& entry)
     return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
 }
 
-bool NotNewer(const timespec& a, const timespec& b)
+// Strictly: the clock a file system stamps changes with moves in ticks, and a change within the
+// record's own tick could be anyone's. The commit lets the tick pass before it writes or marks a
+// record (WaitPastChanges), so that its own members are always older.
+bool Older(const timespec& a, const timespec& b)
 {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
@@ -67,7 +70,7 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
 
     // Not changed since the record was written, or marked to put back: no user can set a change
     // time back.
-    const bool unchanged = member.is == Seen::Is::File && NotNewer(member.ctime, record.ctime);
+    const bool unchanged = member.is == Seen::Is::File && Older(member.ctime, record.ctime);
     bool certain = false;
     if (!record.undo) {
         // Going forward, a member not yet replaced must be the very file the commit read, unchanged.
@@ -134,6 +137,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
+    decision.incomplete = seen.siblingStuck;
     SeenRecord record = seen.record;
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
@@ -165,6 +169,8 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     if (decision.verdict != Verdict::Act) {
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;
+        // The commit went forward in another folder, and here it cannot.
+        decision.incomplete = decision.incomplete || (seen.siblingDone && !decision.wholeSaved);
     }
     return decision;
 }

@@ -11,6 +11,9 @@
 //   from, and where it is to be put back, it is the very file put there and not changed since the
 //   record was marked to put back. The temporary file and the kept copy a step takes its text from
 //   are the very files recorded, holding their recorded bytes.
+// - "Not changed since" is strict: a change stamped with the record's own time could be anyone's,
+//   as the clock a file system stamps changes with moves in ticks; the commit lets the tick of
+//   its last change of a member pass before it writes or marks a record.
 // - Why that cannot take a user's change for the program's own: every change of a file (a write,
 //   a truncation, a rename over it, a chmod, a new link) sets its change time to the clock's now,
 //   and no user can set it back, so a member changed after the record was written is newer than
@@ -129,6 +132,9 @@ struct Decision {
     // The steps put the members back (a record so named, or one whose other folders' records are
     // gone or put back): the record is then dropped, not kept as done.
     bool putBack = false;
+    // Another folder of its commit still goes forward and may not act, or went forward where this
+    // one cannot: whatever this folder holds, the set does not hold one save.
+    bool incomplete = false;
 };
 
 // Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a

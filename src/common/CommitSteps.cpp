@@ -7,6 +7,7 @@
 #include "platform/StdioFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +138,27 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vec
     filecommit::StepFault(FileStep::Cleanup, folder + "/" + record);
     ::unlinkat(dirFd, record.c_str(), 0);
     platform::SyncFolder(dirFd, folder);
+}
+
+void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
+{
+    timespec last {};
+    for (const Entry& entry : entries) {
+        struct stat st {};
+        if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (st.st_ctim.tv_sec > last.tv_sec || (st.st_ctim.tv_sec == last.tv_sec && st.st_ctim.tv_nsec > last.tv_nsec)))
+            last = st.st_ctim;
+    }
+    // A tick is a few milliseconds; a clock set back meanwhile ends the wait after a second, and
+    // the record then merely looks older than its members: it does not act, and is told.
+    for (int tries = 0; tries < 1000; ++tries) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec > last.tv_nsec))
+            return;
+        const timespec pause {0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries,

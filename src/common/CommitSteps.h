@@ -21,6 +21,10 @@ std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const s
 // copies, the temporary files still there, then the record. The folder is synced.
 void DropRecord(int dirFd, const std::string& folder, const std::vector<Entry>& entries, const std::string& record);
 
+// Returns once the clock changes are stamped with has passed the last change of every member of
+// `entries` in the folder `dirFd`: a record written or marked after it is newer than each of them.
+void WaitPastChanges(int dirFd, const std::vector<Entry>& entries);
+
 // Marks a record of a commit of several folders as put in place here: its hidden files dropped
 // where they are as recorded, the record renamed as done. Its name as such (as it was, where the
 // rename failed).

@@ -104,7 +104,11 @@ std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember>
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
-    if (common != 0 || folders.size() < 2)
+    // A folder of a commit that spans others holding no one save is a set of two saves, whatever the
+    // others hold; folders that each hold one save are told only where they differ.
+    const bool unwhole = std::any_of(members.begin(), members.end(),
+                                     [](const ToldMember& member) { return member.alone && member.wholeSides == 0; });
+    if (!unwhole && (common != 0 || folders.size() < 2))
         std::erase_if(members, [](const ToldMember& member) { return member.alone; });
     return members;
 }

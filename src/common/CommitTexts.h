@@ -35,9 +35,9 @@ struct ToldMember {
     std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
     std::string earlierIn; // the one that still holds the text before it, if any
     bool made = false;     // the interrupted save makes it: absent, it is as before the save
-    // Of a record that says nothing on its own (its members hold one save, or none of its): which
-    // save its members all hold (1 the earlier, 2 its own, 3 both texts the same; 0 none), told only
-    // where the records of the set in its folders do not agree on one.
+    // Of a record that says nothing on its own (its members hold one save, or, for a commit that
+    // spans other folders, none of its): which save its members all hold (1 the earlier, 2 its own,
+    // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
     bool alone = false;
     int wholeSides = 0;
 };

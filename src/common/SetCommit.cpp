@@ -298,6 +298,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        filecommit::WaitPastChanges(part.folder->fd, part.entries);
         err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
         if (!err && (part.recordFd = platform::MakeLockedFileAt(part.folder->fd, platform::kTempPrefix, temps[i])) < 0)
             err = errno;
@@ -368,8 +369,10 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     std::vector<std::string> changed;
     // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
     // marked too, as their records see a sibling put back.
-    for (Part& part : parts)
+    for (Part& part : parts) {
+        filecommit::WaitPastChanges(part.folder->fd, part.entries);
         part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
+    }
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
         const Decision decision = part.DecideNow();

@@ -115,15 +115,14 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
                 filecommit::DropRecord(dirFd, folder, {}, name);
             return Done();
         }
-        // Put back only under a record that says so: a kill meanwhile must not leave a forward
-        // record over members already put back.
-        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
-            return Left(DecideNow(dirFd, record, reach));
-        if ((decision = DecideAgain(dirFd, name, reach)).verdict != Verdict::Act)
-            return decision;
+        // A step failed: it stays going forward, for a later try, and is told meanwhile. It is not
+        // put back: marked now, it could not tell a member the user changed since the kill from
+        // one its commit put there, as their change times both come before the mark.
+        return Left(DecideNow(dirFd, record, reach));
     } else if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
         // record as it was written, under a name that says so.
+        filecommit::WaitPastChanges(dirFd, record.entries);
         if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
             return Left(decision);
     }
@@ -151,7 +150,7 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         if (!record.Names(member))
             continue; // another set's: it waits for its own load or save
         const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
-        const int sides = (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+        const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
         // One that says nothing speaks for its folder where its commit spans others, or its members
         // hold one save: the folders together may not.
         const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || !record.siblings.empty());

@@ -588,6 +588,7 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
+        EXPECT_EQ(d.incomplete, row.other == Other::Stuck) << "the set of a commit stuck elsewhere is told";
         if (row.verdict == Verdict::Act) {
             EXPECT_EQ(d.putBack, row.putBack);
         }

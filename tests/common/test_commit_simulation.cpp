@@ -637,9 +637,11 @@ private:
     }
 
     // A link the user keeps elsewhere (a snapshot): the commit writes the member in place from now.
-    void SecondLink(const std::string&, const Member& member)
+    void SecondLink(const std::string& test, const Member& member)
     {
         if (fs::is_regular_file(fs::symlink_status(member.path))) {
+            // A new name changes the file (its change time): a record a kill left may no longer act.
+            m_expect[test].disturbed = true;
             const fs::path keep = m_disk / "user" / ("kept-" + std::to_string(++m_edits) + "." + member.ext);
             ASSERT_EQ(::link(member.path.c_str(), keep.c_str()), 0);
         }

@@ -53,12 +53,15 @@ struct TestFiles {
     std::string Text(int save, int f) const { return Line(save, f) + "\n"; }
     // As the writer puts it on the disk.
     std::string OnDisk(int save, int f) const { return Line(save, f) + "\r\n"; }
-    bool Save(int save) const
+    bool Save(int save, CString* warning = nullptr) const
     {
         CFileSet set;
         for (int f = 0; f < 3; ++f)
             WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
-        return set.Commit();
+        const bool committed = set.Commit();
+        if (warning)
+            *warning = set.Warning();
+        return committed;
     }
     // Load Test: each file read as the sheets read it.
     void Load() const
@@ -197,7 +200,9 @@ int HeldSave(const TestFiles& u, int f, bool oldHasIp5)
 void ExpectASaveEndsEveryRecord(const TestFiles& test, int save)
 {
     platform::MessageRecorder messages;
-    EXPECT_TRUE(test.Save(save));
+    CString warning;
+    EXPECT_TRUE(test.Save(save, &warning));
+    EXPECT_EQ(warning, CString()) << "nothing else ran";
     for (int f = 0; f < 3; ++f)
         EXPECT_EQ(ReadFile(test.Path(f)), test.OnDisk(save, f));
     messages.clear();
