@@ -58,17 +58,18 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
     });
 }
 
-// Whether the record `sibling` names, going forward, may act on its own files, its own siblings
-// aside: looked at through its folder, only read; not where one of them is out of `reach`.
-bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
+// Whether the record `sibling` names under `prefix` (going forward, or done) wrote only files of the
+// caller's set (`reach`) and, going forward, may act on them, its own siblings aside: looked at
+// through its folder, only read.
+bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, std::string_view prefix, const filecommit::Reach& reach)
 {
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
     filecommit::FoundRecord record;
-    bool may = filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record) &&
+    bool may = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record) &&
                AllReached(folder, record.entries, reach);
-    if (may) {
+    if (may && prefix == filecommit::kCommitPrefix) {
         const filecommit::Decision decision =
             filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
         may = decision.verdict == filecommit::Verdict::Act;
@@ -102,14 +103,16 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
         };
         if (stands(kCommitPrefix)) {
             seen.siblingForward = true;
-            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, reach);
-        }
-        else if (stands(kUndoPrefix))
+            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, kCommitPrefix, reach);
+        } else if (stands(kUndoPrefix)) {
             seen.siblingUndo = true;
-        else if (stands(kDonePrefix))
+        } else if (stands(kDonePrefix)) {
+            // Put in place there: only a file the set no longer holds stops this folder following.
             seen.siblingDone = true;
-        else
+            seen.siblingStuck = seen.siblingStuck || (!reach.empty() && !SiblingMayAct(dirFd, sibling, kDonePrefix, reach));
+        } else {
             seen.siblingGone = true;
+        }
     }
     seen.user = ::geteuid();
     seen.record = record;
