@@ -44,8 +44,8 @@
 //   member it already moved is then not certain: it is told). A record whose members all hold the
 //   saved text has nothing left to do whatever its siblings: the commit ended and was dropping them.
 //   Nor does it go forward while another folder's record may not act on its own files (the user
-//   changed one), or lies in a folder the caller's set no longer reaches (the user pointed a link
-//   elsewhere): a commit acts in all its folders or in none.
+//   changed one), or while a file the commit wrote is no longer one of the caller's set (the user
+//   pointed a link elsewhere, or replaced it by a file): a commit acts in all its folders or in none.
 //   A recovery that puts one folder's members in place keeps its record there, renamed as done and
 //   without its hidden files, while another folder's record still goes forward: a done sibling
 //   tells that one to go forward, which a gone one could not.

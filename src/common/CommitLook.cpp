@@ -47,17 +47,29 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
 
 namespace {
 
-// Whether the record `sibling` names, going forward, may act on its own files, its own siblings
-// aside: looked at through its folder, only read; not where its folder is out of `reach`.
-bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
+// Whether every member of `entries`, in the folder `dirFd`, is a file of the caller's set.
+bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const filecommit::Reach& reach)
+{
+    if (reach.empty())
+        return true;
+    const filecommit::FolderKey key = filecommit::KeyOf(dirFd);
+    return std::all_of(entries.begin(), entries.end(), [&](const filecommit::Entry& entry) {
+        return std::find(reach.begin(), reach.end(), filecommit::Reached {key, entry.target}) != reach.end();
+    });
+}
+
+// Whether the record `sibling` names under `prefix` (going forward, or done) wrote only files of the
+// caller's set (`reach`) and, going forward, may act on them, its own siblings aside: looked at
+// through its folder, only read.
+bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, std::string_view prefix, const filecommit::Reach& reach)
 {
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
     filecommit::FoundRecord record;
-    bool may = (reach.empty() || std::find(reach.begin(), reach.end(), filecommit::KeyOf(folder)) != reach.end()) &&
-               filecommit::ReadRecord(folder, std::string(filecommit::kCommitPrefix) + sibling.letters, record);
-    if (may) {
+    bool may = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record) &&
+               AllReached(folder, record.entries, reach);
+    if (may && prefix == filecommit::kCommitPrefix) {
         const filecommit::Decision decision =
             filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
         may = decision.verdict == filecommit::Verdict::Act;
@@ -80,6 +92,9 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
                                       const std::vector<Sibling>& siblings, const Reach& reach)
 {
     Observed seen;
+    // A record of several folders that wrote a file the caller's set no longer holds. (One of a
+    // single folder meets the change itself: its member is a link now, or another file.)
+    seen.siblingStuck = !siblings.empty() && !AllReached(dirFd, entries, reach);
     for (const Sibling& sibling : siblings) {
         const auto stands = [&](std::string_view prefix) {
             struct stat st {};
@@ -88,14 +103,16 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
         };
         if (stands(kCommitPrefix)) {
             seen.siblingForward = true;
-            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, reach);
-        }
-        else if (stands(kUndoPrefix))
+            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, kCommitPrefix, reach);
+        } else if (stands(kUndoPrefix)) {
             seen.siblingUndo = true;
-        else if (stands(kDonePrefix))
+        } else if (stands(kDonePrefix)) {
+            // Put in place there: only a file the set no longer holds stops this folder following.
             seen.siblingDone = true;
-        else
+            seen.siblingStuck = seen.siblingStuck || (!reach.empty() && !SiblingMayAct(dirFd, sibling, kDonePrefix, reach));
+        } else {
             seen.siblingGone = true;
+        }
     }
     seen.user = ::geteuid();
     seen.record = record;

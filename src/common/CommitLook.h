@@ -19,10 +19,16 @@ struct FolderKey {
     ino_t ino = 0;
     bool operator==(const FolderKey&) const = default;
 };
-// The folders a caller's set of files lies in: a record whose commit spans another folder is one of
-// a set the user has since changed the shape of (a link pointed elsewhere), and acts in none. Empty:
-// any folder.
-using Reach = std::vector<FolderKey>;
+// A file of a caller's set, by its folder and base name, links followed.
+struct Reached {
+    FolderKey folder;
+    std::string name;
+    bool operator==(const Reached&) const = default;
+};
+// The files of a caller's set: a record whose commit wrote a file outside it, here or in another
+// folder, is one of a set the user has since changed the shape of (a link pointed elsewhere, or
+// replaced by a file), and acts in none of its folders. Empty: any file.
+using Reach = std::vector<Reached>;
 // The folder open as `fd`; a key no folder has where it cannot be looked at.
 FolderKey KeyOf(int fd);
 

@@ -189,12 +189,12 @@ bool CFileSet::Fail(int err, const std::string& target)
 // that died swept.
 bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
-    // The folders of the set: a left record of a commit that spanned another acts in none of them.
+    // The files of the set: a left record of a commit that wrote another acts in none of its folders.
     filecommit::Reach reach;
     for (const HeldFile& held : m_held) {
         const int fd = platform::OpenFolder(platform::ParentFolder(held.target));
         if (fd >= 0) {
-            reach.push_back(filecommit::KeyOf(fd));
+            reach.push_back({filecommit::KeyOf(fd), platform::BaseName(held.target)});
             ::close(fd);
         }
     }

@@ -125,13 +125,14 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         it->names.push_back(name);
         folderOf[i] = static_cast<int>(it - folders.begin());
     }
-    // The folders of the set as this load finds it: a record of a commit that spanned another acts
-    // in none of them (the user has since pointed a link elsewhere).
+    // The files of the set as this load finds them: a record of a commit that wrote another acts in
+    // none of its folders (the user has since pointed a link elsewhere).
     Reach reach;
     for (const LoadFolder& folder : folders) {
         const int fd = platform::OpenFolder(folder.path);
         if (fd >= 0) {
-            reach.push_back(KeyOf(fd));
+            for (const std::string& name : folder.names)
+                reach.push_back({KeyOf(fd), name});
             ::close(fd);
         }
     }

@@ -56,7 +56,7 @@ const char* const kTests[] = {"a", "b"};
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
 
 // The seeds CI runs, 300 steps each: ones the code passes as it is (the full run finds the others).
-constexpr long kCiSeeds[] = {1, 2, 5, 6, 8};
+constexpr long kCiSeeds[] = {1, 2, 5, 6, 8, 614, 764};
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;

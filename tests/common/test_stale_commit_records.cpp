@@ -461,3 +461,45 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
         EXPECT_FALSE(filecommit::DecodeRecord(bad, read, &others)) << d.what;
     }
 }
+
+// A test whose u.ip5 is the user's link into another folder, its save killed at each step; the user
+// then replaces the link by a file of his own. The save's record there still finds its files as it
+// left them, but they are no longer the test's: neither folder's record acts, and a load that finds
+// files of two saves says so.
+TEST(StaleCommitRecordTest, ACommitOfTwoFoldersActsInNeitherOnceTheSetNoLongerHoldsOneOfItsFiles)
+{
+    for (killstep::EveryStep kill; kill.Next();) {
+        testutil::TempDir dir;
+        const std::filesystem::path folder = dir.path() / "d", store = dir.path() / "store";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(store);
+        const TestFiles u {folder, "u"};
+        for (int f = 0; f < 2; ++f)
+            WriteFile(u.Path(f), u.OnDisk(0, f));
+        WriteFile((store / "cams.dat").string(), u.OnDisk(0, kIp5));
+        std::filesystem::create_symlink("../store/cams.dat", u.Path(kIp5));
+        const int code = kill.Save([&] { return u.Save(1) ? 0 : 1; });
+        if (code != killstep::kKilled) {
+            EXPECT_EQ(code, 0);
+            break;
+        }
+        std::filesystem::remove(u.Path(kIp5));
+        const std::string own = UserText(kIp5);
+        WriteFile(u.Path(kIp5), own);
+        std::vector<std::string> before;
+        for (int f = 0; f < 2; ++f)
+            before.push_back(ReadFile(u.Path(f)));
+        const std::string cams = ReadFile((store / "cams.dat").string());
+        platform::MessageRecorder messages;
+        u.Load();
+        for (int f = 0; f < 2; ++f)
+            EXPECT_EQ(ReadFile(u.Path(f)), before[static_cast<size_t>(f)]) << "the record changed " << kExts[f];
+        EXPECT_EQ(ReadFile((store / "cams.dat").string()), cams) << "the record changed the file the user left";
+        EXPECT_EQ(ReadFile(u.Path(kIp5)), own);
+        const bool oneSave = (before[0] == u.OnDisk(0, 0)) == (before[1] == u.OnDisk(0, 1));
+        if (!oneSave) {
+            EXPECT_EQ(messages.count(), 1) << "files of two saves, in silence";
+        }
+        ExpectASaveEndsEveryRecord(u, 2);
+    }
+}
