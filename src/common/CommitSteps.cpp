@@ -161,27 +161,33 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     }
 }
 
+namespace {
+
+// The record `record`, going forward, renamed from its prefix to `prefix` (same letters), the
+// folder synced: its new name, or the one it kept where the step or the rename failed.
+std::string Rename(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
+                   FileStep step)
+{
+    if (!record.starts_with(filecommit::kCommitPrefix) || filecommit::StepFault(step, folder + "/" + record) != 0)
+        return record;
+    const std::string renamed = std::string(prefix) + record.substr(filecommit::kCommitPrefix.size());
+    if (::renameat(dirFd, record.c_str(), dirFd, renamed.c_str()) != 0)
+        return record;
+    platform::SyncFolder(dirFd, folder);
+    return renamed;
+}
+
+} // namespace
+
 std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                                  const std::string& record)
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    if (!record.starts_with(kCommitPrefix) || filecommit::StepFault(FileStep::Cleanup, folder + "/" + record) != 0)
-        return record;
-    const std::string done = std::string(kDonePrefix) + record.substr(kCommitPrefix.size());
-    if (::renameat(dirFd, record.c_str(), dirFd, done.c_str()) != 0)
-        return record;
-    platform::SyncFolder(dirFd, folder);
-    return done;
+    return Rename(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    if (record.starts_with(kUndoPrefix) || filecommit::StepFault(FileStep::PutBack, folder + "/" + record) != 0)
-        return record;
-    const std::string undo = std::string(kUndoPrefix) + record.substr(kCommitPrefix.size());
-    if (::renameat(dirFd, record.c_str(), dirFd, undo.c_str()) != 0)
-        return record;
-    platform::SyncFolder(dirFd, folder);
-    return undo;
+    return Rename(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
 }
