@@ -43,6 +43,12 @@ bool HoldsRecorded(const Seen& seen, const FileId& id)
     return seen.is == Seen::Is::File && id.known && !id.digest.empty() && seen.digest == id.digest;
 }
 
+// The user's link, leading to a file with the bytes recorded.
+bool LeadsTo(const Seen& seen, const FileId& id)
+{
+    return seen.is == Seen::Is::Link && id.known && !id.digest.empty() && seen.digest == id.digest;
+}
+
 // A temporary file or a kept copy: gone (taken by an earlier step, or removed), the very file
 // recorded with its bytes, or something else at its name.
 enum class Hidden { Gone, Holds, Foreign };
@@ -66,7 +72,13 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     verdict.earlierKept = kept == Hidden::Holds;
     const bool earlier = shape == Shape::Made ? member.is == Seen::Is::Absent : HoldsRecorded(member, entry.targetId);
     const bool saved = HoldsRecorded(member, entry.tempId);
-    verdict.held = earlier && saved ? Held::Both : earlier ? Held::Earlier : saved ? Held::Saved : Held::Neither;
+    // Which save a load reads there: through the user's link too, though a link is never acted on.
+    const bool readsEarlier = earlier || (shape != Shape::Made && LeadsTo(member, entry.targetId));
+    const bool readsSaved = saved || LeadsTo(member, entry.tempId);
+    verdict.held = readsEarlier && readsSaved ? Held::Both
+                   : readsEarlier             ? Held::Earlier
+                   : readsSaved               ? Held::Saved
+                                              : Held::Neither;
 
     // Not changed since the record was written, or marked to put back: no user can set a change
     // time back.

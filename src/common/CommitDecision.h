@@ -73,7 +73,9 @@ struct Seen {
     uid_t uid = 0;
     mode_t mode = 0;
     timespec ctime {};
-    std::string digest; // of the file's bytes, read whole; empty where they could not be
+    // Of the file's bytes, read whole; of a link's, the bytes of the file it leads to (which save's
+    // text a load reads there: told, never acted on). Empty where they could not be read.
+    std::string digest;
 };
 
 // A record's entry as seen: its member, its temporary file (the saved text), its kept copy.

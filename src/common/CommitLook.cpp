@@ -18,6 +18,19 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         return seen;
     }
     seen.is = S_ISLNK(named.st_mode) ? Seen::Is::Link : S_ISREG(named.st_mode) ? Seen::Is::File : Seen::Is::Other;
+    if (seen.is == Seen::Is::Link) {
+        // What a load reads through the user's link, for which save's text it is: never acted on.
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat led {};
+        std::string bytes;
+        if (fd >= 0 && ::fstat(fd, &led) == 0 && S_ISREG(led.st_mode) &&
+            static_cast<unsigned long long>(led.st_size) <= CStdioFile::kMaxReadSize && platform::ReadWhole(fd, bytes) &&
+            static_cast<off_t>(bytes.size()) == led.st_size)
+            seen.digest = Digest(bytes);
+        if (fd >= 0)
+            ::close(fd);
+        return seen;
+    }
     if (seen.is != Seen::Is::File)
         return seen;
     // Which file, and its bytes, from one open: a name swapped meanwhile is seen as what was read.

@@ -3,6 +3,7 @@
 #include "common/SetFiles.h"
 
 #include "platform/FolderFiles.h"
+#include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
 
@@ -23,7 +24,8 @@ namespace {
 constexpr off_t kMaxRecordSize = 64 << 10;
 // The form that records each file down to its bytes; the earlier ones recorded which file and its
 // size and time, or named the files only.
-constexpr char kRecordMagic[] = "MVSET5";
+constexpr char kRecordMagic[] = "MVSET6";
+constexpr char kUnsignedMagic[] = "MVSET5"; // without the program that wrote it
 constexpr char kUnlinkedMagic[] = "MVSET4"; // digested, of one folder only
 constexpr char kUndigestedMagic[] = "MVSET3";
 constexpr char kUnidentifiedMagic[] = "MVSET2";
@@ -199,7 +201,8 @@ bool FileId::SameFile(const struct stat& st) const { return known && dev == st.s
 
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.
-std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings)
+std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings,
+                                     const std::string& writer)
 {
     std::string out;
     auto put = [&out](std::string_view value) {
@@ -223,16 +226,19 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const st
         put(sibling.folder);
         put(sibling.letters);
     }
+    put(writer.empty() ? "-" : writer);
     put("END");
     return out;
 }
 
-bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings)
+bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings,
+                              std::string* writer)
 {
     Values values(text);
     std::string magic, count;
     if (!values.Get(magic) ||
-        (magic != kRecordMagic && magic != kUnlinkedMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic) ||
+        (magic != kRecordMagic && magic != kUnsignedMagic && magic != kUnlinkedMagic && magic != kUndigestedMagic &&
+         magic != kUnidentifiedMagic) ||
         !values.Get(count) || !IsCount(count))
         return false;
     const size_t n = std::stoul(count);
@@ -241,7 +247,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     std::vector<Entry> read(n);
     std::vector<std::string> names;
     for (Entry& entry : read) {
-        const Form form = magic == kRecordMagic || magic == kUnlinkedMagic ? Form::Digested
+        const Form form = magic == kRecordMagic || magic == kUnsignedMagic || magic == kUnlinkedMagic ? Form::Digested
                           : magic == kUndigestedMagic ? Form::Undigested
                                                       : Form::Unidentified;
         if (!DecodeEntry(values, form, entry))
@@ -251,7 +257,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
                 names.push_back(*name);
     }
     std::vector<Sibling> others;
-    if (magic == kRecordMagic) {
+    if (magic == kRecordMagic || magic == kUnsignedMagic) {
         std::string many;
         if (!values.Get(many) || !IsCount(many))
             return false;
@@ -263,6 +269,9 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
                 return false;
         }
     }
+    std::string by;
+    if (magic == kRecordMagic && (!values.Get(by) || by.empty() || by.size() > 128 || by.find('\0') != std::string::npos))
+        return false;
     // No name twice: one file is one step of the commit.
     std::sort(names.begin(), names.end());
     std::string end;
@@ -272,6 +281,8 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     entries = std::move(read);
     if (siblings)
         *siblings = std::move(others);
+    if (writer)
+        *writer = by == "-" ? std::string() : by;
     return true;
 }
 
@@ -326,5 +337,13 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
                          named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
     record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
-    return err == 0 && DecodeRecord(text, record.entries, &record.siblings);
+    if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
+        return false;
+    // A commit changes its record within moments of the last; past that it is over, whether its
+    // program still runs or not (one that could not undo a failed commit leaves its record).
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    record.running = !record.writer.empty() && now.tv_sec - st.st_ctim.tv_sec < kCommitLasts.count() &&
+                     platform::RunsElsewhere(record.writer);
+    return true;
 }

@@ -6,6 +6,7 @@
 // commit goes forward, ".mv-undo-" and the same letters once it puts back. What a record may act
 // on, and why: common/CommitSteps.h.
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -76,11 +77,18 @@ struct Sibling {
     std::string letters;
 };
 
-// A record's text and back. The reader accepts only plain base names and hidden names of the
-// program's own, each name once, and the record forms of earlier versions (whose files it knows
-// nothing of, or not their bytes: such a record never acts; nor their siblings: none).
-std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {});
-bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr);
+// A record's text and back, with the program that wrote it (platform::ThisProgram(); empty where
+// unknown). The reader accepts only plain base names and hidden names of the program's own, each
+// name once, and the record forms of earlier versions (whose files it knows nothing of, or not
+// their bytes: such a record never acts; nor their siblings: none; nor their writer: unknown).
+std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {},
+                         const std::string& writer = {});
+bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr,
+                  std::string* writer = nullptr);
+
+// How long a commit's record may stand unchanged while its commit runs: far longer than any commit
+// takes between writing, marking and dropping it.
+inline constexpr std::chrono::seconds kCommitLasts {60};
 
 // Whether `name` is a base name of a set's file (a test or a report and their companions, of the
 // kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
@@ -116,6 +124,10 @@ struct FoundRecord {
     std::string alias;
     std::vector<Entry> entries;
     std::vector<Sibling> siblings;
+    std::string writer; // the program that wrote it, where the record says
+    // Its commit may still run, in another program of this machine that reached the folder through
+    // another path, where its lock does not hold: the record is that program's, to act on or drop.
+    bool running = false;
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };

@@ -24,7 +24,9 @@ int ReadAt(int dirFd, const std::string& name, std::string& bytes)
 }
 
 // Copies the file `from` over the member's own bytes and gives the member the time `mtime`, so
-// that the member tells which text it holds.
+// that the member tells which text it holds. Only a file's owner may give it a time: a member of
+// another user's that this one may write keeps the time of the write, which changes nothing of
+// what the commit decides (by the bytes).
 int CopyOver(int dirFd, const std::string& from, const std::string& to, const timespec& mtime)
 {
     std::string bytes;
@@ -32,7 +34,7 @@ int CopyOver(int dirFd, const std::string& from, const std::string& to, const ti
         return err;
     return platform::WithFileAt(dirFd, to, O_WRONLY, CStdioFile::kMaxReadSize, [&](int fd, const struct stat&) {
         const timespec times[2] = {{0, UTIME_OMIT}, mtime};
-        return platform::WriteWhole(fd, bytes) && ::futimens(fd, times) == 0;
+        return platform::WriteWhole(fd, bytes) && (::futimens(fd, times) == 0 || errno == EPERM || errno == EACCES);
     });
 }
 

@@ -65,6 +65,11 @@ CString filecommit::NamesText(const std::vector<std::string>& paths)
     return Lines(lines);
 }
 
+CString filecommit::ChangedWhileSavedText(const std::vector<std::string>& paths)
+{
+    return "These files were changed by another program while they were saved:\n" + NamesText(paths);
+}
+
 CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
 {
     std::vector<std::string> paths;

@@ -27,6 +27,9 @@ CString HeldFolderText(const std::string& folder);
 
 // One line a file, each file once, the first ones only past what a box can show.
 CString NamesText(const std::vector<std::string>& paths);
+// Why a save was not put in place where another program changed its files, or took its temporary
+// files for a dead save's and removed them, while it ran: the files named.
+CString ChangedWhileSavedText(const std::vector<std::string>& paths);
 
 // A member of a set that a record could not finish nor undo, as the one box tells it.
 struct ToldMember {

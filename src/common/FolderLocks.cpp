@@ -1,5 +1,7 @@
 #include "common/FolderLocks.h"
 
+#include "common/CommitRecord.h"
+
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
 
@@ -14,13 +16,25 @@ namespace {
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
+// Whether a record of the folder belongs to a commit that still runs in another program, which
+// reached the folder through another path where this lock does not hold.
+bool CommitRunsElsewhere(int dirFd)
+{
+    std::vector<filecommit::FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records);
+    return std::any_of(records.begin(), records.end(), [](const filecommit::FoundRecord& r) { return r.running; });
+}
+
 // Takes the folder's commit lock: false while another commit holds it after `tries` looks. A
 // file system without locks lets every commit go.
 bool TakeLock(int dirFd, int tries)
 {
     for (int look = 0;; ++look) {
-        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-            return true;
+        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+            if (!CommitRunsElsewhere(dirFd))
+                return true;
+            ::flock(dirFd, LOCK_UN);
+        }
         if (look + 1 >= tries)
             return false;
         std::this_thread::sleep_for(g_lockWait.pause);

@@ -7,6 +7,7 @@
 
 #include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
+#include "platform/LockOwners.h"
 #include "platform/Links.h"
 #include "platform/Path.h"
 #include "platform/TempFiles.h"
@@ -151,6 +152,25 @@ void CFileSet::Discard()
     m_held.clear();
 }
 
+// Another program that reached a folder through another path, where this save's lock does not
+// hold, may have taken its temporary files for a dead save's and removed them: then nothing can be
+// put in place, and the user is told of a change by another program.
+bool CFileSet::TempsStand()
+{
+    std::vector<std::string> gone;
+    for (const HeldFile& held : m_held) {
+        struct stat temp {};
+        if (::fstat(::fileno(held.out), &temp) != 0 || temp.st_nlink == 0)
+            gone.push_back(held.target);
+    }
+    if (gone.empty())
+        return true;
+    if (m_failure.IsEmpty())
+        m_failure = filecommit::ChangedWhileSavedText(gone);
+    Discard();
+    return false;
+}
+
 void CFileSet::NoteFailure(const char* path, const CFileException& error)
 {
     if (m_failure.IsEmpty()) {
@@ -176,7 +196,11 @@ bool CFileSet::Fail(int err, const std::string& target)
     CFileException error;
     error.m_lOsError = err;
     error.m_cause = CFileException::CauseFromErrno(err, path.str());
-    if (m_failure.IsEmpty()) {
+    if (m_failure.IsEmpty() && err == ENOENT) {
+        // A file the commit made, kept or holds under its lock is gone: another program removed it,
+        // one that reached the folder through another path, where the lock does not hold.
+        m_failure = filecommit::ChangedWhileSavedText({path.str()});
+    } else if (m_failure.IsEmpty()) {
         m_failure = CantOpenFileText(path.GetString(), error);
         m_failureNamesAFile = true;
     }
@@ -200,8 +224,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
     }
     for (const HeldFile& held : m_held) {
         const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
-        struct stat temp {};
-        if (!folder || ::fstat(::fileno(held.out), &temp) != 0) {
+        if (!folder) {
             if (!m_failure.IsEmpty()) {
                 Discard();
                 return false;
@@ -222,7 +245,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         part->targets.push_back(held.target);
         part->temps.push_back(::fileno(held.out));
     }
-    return true;
+    return TempsStand();
 }
 
 // Each old member kept whole, as a copy, before anything is changed: a member written in place is
@@ -310,6 +333,9 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         std::error_code ec;
         where[i] = fs::read_symlink("/proc/self/fd/" + std::to_string(part.folder->fd), ec);
     }
+    // Other programs that reach a folder through another path, where the lock does not hold, can
+    // tell by it that this commit still runs.
+    const std::string writer = platform::ThisProgram();
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
         part.siblings.clear();
@@ -320,7 +346,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         }
         if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
             err = EIO; // a folder the system cannot name: nothing could find its record
-        if (!err && !platform::WriteWhole(part.recordFd, filecommit::EncodeRecord(part.entries, part.siblings)))
+        if (!err && !platform::WriteWhole(part.recordFd, filecommit::EncodeRecord(part.entries, part.siblings, writer)))
             err = errno ? errno : EIO;
         if (err)
             return fail(i);
@@ -346,8 +372,7 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
             const std::vector<std::string> changed =
                 Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.blocks; });
             if (m_failure.IsEmpty())
-                m_failure = "These files were changed by another program while they were saved:\n" +
-                            filecommit::NamesText(changed.empty() ? part.targets : changed);
+                m_failure = filecommit::ChangedWhileSavedText(changed.empty() ? part.targets : changed);
             err = EAGAIN;
             failed = part.targets.front();
             return false;

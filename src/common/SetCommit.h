@@ -39,8 +39,9 @@ public:
     bool Commit();
 
     // The first failure, as "Can't open file %s, error = %u\n" tells it (or that another program
-    // is saving in the folder, or changed its files meanwhile); where a failed commit could not
-    // undo itself, followed by the files that now hold the new text. Empty while none failed.
+    // is saving in the folder, or changed its files meanwhile, or removed its temporary files);
+    // where a failed commit could not undo itself, followed by the files that now hold the new
+    // text. Empty while none failed.
     const CString& Failure() const { return m_failure; }
     // Whether Failure() is the can't-open text of a file, which names it; else (a busy folder,
     // files another program changed) it names no file saved.
@@ -63,6 +64,7 @@ private:
     void NoteFailure(const char* path, const CFileException& error);
     const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
     void Discard();
+    bool TempsStand();
     bool Fail(int err, const std::string& target);
     // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
     bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);

@@ -33,7 +33,29 @@ struct LoadFolder {
     std::string path;
     std::vector<std::string> names; // the files' base names there
     bool busy = false;              // a record there must act, and another program holds the lock
+    // The user's links there that lead to files of the set elsewhere: a record of a save made
+    // before the user put the link there names it, and tells (it never acts on a link).
+    std::vector<std::string> links;
+    std::vector<std::string> Named() const
+    {
+        std::vector<std::string> all = names;
+        all.insert(all.end(), links.begin(), links.end());
+        return all;
+    }
 };
+
+// The load's folder at `path` (one reached by another path too), added where there is none yet.
+LoadFolder& FolderAt(std::vector<LoadFolder>& folders, const std::string& path)
+{
+    struct stat st {}, other {};
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    for (LoadFolder& folder : folders) {
+        if (folder.path == path || (known && ::stat(folder.path.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
+                                    other.st_ino == st.st_ino))
+            return folder;
+    }
+    return folders.emplace_back(LoadFolder {path, {}, false, {}});
+}
 
 // A file as a load found it, links followed: which file it is and when it last changed, or why
 // nothing could be looked at.
@@ -48,18 +70,21 @@ std::string StateOf(const CString& path)
 }
 
 // The records of the folder `dirFd` that name one of `names`, added to `found`: whether one of
-// them must act now.
+// them must act now (or its commit still runs elsewhere: `running`).
 bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found,
-                   const filecommit::Reach& reach)
+                   const filecommit::Reach& reach, bool* running = nullptr)
 {
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     bool mustAct = false;
     for (const FoundRecord& record : records) {
-        if (std::none_of(folder.names.begin(), folder.names.end(), [&](const std::string& n) { return record.Names(n); }))
+        const std::vector<std::string> named = folder.Named();
+        if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return record.Names(n); }))
             continue;
         found.emplace_back(folder.path, record.name);
         mustAct = filecommit::MustAct(dirFd, record, reach) || mustAct;
+        if (running)
+            *running = *running || record.running;
     }
     return mustAct;
 }
@@ -118,12 +143,15 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         const std::string name = platform::BaseName(target);
         if (!IsPlainName(name))
             continue; // no set holds it
-        const std::string folder = platform::ParentFolder(target);
-        auto it = std::find_if(folders.begin(), folders.end(), [&](const LoadFolder& f) { return f.path == folder; });
-        if (it == folders.end())
-            it = folders.insert(folders.end(), LoadFolder {folder, {}, false});
-        it->names.push_back(name);
-        folderOf[i] = static_cast<int>(it - folders.begin());
+        LoadFolder& folder = FolderAt(folders, platform::ParentFolder(target));
+        folder.names.push_back(name);
+        folderOf[i] = static_cast<int>(&folder - folders.data());
+    }
+    for (const CString& path : paths) {
+        struct stat st {};
+        const std::string link = platform::BaseName(path.str());
+        if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode) && IsPlainName(link))
+            FolderAt(folders, platform::ParentFolder(path.str())).links.push_back(link);
     }
     // The files of the set as this load finds them: a record of a commit that wrote another acts in
     // none of its folders (the user has since pointed a link elsewhere).
@@ -153,7 +181,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
             const FolderLocks::Folder* locked = nullptr;
             if (RecordsNaming(fd, folder, records, reach))
                 locked = locks.Lock(folder.path, folder.busy);
-            for (const std::string& name : folder.names) {
+            for (const std::string& name : folder.Named()) {
                 if (!folder.busy && !records.empty())
                     RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, reach);
             }
@@ -184,11 +212,14 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
             if (fd < 0)
                 continue;
             std::vector<std::pair<std::string, std::string>> records;
-            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, reach);
-            if (mustAct && attempt + 1 < tries) {
+            bool running = false;
+            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, reach, &running);
+            if ((mustAct && attempt + 1 < tries) || running) {
+                // A commit under way in another program, after the tries, is told as one (a busy
+                // folder), not as an interrupted save.
                 mustActIn = folder.path;
             } else if (!folder.busy && !records.empty()) {
-                for (const std::string& name : folder.names) {
+                for (const std::string& name : folder.Named()) {
                     // Each record is told once, whichever of its members this load reads.
                     for (const ToldMember& member : RecoverFor(fd, folder.path, name, false, reach, !test)) {
                         if (std::none_of(told.begin(), told.end(), [&](const ToldMember& t) {

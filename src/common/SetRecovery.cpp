@@ -107,6 +107,8 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
         if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty()) {
             if (record.siblings.empty()) {
                 filecommit::DropRecord(dirFd, folder, record.entries, name);
+                // As its commit would have at its end: older records of its members are out of date.
+                filecommit::RetireSuperseded(dirFd, folder, record.entries);
                 return Done();
             }
             // The other folders' records must still see that this commit went forward.
@@ -136,7 +138,7 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
 
 bool filecommit::MustAct(int dirFd, const FoundRecord& record, const Reach& reach)
 {
-    return DecideNow(dirFd, record, reach).verdict == Verdict::Act;
+    return record.running || DecideNow(dirFd, record, reach).verdict == Verdict::Act;
 }
 
 std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
@@ -147,8 +149,11 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
     for (const FoundRecord& record : records) {
-        if (!record.Names(member))
-            continue; // another set's: it waits for its own load or save
+        if (!record.Names(member) || record.running)
+            continue; // another set's, or a commit still under way: it waits for its own end
+        struct stat still {};
+        if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // retired as out of date by one finished before it
         const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
         const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
         // One that says nothing speaks for its folder where its commit spans others, or its members
@@ -171,6 +176,8 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
+        if (record.running)
+            continue;
         Observed seen = filecommit::Look(dirFd, record.seen, record.entries, record.siblings);
         // A done record is the other folders' to read only while one of them goes forward; any
         // other goes once a member it names is put in place.

@@ -26,8 +26,8 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 // renames.
 void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
-// Whether a record may act now (if only by dropping itself): only then does a load take the
-// folder's commit lock.
+// Whether a record may act now (if only by dropping itself), or its commit still runs in another
+// program: only then does a load take the folder's commit lock, or wait for it.
 bool MustAct(int dirFd, const FoundRecord& record, const Reach& reach);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
@@ -36,7 +36,8 @@ bool MustAct(int dirFd, const FoundRecord& record, const Reach& reach);
 // which save, and where the other save's text is kept; a caller asking for several members of one
 // set is handed the same files for each. With `leadOnly`, only of the sets `member` leads (whose
 // first file, the test or report, it is): a companion read alone tells nothing of its test. A
-// record whose commit spans a folder out of `reach` (the folders of the caller's files) acts in none.
+// record whose commit spans a folder out of `reach` (the folders of the caller's files) acts in none;
+// one whose commit still runs in another program neither acts nor is told.
 std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked,
                                    const Reach& reach, bool leadOnly = false);
 

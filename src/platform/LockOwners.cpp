@@ -30,3 +30,61 @@ bool platform::FlockHeldByAnotherUser(int fd)
     }
     return false;
 }
+
+namespace {
+
+std::string FirstLine(const char* path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The state and the start of process `pid` from its stat line, whose name (in parentheses) may
+// hold any character: the fields are counted from its last ')'.
+bool StateOf(long pid, char& state, std::string& start)
+{
+    const std::string line = FirstLine(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(name + 1));
+    std::string field;
+    if (!(fields >> state))
+        return false;
+    // After the state, the start is the 19th field (the 22nd of the line).
+    for (int i = 0; i < 19; ++i) {
+        if (!(fields >> field))
+            return false;
+    }
+    start = field;
+    return !start.empty();
+}
+
+} // namespace
+
+std::string platform::ThisProgram()
+{
+    const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    char state = 0;
+    std::string start;
+    const long pid = static_cast<long>(::getpid());
+    if (boot.empty() || boot.find(' ') != std::string::npos || !StateOf(pid, state, start))
+        return {};
+    return boot + " " + std::to_string(pid) + " " + start;
+}
+
+bool platform::RunsElsewhere(const std::string& program)
+{
+    std::istringstream fields(program);
+    std::string boot, start, extra;
+    long pid = 0;
+    if (!(fields >> boot >> pid >> start) || (fields >> extra) || pid <= 0 || pid == static_cast<long>(::getpid()) ||
+        boot != FirstLine("/proc/sys/kernel/random/boot_id"))
+        return false;
+    char state = 0;
+    std::string now;
+    // A process that ended but is not yet reaped ('Z') runs no more.
+    return StateOf(pid, state, now) && state != 'Z' && state != 'X' && state != 'x' && now == start;
+}

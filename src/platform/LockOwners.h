@@ -1,7 +1,10 @@
 #pragma once
 // Who holds a flock on a file: the system's table of locks (/proc/locks) names, for each lock, the
-// process that took it, whose owner is the owner of its folder in /proc.
+// process that took it, whose owner is the owner of its folder in /proc. And which program wrote
+// a file, as any program of this machine can tell whether it still runs: a flock taken through
+// one path to a folder does not hold another (a FUSE view of it), the bytes of a file do.
 
+#include <string>
 #include <sys/types.h>
 
 namespace platform {
@@ -9,5 +12,12 @@ namespace platform {
 // Whether a process of a user other than this program's holds a flock on the file `fd` is open on
 // (a folder: its commit lock). False where that cannot be told.
 bool FlockHeldByAnotherUser(int fd);
+
+// This program as written into a file: the machine's boot, the process and when it started
+// ("<boot id> <pid> <start>"); empty where the system does not say.
+std::string ThisProgram();
+// Whether `program` (as ThisProgram() gave it) is another program that still runs on this machine:
+// not this one, not one that ended (a process number given again names another start).
+bool RunsElsewhere(const std::string& program);
 
 } // namespace platform

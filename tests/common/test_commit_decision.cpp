@@ -94,10 +94,12 @@ struct MemberState {
     Bytes bytes;
     std::string Name() const
     {
-        if (is != Seen::Is::File)
-            return is == Seen::Is::Absent ? "absent" : is == Seen::Is::Link ? "a link" : "a pipe";
-        const char* inode = ino == kTargetIno ? "the member's" : ino == kTempIno ? "the temporary's" : "another";
         const char* held = bytes == Bytes::Earlier ? "earlier" : bytes == Bytes::Saved ? "saved" : "foreign";
+        if (is == Seen::Is::Link)
+            return std::string("the user's link to a file of ") + held + " bytes";
+        if (is != Seen::Is::File)
+            return is == Seen::Is::Absent ? "absent" : "a pipe";
+        const char* inode = ino == kTargetIno ? "the member's" : ino == kTempIno ? "the temporary's" : "another";
         return std::string(inode) + " inode, " + (changed ? "changed since" : "unchanged") + ", " + held + " bytes";
     }
 };
@@ -105,8 +107,9 @@ struct MemberState {
 std::vector<MemberState> AllMemberStates()
 {
     std::vector<MemberState> states {{Seen::Is::Absent, 0, false, Bytes::Foreign},
-                                     {Seen::Is::Link, 0, false, Bytes::Foreign},
                                      {Seen::Is::Other, 0, false, Bytes::Foreign}};
+    for (const Bytes bytes : {Bytes::Earlier, Bytes::Saved, Bytes::Foreign})
+        states.push_back({Seen::Is::Link, 0, false, bytes});
     for (const ino_t ino : {kTargetIno, kTempIno, kOldIno, kForeignIno})
         for (const bool changed : {false, true})
             for (const Bytes bytes : {Bytes::Earlier, Bytes::Saved, Bytes::Foreign})
@@ -140,6 +143,11 @@ Seen HiddenSeen(HiddenState state, ino_t ino, const std::string& digest, const T
 
 Seen MemberSeen(const MemberState& state, const Texts& texts)
 {
+    if (state.is == Seen::Is::Link) {
+        Seen link = Named(Seen::Is::Link);
+        link.digest = texts.Of(state.bytes); // what a load reads through it
+        return link;
+    }
     if (state.is != Seen::Is::File)
         return Named(state.is);
     return FileSeen(state.ino, state.changed ? kNewTime : kOldTime, texts.Of(state.bytes));
@@ -199,18 +207,17 @@ std::vector<Case> AllCases()
     return cases;
 }
 
-// Which save the member's bytes are of, as a reader of the files would say.
+// Which save the member's bytes are of, as a reader of the files would say (through a link too).
+bool Readable(const Case& c) { return c.member.is == Seen::Is::File || c.member.is == Seen::Is::Link; }
 bool HoldsEarlier(const Case& c)
 {
     if (c.shape == Shape::Made)
         return c.member.is == Seen::Is::Absent;
-    return c.member.is == Seen::Is::File &&
-           (c.member.bytes == Bytes::Earlier || (c.sameTexts && c.member.bytes == Bytes::Saved));
+    return Readable(c) && (c.member.bytes == Bytes::Earlier || (c.sameTexts && c.member.bytes == Bytes::Saved));
 }
 bool HoldsSaved(const Case& c)
 {
-    return c.member.is == Seen::Is::File &&
-           (c.member.bytes == Bytes::Saved || (c.sameTexts && c.member.bytes == Bytes::Earlier));
+    return Readable(c) && (c.member.bytes == Bytes::Saved || (c.sameTexts && c.member.bytes == Bytes::Earlier));
 }
 
 // Whether the member is a file the record knows, whatever it holds: the member it read, or the

@@ -429,6 +429,10 @@ private:
                   "\n  by a load at step " + std::to_string(n) + " of a save held there" +
                       (through != folder ? ", through the other path" : "") + Describe(test, loaded.shown),
                   true);
+            // Before the save's commit began, a load may finish or put back what an earlier save
+            // left, as the save's own commit would have: that is the text the save replaces.
+            if (!fs::exists(recovered))
+                before = Holding(test);
             save.Go();
         }
         const int code = save.Finish();

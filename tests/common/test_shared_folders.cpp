@@ -5,10 +5,13 @@
 // mount, where the commit lock taken through one path does not hold the other) never gives a set
 // of two saves in silence.
 #include "common/CommitRecord.h"
+#include "common/CommitSteps.h"
 #include "common/SetCommit.h"
 #include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
+#include "platform/FolderFiles.h"
+#include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
 
 #include "FuseMount.h"
@@ -44,10 +47,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
-// What a save run by a child gives: saved without a word, not saved (told), saved with a warning.
-constexpr int kSaved = 0, kNotSaved = 1, kSavedWarned = 2;
+// What a save run by a child gives: saved without a word, not saved (told), saved with a warning;
+// not saved, told as a file that could not be opened.
+constexpr int kSaved = 0, kNotSaved = 1, kSavedWarned = 2, kNotOpened = 3;
 
-bool Told(int code) { return code == kNotSaved || code == kSavedWarned; }
+bool Told(int code) { return code == kNotSaved || code == kSavedWarned || code == kNotOpened; }
 
 
 // The test t.mv5 and its companions in `folder`, each save's text its own.
@@ -70,12 +74,12 @@ struct Trio {
             WriteWholeFile(Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Text(save, f).c_str()); }, &set);
         return set.Commit();
     }
-    // A child's save: kSaved, kNotSaved or kSavedWarned.
+    // A child's save: kSaved, kNotSaved, kSavedWarned or kNotOpened.
     int SaveTelling(int save) const
     {
         CFileSet set;
         if (!Save(set, save))
-            return kNotSaved;
+            return std::string(set.Failure().GetString()).starts_with("Can't open file") ? kNotOpened : kNotSaved;
         const std::optional<std::string> warning = sharedfolders::WarningOf(set);
         return warning && !warning->empty() ? kSavedWarned : kSaved;
     }
@@ -264,6 +268,8 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
     if (!paths.Why().empty())
         GTEST_SKIP() << paths.Why();
     const Trio onDisk {paths.Disk()}, via {paths.Via()};
+    // The second save waits for the first one's commit as for a lock, and is let go at once.
+    const filecommit::LockWait wait = filecommit::SetLockWait({1, std::chrono::milliseconds(0)});
     const std::pair<const Trio*, const Trio*> rows[] = {{&onDisk, &via}, {&via, &onDisk}};
     for (const auto& [held, other] : rows) {
         for (int renames = 0;; ++renames) {
@@ -280,6 +286,9 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
             EXPECT_TRUE(Told(second) || (second == kSaved && onDisk.Holds() == 2))
                 << "the second save: " << second << ", the files hold " << onDisk.Holds();
             const int firstCode = first.Finish();
+            // What the other program did to them is no file that could not be opened.
+            EXPECT_NE(second, kNotOpened);
+            EXPECT_NE(firstCode, kNotOpened);
             EXPECT_TRUE(Told(firstCode) || (firstCode == kSaved && onDisk.Holds() == 1))
                 << "the first save: " << firstCode << ", the files hold " << onDisk.Holds();
             // Where neither save told, the load must.
@@ -289,6 +298,7 @@ TEST(SharedFolderTest, TwoSavesThroughTwoPathsOfOneFolderEachEndWholeOrTold)
             EXPECT_TRUE(told || messages.count() == 1 || onDisk.Holds() != -1) << "files of two saves, in silence";
         }
     }
+    filecommit::SetLockWait(wait);
 }
 
 namespace {
@@ -457,4 +467,159 @@ TEST(SharedFolderTest, ACompanionThatStandsButCannotBeReadIsNamedWithWhy)
         });
         EXPECT_EQ(code, 0);
     }
+}
+
+
+// Another program that reached the folder through another path, where this save's lock does not
+// hold, takes the save's temporary files for a dead save's and removes them, at each step of the
+// commit in turn: the save is not put in place and says that another program changed its files,
+// not that a file could not be opened; where it could not undo itself, it says which files hold
+// the new text.
+TEST(SharedFolderTest, ASaveWhoseTemporaryFilesAnotherProgramRemovedSaysSo)
+{
+    const std::string head = "These files were changed by another program while they were saved:\n";
+    for (int removeAt = 0;; ++removeAt) {
+        ASSERT_LT(removeAt, 100);
+        SCOPED_TRACE("removed at step " + std::to_string(removeAt));
+        testutil::TempDir dir;
+        const Trio trio {dir.path()};
+        trio.Lay(0);
+        int steps = 0;
+        auto sweep = [&] {
+            for (const std::string& name : FolderNames(dir.path()))
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name))
+                    fs::remove(dir.file(name));
+        };
+        filecommit::SetStepHook([&](FileStep step, const std::string&) {
+            if (step != FileStep::Write && ++steps == removeAt)
+                sweep();
+            return 0;
+        });
+        platform::MessageRecorder messages;
+        CFileSet set;
+        for (int f = 0; f < 3; ++f)
+            WriteWholeFile(trio.Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Trio::Text(1, f).c_str()); }, &set);
+        if (removeAt == 0)
+            sweep(); // before the commit began
+        const bool saved = set.Commit();
+        filecommit::SetStepHook(nullptr);
+        EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
+        if (saved) {
+            EXPECT_EQ(trio.Holds(), 1);
+            if (steps < removeAt)
+                break; // the commit ended before the step
+            continue;  // only its kept copies were left to remove
+        }
+        const std::string failure = set.Failure().GetString();
+        EXPECT_TRUE(failure.starts_with(head)) << failure;
+        EXPECT_FALSE(set.FailureNamesAFile());
+        if (set.Changed())
+            EXPECT_NE(failure.find("The save could not be undone"), std::string::npos) << failure;
+        else
+            EXPECT_EQ(trio.Holds(), 0) << failure;
+    }
+}
+
+namespace {
+
+// Another program of this machine, running until End() or the object goes.
+class RunningProgram {
+public:
+    RunningProgram()
+    {
+        int mark[2];
+        if (::pipe(mark) != 0 || ::pipe(m_release) != 0)
+            return;
+        std::cout.flush();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(mark[0]);
+            ::close(m_release[1]);
+            const std::string program = platform::ThisProgram();
+            char c = 0;
+            if (::write(mark[1], program.data(), program.size()) < 0 || ::close(mark[1]) != 0 ||
+                ::read(m_release[0], &c, 1) < 0)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(mark[1]);
+        ::close(m_release[0]);
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::read(mark[0], buffer, sizeof buffer)) > 0)
+            m_mark.append(buffer, static_cast<size_t>(got));
+        ::close(mark[0]);
+    }
+    ~RunningProgram() { End(); }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // As platform::ThisProgram() gives it there.
+    const std::string& Mark() const { return m_mark; }
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        ::close(m_release[1]);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    int m_release[2] {-1, -1};
+    pid_t m_pid = -1;
+    std::string m_mark;
+};
+
+} // namespace
+
+// A record whose commit still runs in another program (one that reached the folder through
+// another path, where its lock does not hold) is that program's: a load waits for it and, as it
+// does not end, says the folder is busy and loads nothing, a save says so and writes nothing, and
+// neither acts on the record nor calls it interrupted. Once that program has ended, the load
+// finishes the commit without a box.
+TEST(SharedFolderTest, ACommitStillUnderWayInAnotherProgramIsWaitedForAndNeverCalledInterrupted)
+{
+    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+    testutil::TempDir dir;
+    const Trio trio {dir.path()};
+    trio.Lay(0);
+    RunningProgram other;
+    const std::string program = other.Mark();
+    ASSERT_FALSE(program.empty());
+    // Its commit as it stands once its record is written and t.mv5 is put in place.
+    std::vector<std::string> members;
+    for (int f = 0; f < 3; ++f)
+        members.push_back(fs::path(trio.Path(f)).filename().string());
+    const auto entries = sharedfolders::CommitUnderWay(
+        dir.path(), members, [](const std::string& member) { return Trio::OnDisk(1, member == "t.mv5" ? 0 : member == "t.hs5" ? 1 : 2); },
+        ::geteuid());
+    const int dirFd = platform::OpenFolder(dir.path().string());
+    filecommit::WaitPastChanges(dirFd, entries);
+    ::close(dirFd);
+    const std::string record = ".mv-commit-runs01";
+    WriteFile(dir.file(record), filecommit::EncodeRecord(entries, {}, program));
+    ASSERT_EQ(::rename(dir.file(entries[0].temp).c_str(), trio.Path(0).c_str()), 0);
+    const std::vector<std::string> asLeft = FolderNames(dir.path());
+
+    filecommit::LoadedSet load;
+    const filecommit::LoadOutcome outcome = load.Read({trio.Path(0), trio.Path(1), trio.Path(2)}, true);
+    EXPECT_FALSE(outcome.loaded);
+    ASSERT_EQ(outcome.told.size(), 1u);
+    EXPECT_EQ(std::string(outcome.told[0].text.GetString()), sharedfolders::BusyText(dir.path().string(), "The test was not loaded."));
+    EXPECT_TRUE(outcome.mixed.IsEmpty()) << outcome.mixed.GetString();
+    {
+        CFileSet set;
+        EXPECT_FALSE(trio.Save(set, 2));
+        EXPECT_EQ(std::string(set.Failure().GetString()), sharedfolders::BusyText(dir.path().string(), ""));
+    }
+    EXPECT_EQ(FolderNames(dir.path()), asLeft) << "a file of the running commit was touched";
+
+    other.End();
+    platform::MessageRecorder messages;
+    EXPECT_TRUE(ReadWholeFile(trio.Path(0).c_str(), false, [](CStdioFile&) {}));
+    EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(trio.Holds(), 1) << "the commit of the program that ended is finished";
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
+    filecommit::SetLockWait(wait);
 }

@@ -211,6 +211,17 @@ void ExpectASaveEndsEveryRecord(const TestFiles& test, int save)
     EXPECT_EQ(Records(test.folder), std::vector<std::string> {}) << "after a save";
 }
 
+// A test's folder and, beside it, a folder the user keeps files in that the test's links lead to.
+struct TestAndStore {
+    testutil::TempDir dir;
+    std::filesystem::path folder = dir.path() / "d", store = dir.path() / "store";
+    TestAndStore()
+    {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(store);
+    }
+};
+
 } // namespace
 
 // A save of `u` killed at each of its steps (forward, or while it puts back a failed commit), the
@@ -433,17 +444,26 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     const std::vector<filecommit::Sibling> siblings {{"../store", "cccccc"}, {"../../x y/z", "D3d3D3"}};
     std::vector<filecommit::Entry> read;
     std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
-    ASSERT_TRUE(filecommit::DecodeRecord(filecommit::EncodeRecord(entries, siblings), read, &others));
+    const std::string writer = "0b6f3c1e-7a52-4d0e-9d1c-5be1f6a0d2c4 4242 987654";
+    std::string by = "stale";
+    ASSERT_TRUE(filecommit::DecodeRecord(filecommit::EncodeRecord(entries, siblings, writer), read, &others, &by));
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[1].folder, "../../x y/z");
     EXPECT_EQ(others[1].letters, "D3d3D3");
-    // The form of one folder only, as an earlier version wrote it: no siblings.
-    std::string single = filecommit::EncodeRecord(entries);
+    EXPECT_EQ(by, writer);
+    // The forms earlier versions wrote: without the writer; of one folder only, without siblings.
+    std::string unsigned5 = filecommit::EncodeRecord(entries, siblings);
+    unsigned5.replace(unsigned5.find("MVSET6"), 6, "MVSET5");
+    unsigned5.replace(unsigned5.rfind("1:-\n"), 4, "");
+    ASSERT_TRUE(filecommit::DecodeRecord(unsigned5, read, &others, &by));
+    EXPECT_EQ(others.size(), 2u);
+    EXPECT_EQ(by, "");
+    std::string single = unsigned5;
     single.replace(single.find("MVSET5"), 6, "MVSET4");
-    single.replace(single.rfind("1:0\n"), 4, "");
+    single.replace(single.find("1:2\n"), single.rfind("3:END") - single.find("1:2\n"), "");
     ASSERT_TRUE(filecommit::DecodeRecord(single, read, &others));
     EXPECT_TRUE(others.empty());
-    const std::string text = filecommit::EncodeRecord(entries, siblings);
+    const std::string text = filecommit::EncodeRecord(entries, siblings, writer);
     const struct {
         const char* what;
         std::string from, to;
@@ -453,6 +473,8 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
         {"no folder", "8:../store", "0:"},
         {"one sibling fewer than counted", "8:../store\n6:cccccc\n", ""},
         {"the count left out", "1:2\n", ""},
+        {"no writer", "48:" + writer + "\n", ""},
+        {"an empty writer", "48:" + writer + "\n", "0:\n"},
     };
     for (const auto& d : damaged) {
         std::string bad = text;
@@ -469,10 +491,8 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
 TEST(StaleCommitRecordTest, ACommitOfTwoFoldersActsInNeitherOnceTheSetNoLongerHoldsOneOfItsFiles)
 {
     for (killstep::EveryStep kill; kill.Next();) {
-        testutil::TempDir dir;
-        const std::filesystem::path folder = dir.path() / "d", store = dir.path() / "store";
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directories(store);
+        const TestAndStore at;
+        const std::filesystem::path &folder = at.folder, &store = at.store;
         const TestFiles u {folder, "u"};
         for (int f = 0; f < 2; ++f)
             WriteFile(u.Path(f), u.OnDisk(0, f));
@@ -502,4 +522,71 @@ TEST(StaleCommitRecordTest, ACommitOfTwoFoldersActsInNeitherOnceTheSetNoLongerHo
         }
         ExpectASaveEndsEveryRecord(u, 2);
     }
+}
+
+// A record the user's change holds back stays beside a later save of the test, killed once its
+// files were in place (written in place: each has a second name). The load that finishes that
+// later save retires the older record with it, as the save would have at its end: no box tells of
+// two saves, and no record stays.
+TEST(StaleCommitRecordTest, ALoadThatFinishesASaveRetiresTheRecordsItMadeOutOfDate)
+{
+    testutil::TempDir dir;
+    const TestFiles t {dir.path(), "t"};
+    for (int f = 0; f < 3; ++f) {
+        WriteFile(t.Path(f), t.OnDisk(0, f));
+        ASSERT_EQ(::link(t.Path(f).c_str(), (dir.path() / ("kept-" + std::to_string(f))).c_str()), 0);
+    }
+    const auto killedAtFirst = [&](FileStep at, int save) {
+        return killstep::KilledWhere([at](FileStep step, const std::string&) { return step == at ? killstep::kKill : 0; },
+                                     [&] { return t.Save(save) ? 0 : 1; });
+    };
+    ASSERT_EQ(killedAtFirst(FileStep::Rename, 1), killstep::kKilled);
+    std::string text = UserText(kHs5);
+    ASSERT_TRUE(ChangeByUser(Change::InPlace, t.Path(kHs5), text));
+    ASSERT_EQ(Records(dir.path()).size(), 1u);
+    ASSERT_EQ(killedAtFirst(FileStep::Cleanup, 2), killstep::kKilled);
+    ASSERT_EQ(Records(dir.path()).size(), 2u);
+
+    platform::MessageRecorder messages;
+    t.Load();
+    EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(ReadFile(t.Path(f)), t.OnDisk(2, f));
+    EXPECT_EQ(Records(dir.path()), std::vector<std::string> {});
+}
+
+// A save killed half way through its renames leaves files of two saves; the user then moves each
+// file into another folder and leaves a link at its name (u.hs5 -> ../store/cams.dat). The record
+// names the links, which it never acts on: the load tells the files of two saves, each once, and
+// changes nothing.
+TEST(StaleCommitRecordTest, ARecordOfFilesTheUserHasSinceMovedBehindLinksIsStillTold)
+{
+    const TestAndStore at;
+    const std::filesystem::path &folder = at.folder, &store = at.store;
+    const TestFiles t {folder, "t"};
+    for (int f = 0; f < 3; ++f)
+        WriteFile(t.Path(f), t.OnDisk(0, f));
+    int renames = 0;
+    ASSERT_EQ(killstep::KilledWhere(
+                  [&](FileStep step, const std::string&) { return step == FileStep::Rename && ++renames == 2 ? killstep::kKill : 0; },
+                  [&] { return t.Save(1) ? 0 : 1; }),
+              killstep::kKilled);
+    ASSERT_EQ(Records(folder).size(), 1u);
+    for (int f = 0; f < 3; ++f) {
+        const std::string kept = "cams" + std::to_string(f) + ".dat";
+        std::filesystem::rename(t.Path(f), store / kept);
+        std::filesystem::create_symlink("../store/" + kept, t.Path(f));
+    }
+    const auto before = Snapshot(store);
+
+    platform::MessageRecorder messages;
+    t.Load();
+    ASSERT_EQ(messages.count(), 1) << "files of two saves, in silence";
+    ExpectOneBoxAtMost(messages, t);
+    std::vector<std::string> named = WarnedFiles(messages.last()), paths = t.Paths();
+    std::sort(named.begin(), named.end());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(named, paths);
+    EXPECT_EQ(Snapshot(store), before);
+    EXPECT_EQ(Records(folder).size(), 1u);
 }

@@ -396,3 +396,30 @@ TEST(MessageCapTest, AReaderOfHundredsOfBadLinesKeepsItsDataAndShowsElevenBoxes)
     EXPECT_EQ(recorder.last().text, "290 more problems were found in " + path + ".");
     EXPECT_EQ(recorder.last().caption, "Error");
 }
+
+// A file of another user's open to all, in a folder open to all: another user saves over it in
+// place (a replacement could not give it back to its owner), and it keeps its owner and mode,
+// though only its owner may give it the time a commit gives the files it writes.
+TEST(FileSaveTest, AFileOfAnotherOwnerOpenToAllIsSavedOverInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file another owner";
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string path = dir.file("t.mv5");
+    WriteFile(path, "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const ino_t inode = Inode(path);
+    const int code = InChild(kOther, [&] {
+        platform::MessageRecorder boxes;
+        return Save(path, "new\n") && boxes.count() == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "saved without a box";
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(Names(dir.path(), ".mv-"), std::vector<std::string> {});
+}
