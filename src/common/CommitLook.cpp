@@ -20,8 +20,11 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     seen.is = S_ISLNK(named.st_mode) ? Seen::Is::Link : S_ISREG(named.st_mode) ? Seen::Is::File : Seen::Is::Other;
     if (seen.is == Seen::Is::Link) {
         // What a load reads through the user's link, for which save's text it is: never acted on.
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Only a plain file is opened: a device may act on an open.
         struct stat led {};
+        const int fd = ::fstatat(dirFd, name.c_str(), &led, 0) == 0 && S_ISREG(led.st_mode)
+                           ? ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                           : -1;
         std::string bytes;
         if (fd >= 0 && ::fstat(fd, &led) == 0 && S_ISREG(led.st_mode) &&
             static_cast<unsigned long long>(led.st_size) <= CStdioFile::kMaxReadSize && platform::ReadWhole(fd, bytes) &&
