@@ -86,21 +86,32 @@ struct SeenEntry {
     bool ofSet = true;
 };
 
+struct Observed;
+
+// Another folder's record of the same commit, as seen from this one (looked at, never acted on):
+// which of its names stands there and, for one going forward or done, whether it reads as a record
+// and names only files of the caller's set, and, going forward, its files.
+struct SeenSibling {
+    enum class Stands { Forward, Undo, Done, Gone }; // Gone: never written, or dropped as it ended
+    Stands stands = Stands::Gone;
+    bool read = false;
+    bool reached = true;
+    std::vector<Entry> entries;
+    SeenRecord record;
+    std::vector<SeenEntry> seen; // one per entry
+};
+
 struct Observed {
     uid_t user = 0; // who looks: the program's effective uid
     SeenRecord record;
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
     // Whether a commit of the looker's has just put in place a member the record names.
     bool superseded = false;
-    // The records the same commit wrote in its other folders: whether one is put back, and whether
-    // one is gone (never written: the commit died before it moved anything; or dropped: it ended).
-    bool siblingUndo = false;
-    bool siblingGone = false;
-    bool siblingDone = false;    // one a recovery put in place there: the commit went forward
-    bool siblingForward = false; // one that still goes forward
-    // One that goes forward but may not act on its own files (the user changed one of them): a
-    // commit acts on all its folders or on none.
-    bool siblingStuck = false;
+    // Whether every member is a file of the caller's set: a record of several folders that wrote a
+    // file the set no longer holds (a link pointed elsewhere) acts in none of them.
+    bool reached = true;
+    // The records the same commit wrote in its other folders.
+    std::vector<SeenSibling> siblings;
 };
 
 // Which save a member's bytes are of: the one before the record's save, the record's save, both
