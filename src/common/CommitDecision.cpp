@@ -271,3 +271,56 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     }
     return decision;
 }
+
+filecommit::Decision filecommit::Unfinished(Decision decision)
+{
+    if (decision.verdict == Verdict::Act)
+        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
+    return decision;
+}
+
+std::vector<filecommit::ToldMember> filecommit::LinesOf(const std::vector<Entry>& entries, const Decision& decision,
+                                                        const std::string& folder, bool locked, bool spansFolders,
+                                                        uid_t owner)
+{
+    std::vector<ToldMember> lines;
+    if (decision.running)
+        return lines; // a commit still under way: it waits for its own end
+    // Which save its members all hold: 1 the earlier, 2 its own, 3 both texts the same; 0 none, or
+    // the commit went forward in another folder and here it cannot.
+    const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+    // One that says nothing speaks for its folder where its commit spans others, or its members
+    // hold one save: the folders together may not.
+    const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || spansFolders);
+    if (decision.verdict != Verdict::Tell && !alone)
+        return lines;
+    for (size_t i = 0; i < entries.size() && i < decision.members.size(); ++i) {
+        const Entry& entry = entries[i];
+        const MemberVerdict& m = decision.members[i];
+        lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
+                         m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
+                         decision.hers, owner});
+    }
+    return lines;
+}
+
+std::vector<filecommit::ToldMember> filecommit::ToTell(std::vector<ToldMember> members)
+{
+    int common = 3;
+    std::vector<std::string> folders;
+    for (const ToldMember& member : members) {
+        if (!member.alone)
+            continue;
+        common &= member.wholeSides;
+        const std::string folder = member.path.substr(0, member.path.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // A folder of a commit that spans others holding no one save is a set of two saves, whatever the
+    // others hold; folders that each hold one save are told only where they differ.
+    const bool unwhole = std::any_of(members.begin(), members.end(),
+                                     [](const ToldMember& member) { return member.alone && member.wholeSides == 0; });
+    if (!unwhole && (common != 0 || folders.size() < 2))
+        std::erase_if(members, [](const ToldMember& member) { return member.alone; });
+    return members;
+}

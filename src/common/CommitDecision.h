@@ -164,6 +164,41 @@ struct Decision {
     bool incomplete = false;
 };
 
+// A member of a set that a record could not finish nor undo, as the one box tells it.
+struct ToldMember {
+    std::string path;
+    Held held;
+    std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
+    std::string earlierIn; // the one that still holds the text before it, if any
+    bool made = false;     // the interrupted save makes it: absent, it is as before the save
+    // Of a record that says nothing on its own (its members hold one save, or, for a commit that
+    // spans other folders, none of its): which save its members all hold (1 the earlier, 2 its own,
+    // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
+    bool alone = false;
+    int wholeSides = 0;
+    bool stranger = false; // a name not of the test's files, which the record may not act on
+    // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
+    // hers.
+    bool hers = true;
+    uid_t owner = 0;
+};
+
+// What is left to tell once a record could not act to its end: a decision to act whose steps
+// failed is told as one that may not.
+Decision Unfinished(Decision decision);
+
+// The lines a record of `entries` in `folder`, decided as `decision`, tells of its set: none where
+// it acts or says nothing; with `locked`, the caller acts, and one that says nothing on its own is
+// not asked to speak for its folder. `spansFolders`: its commit wrote records in other folders too.
+std::vector<ToldMember> LinesOf(const std::vector<Entry>& entries, const Decision& decision, const std::string& folder,
+                                bool locked, bool spansFolders, uid_t owner);
+
+// What is to be told of a set's records, of the lines of every record a load looked at: those that
+// may not act and do not hold one save, and those that each hold one save where the set's records
+// in its several folders do not agree on it (a save killed between the folders of a member reached
+// through a link).
+std::vector<ToldMember> ToTell(std::vector<ToldMember> lines);
+
 // Whether `a` is strictly later than `b`. A file system stamps changes with a clock that moves in
 // ticks: a change within the record's own tick could be anyone's, so a member counts as unchanged
 // only where the record is strictly later, and a commit lets the tick of its last change pass

@@ -290,7 +290,7 @@ filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files
         if (files[i].stands && files[i].err)
             outcome.unread += UnreadText(files[i]);
     }
-    outcome.mixed = filecommit::InterruptedText(filecommit::ToBeTold(told));
+    outcome.mixed = filecommit::InterruptedText(filecommit::ToTell(told));
     return outcome;
 }
 
