@@ -34,9 +34,16 @@
 //   no name but its own (and the temporary name it was written under, which a kill between the
 //   link and the unlink that stand for a rename on some file systems leaves). No one else can make
 //   a file that is the user's, nor change one that only the user may write. A second name makes
-//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder.
+//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder. Only
+//   such a record counts as a commit still under way (StillRuns) that a load or a save waits for:
+//   another user's commit holds a folder through its commit lock alone. Another user's record
+//   never acts nor holds anyone back; it claims no file only the user may write as its save, and
+//   what it tells is told under its owner's name, never as the user's.
 // - Only on its own names, by base name in the folder that holds it, and only on regular files
-//   reached through the folder's descriptor, never through a link: it cannot reach outside.
+//   reached through the folder's descriptor, never through a link: it cannot reach outside. And
+//   only on the caller's set: the test's base name with the extensions its kind declares
+//   (common/SetFiles.h), or a file the set reaches through the user's link. A record of the user's
+//   naming anything else changes nothing and is told.
 // - A commit of files in several folders writes a record in each, each naming the others, before it
 //   moves anything. A record goes forward only while every other folder's record stands going
 //   forward: one that is gone or put back means the commit died before its moves or is being put
