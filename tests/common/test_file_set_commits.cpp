@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 using FileStep = filecommit::SaveStep;
+using sharedfolders::kNotUndone;
+using sharedfolders::NamedAsNew;
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -211,21 +213,6 @@ std::vector<std::string> HoldingNew(const Set& files)
             fresh.push_back(std::filesystem::canonical(files.Path(f)).string());
     }
     return fresh;
-}
-
-const std::string kNotUndone = "The save could not be undone: these files hold the new text, the others the old one:\n";
-
-// The files a failure names as holding the new text, one a line after its sentence; none where it
-// has no such sentence.
-std::vector<std::string> NamedAsNew(const CString& failure)
-{
-    const std::string text = failure.GetString();
-    const size_t at = text.find(kNotUndone);
-    std::vector<std::string> named;
-    for (size_t from = at == std::string::npos ? text.size() : at + kNotUndone.size(), end;
-         (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        named.push_back(std::filesystem::weakly_canonical(text.substr(from, end - from)).string());
-    return named;
 }
 
 // The program's hidden files in the set's folder: records, kept copies, temporary files.
