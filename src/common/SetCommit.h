@@ -70,8 +70,9 @@ private:
     bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
-    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
+    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried);
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
+    void LeaveToRecord(const Part& part);
     void CheckInPlace(const std::vector<Part>& parts);
 
     // A written file with where its bytes go: over the target's own (other names or another
