@@ -534,16 +534,13 @@ private:
                   Describe(test, Holding(test)));
     }
 
-    // The user's own bytes at a member, by some means: pinned where they differ from what was there,
-    // or `always` (the user wrote them, even where they are the bytes the file held).
-    void Pin(const std::string& test, const std::string& ext, const std::string& was, const std::string& bytes,
-             bool always = false)
+    // The user's own bytes at a member, by some means: pinned even where they are the bytes the file
+    // held, as the write moved its change time (a record a kill left may no longer act on it).
+    void Pin(const std::string& test, const std::string& ext, const std::string& bytes)
     {
-        if (bytes != was || always) {
-            m_expect[test].pinned[ext] = bytes;
-            m_expect[test].pinnedBy[ext] = m_move;
-            m_expect[test].disturbed = true;
-        }
+        m_expect[test].pinned[ext] = bytes;
+        m_expect[test].pinnedBy[ext] = m_move;
+        m_expect[test].disturbed = true;
     }
 
     std::string UserBytes(const std::string& test, const std::string& ext)
@@ -581,7 +578,7 @@ private:
         const std::string bytes = UserBytes(test, member.ext);
         WriteFile(member.path + ".edit", bytes);
         ASSERT_EQ(::rename((member.path + ".edit").c_str(), member.path.c_str()), 0);
-        Pin(test, member.ext, member.was, bytes);
+        Pin(test, member.ext, bytes);
     }
 
     void EditInPlace(const std::string& test, const Member& member) // at another size, or the same by chance
@@ -589,7 +586,7 @@ private:
         if (member.stands) {
             const std::string bytes = UserBytes(test, member.ext);
             WriteFile(member.path, bytes);
-            Pin(test, member.ext, member.was, bytes);
+            Pin(test, member.ext, bytes);
         }
     }
 
@@ -598,7 +595,7 @@ private:
         if (member.stands) {
             const std::string bytes = foldercopies::SameSizeEdit(member.was);
             ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, bytes));
-            Pin(test, member.ext, member.was, bytes);
+            Pin(test, member.ext, bytes);
         }
     }
 
@@ -612,7 +609,7 @@ private:
         const std::string& old = killed->first.at(member.ext);
         ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, foldercopies::SameSizeEdit(member.was)));
         ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, old));
-        Pin(test, member.ext, member.was, old, true);
+        Pin(test, member.ext, old);
     }
 
     // After a kill: the file made at its size half of the killed save's text and half of the old one,
@@ -627,7 +624,7 @@ private:
         bytes += old.substr(std::min(bytes.size(), old.size()));
         bytes.resize(member.was.size(), '.');
         ASSERT_TRUE(foldercopies::EditKeepingTime(member.path, bytes));
-        Pin(test, member.ext, member.was, bytes);
+        Pin(test, member.ext, bytes);
     }
 
     void LinkFromUser(const std::string& test, const Member& member) // the member made a second name of the user's file
@@ -637,7 +634,7 @@ private:
         WriteFile(own, bytes);
         ::unlink(member.path.c_str());
         ASSERT_EQ(::link(own.c_str(), member.path.c_str()), 0);
-        Pin(test, member.ext, member.was, bytes);
+        Pin(test, member.ext, bytes);
     }
 
     // A link the user keeps elsewhere (a snapshot): the commit writes the member in place from now.
@@ -694,12 +691,11 @@ private:
             return;
         const Backup& backup = m_backups[static_cast<size_t>(Pick(static_cast<int>(m_backups.size())))];
         const std::string to = Path(backup.test, backup.ext);
-        const std::string before = fs::is_regular_file(to) ? ReadFile(to) : std::string();
         ::unlink(to.c_str());
         WriteFile(to, backup.bytes);
         const timespec times[2] = {{0, UTIME_OMIT}, backup.mtime};
         ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, 0), 0);
-        Pin(backup.test, backup.ext, before, backup.bytes);
+        Pin(backup.test, backup.ext, backup.bytes);
     }
 
     // The folder copied, by bytes or by hard links (cp -a, cp -al); the work goes on in the copy.
