@@ -63,6 +63,20 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
 
 namespace {
 
+// A name less its extension.
+std::string_view StemOf(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+// Whether `name`, in the folder `key`, is one of the caller's set: a file it reaches, or a file of
+// one of its tests there (that test's base name with an extension its kind declares).
+bool OfSet(const filecommit::FolderKey& key, const std::string& name, const filecommit::Reach& reach)
+{
+    return reach.empty() || std::any_of(reach.begin(), reach.end(), [&](const filecommit::Reached& r) {
+               return r.folder == key && (r.name == name || (filecommit::IsMemberName(name) &&
+                                                             filecommit::IsMemberName(r.name) &&
+                                                             StemOf(r.name) == StemOf(name)));
+           });
+}
+
 // Whether every member of `entries`, in the folder `dirFd`, is a file of the caller's set.
 bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const filecommit::Reach& reach)
 {
@@ -132,7 +146,9 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
     }
     seen.user = ::geteuid();
     seen.record = record;
+    const FolderKey key = reach.empty() ? FolderKey {} : KeyOf(dirFd);
     for (const Entry& entry : entries)
-        seen.entries.push_back({LookAt(dirFd, entry.target), LookAt(dirFd, entry.temp), LookAt(dirFd, entry.old)});
+        seen.entries.push_back({LookAt(dirFd, entry.target), LookAt(dirFd, entry.temp), LookAt(dirFd, entry.old),
+                                OfSet(key, entry.target, reach)});
     return seen;
 }

@@ -147,8 +147,7 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     timespec last {};
     for (const Entry& entry : entries) {
         struct stat st {};
-        if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            (st.st_ctim.tv_sec > last.tv_sec || (st.st_ctim.tv_sec == last.tv_sec && st.st_ctim.tv_nsec > last.tv_nsec)))
+        if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && filecommit::Later(st.st_ctim, last))
             last = st.st_ctim;
     }
     // A tick is a few milliseconds; a clock set back meanwhile ends the wait after a second, and
@@ -156,7 +155,7 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     for (int tries = 0; tries < 1000; ++tries) {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (now.tv_sec > last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec > last.tv_nsec))
+        if (filecommit::Later(now, last))
             return;
         const timespec pause {0, 1000000};
         ::nanosleep(&pause, nullptr);
