@@ -72,7 +72,7 @@ struct CiSeed {
     const char* without;
 };
 constexpr CiSeed kCiSeeds[] = {{1, ""}, {2, ""}, {5, ""}, {6, ""}, {8, ""}, {614, ""}, {764, ""},
-                               {5054, "another user,stops taking changes"}};
+                               {5054, "another user,writable by all,stops taking changes"}};
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
@@ -217,6 +217,7 @@ public:
         };
         static const Move<> later[] = {
             {2, "another user's record", &Simulation::StrangersRecord},
+            {1, "a file of the test made writable by all", &Simulation::OpenToAll},
             {1, "the folder stops taking changes", &Simulation::StopChanges},
         };
         const std::string test = kTests[Pick(2)];
@@ -901,6 +902,17 @@ private:
         // hard links, files of two folders), so it changes nothing there and a mix is told.
         for (auto& [name, expect] : m_expect)
             expect.disturbed = true;
+    }
+
+    // chmod 666: another user may have written the file, so a record of his may tell of it (as his).
+    void OpenToAll(const std::string& test)
+    {
+        const std::string path = Path(test, kExts[Pick(3)]);
+        if (m_frozen > 0 || !fs::is_regular_file(fs::symlink_status(path)))
+            return;
+        Note(fs::path(path).filename().string());
+        EXPECT_EQ(::chmod(path.c_str(), 0666), 0);
+        m_expect[test].disturbed = true; // its change time moved: a record a kill left may not act
     }
 
     // The folder stops taking changes for a few steps: at once, or from a step of the next save on.
