@@ -148,6 +148,49 @@ bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen,
     return false;
 }
 
+// What the commit's other folders' records say to this one: whether one is put back, gone, done
+// (put in place by a recovery: the commit went forward), still going forward, and whether one may
+// not act on its own files (the user changed one) or wrote a file the caller's set no longer holds:
+// a commit acts in all its folders or in none.
+struct Siblings {
+    bool undo = false, gone = false, done = false, forward = false, stuck = false;
+};
+
+Siblings JudgeSiblings(const filecommit::Observed& seen)
+{
+    using Stands = filecommit::SeenSibling::Stands;
+    Siblings told;
+    told.stuck = !seen.siblings.empty() && !seen.reached;
+    for (const filecommit::SeenSibling& sibling : seen.siblings) {
+        switch (sibling.stands) {
+        case Stands::Forward: {
+            told.forward = true;
+            filecommit::Observed its;
+            its.user = seen.user;
+            its.record = sibling.record;
+            its.record.writerRuns = false; // whether the commit still runs is this record's to say
+            its.entries = sibling.seen;
+            const bool mayAct = sibling.read && sibling.reached &&
+                                filecommit::Decide(sibling.entries, its).verdict == filecommit::Verdict::Act;
+            told.stuck = told.stuck || !mayAct;
+            break;
+        }
+        case Stands::Undo:
+            told.undo = true;
+            break;
+        case Stands::Done:
+            // Put in place there: only a file the set no longer holds stops this folder following.
+            told.done = true;
+            told.stuck = told.stuck || !sibling.read || !sibling.reached;
+            break;
+        case Stands::Gone:
+            told.gone = true;
+            break;
+        }
+    }
+    return told;
+}
+
 } // namespace
 
 bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecorded(seen, id) && HoldsRecorded(seen, id); }
@@ -188,17 +231,18 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
-    decision.incomplete = seen.siblingStuck;
+    const Siblings siblings = JudgeSiblings(seen);
+    decision.incomplete = siblings.stuck;
     SeenRecord record = seen.record;
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
         for (MemberVerdict& member : decision.members)
             member = MemberVerdict {member.held, Put::None, false, false, false};
-        decision.verdict = UsersAlone(record, seen.user) && (seen.superseded || !seen.siblingForward) ? Verdict::Drop
+        decision.verdict = UsersAlone(record, seen.user) && (seen.superseded || !siblings.forward) ? Verdict::Drop
                                                                                                    : Verdict::Leave;
         return decision;
     }
-    if (!record.undo && (seen.siblingUndo || (seen.siblingGone && !seen.siblingDone && !decision.wholeSaved))) {
+    if (!record.undo && (siblings.undo || (siblings.gone && !siblings.done && !decision.wholeSaved))) {
         record.undo = true;
         judge(record);
     }
@@ -207,7 +251,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     const bool strangers = std::any_of(decision.members.begin(), decision.members.end(),
                                        [](const MemberVerdict& m) { return m.stranger; });
     const bool certain =
-        !entries.empty() && seen.entries.size() == entries.size() && (!seen.siblingStuck || decision.wholeSaved) &&
+        !entries.empty() && seen.entries.size() == entries.size() && (!siblings.stuck || decision.wholeSaved) &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
     if (usersAlone && seen.superseded)
         decision.verdict = Verdict::Drop;
@@ -223,7 +267,60 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;
         // The commit went forward in another folder, and here it cannot.
-        decision.incomplete = decision.incomplete || (seen.siblingDone && !decision.wholeSaved);
+        decision.incomplete = decision.incomplete || (siblings.done && !decision.wholeSaved);
     }
     return decision;
+}
+
+filecommit::Decision filecommit::Unfinished(Decision decision)
+{
+    if (decision.verdict == Verdict::Act)
+        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
+    return decision;
+}
+
+std::vector<filecommit::ToldMember> filecommit::LinesOf(const std::vector<Entry>& entries, const Decision& decision,
+                                                        const std::string& folder, bool locked, bool spansFolders,
+                                                        uid_t owner)
+{
+    std::vector<ToldMember> lines;
+    if (decision.running)
+        return lines; // a commit still under way: it waits for its own end
+    // Which save its members all hold: 1 the earlier, 2 its own, 3 both texts the same; 0 none, or
+    // the commit went forward in another folder and here it cannot.
+    const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+    // One that says nothing speaks for its folder where its commit spans others, or its members
+    // hold one save: the folders together may not.
+    const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || spansFolders);
+    if (decision.verdict != Verdict::Tell && !alone)
+        return lines;
+    for (size_t i = 0; i < entries.size() && i < decision.members.size(); ++i) {
+        const Entry& entry = entries[i];
+        const MemberVerdict& m = decision.members[i];
+        lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
+                         m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
+                         decision.hers, owner});
+    }
+    return lines;
+}
+
+std::vector<filecommit::ToldMember> filecommit::ToTell(std::vector<ToldMember> members)
+{
+    int common = 3;
+    std::vector<std::string> folders;
+    for (const ToldMember& member : members) {
+        if (!member.alone)
+            continue;
+        common &= member.wholeSides;
+        const std::string folder = member.path.substr(0, member.path.rfind('/'));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // A folder of a commit that spans others holding no one save is a set of two saves, whatever the
+    // others hold; folders that each hold one save are told only where they differ.
+    const bool unwhole = std::any_of(members.begin(), members.end(),
+                                     [](const ToldMember& member) { return member.alone && member.wholeSides == 0; });
+    if (!unwhole && (common != 0 || folders.size() < 2))
+        std::erase_if(members, [](const ToldMember& member) { return member.alone; });
+    return members;
 }

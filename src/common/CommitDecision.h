@@ -34,9 +34,16 @@
 //   no name but its own (and the temporary name it was written under, which a kill between the
 //   link and the unlink that stand for a rename on some file systems leaves). No one else can make
 //   a file that is the user's, nor change one that only the user may write. A second name makes
-//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder.
+//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder. Only
+//   such a record counts as a commit still under way (StillRuns) that a load or a save waits for:
+//   another user's commit holds a folder through its commit lock alone. Another user's record
+//   never acts nor holds anyone back; it claims no file only the user may write as its save, and
+//   what it tells is told under its owner's name, never as the user's.
 // - Only on its own names, by base name in the folder that holds it, and only on regular files
-//   reached through the folder's descriptor, never through a link: it cannot reach outside.
+//   reached through the folder's descriptor, never through a link: it cannot reach outside. And
+//   only on the caller's set: the test's base name with the extensions its kind declares
+//   (common/SetFiles.h), or a file the set reaches through the user's link. A record of the user's
+//   naming anything else changes nothing and is told.
 // - A commit of files in several folders writes a record in each, each naming the others, before it
 //   moves anything. A record goes forward only while every other folder's record stands going
 //   forward: one that is gone or put back means the commit died before its moves or is being put
@@ -86,21 +93,32 @@ struct SeenEntry {
     bool ofSet = true;
 };
 
+struct Observed;
+
+// Another folder's record of the same commit, as seen from this one (looked at, never acted on):
+// which of its names stands there and, for one going forward or done, whether it reads as a record
+// and names only files of the caller's set, and, going forward, its files.
+struct SeenSibling {
+    enum class Stands { Forward, Undo, Done, Gone }; // Gone: never written, or dropped as it ended
+    Stands stands = Stands::Gone;
+    bool read = false;
+    bool reached = true;
+    std::vector<Entry> entries;
+    SeenRecord record;
+    std::vector<SeenEntry> seen; // one per entry
+};
+
 struct Observed {
     uid_t user = 0; // who looks: the program's effective uid
     SeenRecord record;
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
     // Whether a commit of the looker's has just put in place a member the record names.
     bool superseded = false;
-    // The records the same commit wrote in its other folders: whether one is put back, and whether
-    // one is gone (never written: the commit died before it moved anything; or dropped: it ended).
-    bool siblingUndo = false;
-    bool siblingGone = false;
-    bool siblingDone = false;    // one a recovery put in place there: the commit went forward
-    bool siblingForward = false; // one that still goes forward
-    // One that goes forward but may not act on its own files (the user changed one of them): a
-    // commit acts on all its folders or on none.
-    bool siblingStuck = false;
+    // Whether every member is a file of the caller's set: a record of several folders that wrote a
+    // file the set no longer holds (a link pointed elsewhere) acts in none of them.
+    bool reached = true;
+    // The records the same commit wrote in its other folders.
+    std::vector<SeenSibling> siblings;
 };
 
 // Which save a member's bytes are of: the one before the record's save, the record's save, both
@@ -152,6 +170,41 @@ struct Decision {
     // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
 };
+
+// A member of a set that a record could not finish nor undo, as the one box tells it.
+struct ToldMember {
+    std::string path;
+    Held held;
+    std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
+    std::string earlierIn; // the one that still holds the text before it, if any
+    bool made = false;     // the interrupted save makes it: absent, it is as before the save
+    // Of a record that says nothing on its own (its members hold one save, or, for a commit that
+    // spans other folders, none of its): which save its members all hold (1 the earlier, 2 its own,
+    // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
+    bool alone = false;
+    int wholeSides = 0;
+    bool stranger = false; // a name not of the test's files, which the record may not act on
+    // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
+    // hers.
+    bool hers = true;
+    uid_t owner = 0;
+};
+
+// What is left to tell once a record could not act to its end: a decision to act whose steps
+// failed is told as one that may not.
+Decision Unfinished(Decision decision);
+
+// The lines a record of `entries` in `folder`, decided as `decision`, tells of its set: none where
+// it acts or says nothing; with `locked`, the caller acts, and one that says nothing on its own is
+// not asked to speak for its folder. `spansFolders`: its commit wrote records in other folders too.
+std::vector<ToldMember> LinesOf(const std::vector<Entry>& entries, const Decision& decision, const std::string& folder,
+                                bool locked, bool spansFolders, uid_t owner);
+
+// What is to be told of a set's records, of the lines of every record a load looked at: those that
+// may not act and do not hold one save, and those that each hold one save where the set's records
+// in its several folders do not agree on it (a save killed between the folders of a member reached
+// through a link).
+std::vector<ToldMember> ToTell(std::vector<ToldMember> lines);
 
 // Whether `a` is strictly later than `b`. A file system stamps changes with a clock that moves in
 // ticks: a change within the record's own tick could be anyone's, so a member counts as unchanged

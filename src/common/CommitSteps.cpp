@@ -39,7 +39,7 @@ int CopyOver(int dirFd, const std::string& from, const std::string& to, const ti
     });
 }
 
-int Rename(int dirFd, const std::string& from, const std::string& to)
+int RenameFile(int dirFd, const std::string& from, const std::string& to)
 {
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : (errno ? errno : EIO);
 }
@@ -71,7 +71,7 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
     case Put::RenameSaved: {
         struct stat made {};
         const bool known = ::fstatat(dirFd, entry.temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
-        if ((err = Rename(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
+        if ((err = RenameFile(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
             GiveNewFileMode(dirFd, entry, made);
         break;
     }
@@ -79,7 +79,7 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
         err = CopyOver(dirFd, entry.temp, entry.target, entry.tempId.mtime);
         break;
     case Put::RenameKept:
-        err = Rename(dirFd, entry.old, entry.target);
+        err = RenameFile(dirFd, entry.old, entry.target);
         break;
     case Put::CopyKept:
         err = CopyOver(dirFd, entry.old, entry.target, entry.targetId.mtime);
@@ -167,8 +167,8 @@ namespace {
 
 // The record `record`, going forward, renamed from its prefix to `prefix` (same letters), the
 // folder synced: its new name, or the one it kept where the step or the rename failed.
-std::string Rename(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
-                   FileStep step)
+std::string RenameRecord(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
+                         FileStep step)
 {
     if (!record.starts_with(filecommit::kCommitPrefix) || filecommit::StepFault(step, folder + "/" + record) != 0)
         return record;
@@ -186,12 +186,12 @@ std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    return Rename(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
+    return RenameRecord(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    return Rename(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
+    return RenameRecord(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
 }
 
 void filecommit::MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,

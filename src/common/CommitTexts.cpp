@@ -139,24 +139,3 @@ CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
     }
     return text;
 }
-
-std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember> members)
-{
-    int common = 3;
-    std::vector<std::string> folders;
-    for (const ToldMember& member : members) {
-        if (!member.alone)
-            continue;
-        common &= member.wholeSides;
-        const std::string folder = member.path.substr(0, member.path.rfind('/'));
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    // A folder of a commit that spans others holding no one save is a set of two saves, whatever the
-    // others hold; folders that each hold one save are told only where they differ.
-    const bool unwhole = std::any_of(members.begin(), members.end(),
-                                     [](const ToldMember& member) { return member.alone && member.wholeSides == 0; });
-    if (!unwhole && (common != 0 || folders.size() < 2))
-        std::erase_if(members, [](const ToldMember& member) { return member.alone; });
-    return members;
-}

@@ -96,7 +96,7 @@ struct CFileSet::Part {
 
     // The decision on its own record as the record and its files stand now; with `putBack`, as
     // one to put back, whatever its name says.
-    Decision DecideNow(bool putBack = false) const
+    Decision DecideOwnRecord(bool putBack = false) const
     {
         filecommit::SeenRecord seen;
         struct stat st {};
@@ -367,7 +367,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
 {
     for (const Part& part : parts) {
-        const Decision decision = part.DecideNow();
+        const Decision decision = part.DecideOwnRecord();
         if (decision.verdict != Verdict::Act) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
             const std::vector<std::string> changed =
@@ -406,13 +406,13 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         // Decided as put back even where the mark failed: a member that moved is then newer than
         // the record and stays (a kill would take the record forward, over a member put back);
         // where none moved, there is nothing to put back.
-        const Decision decision = part.DecideNow(true);
+        const Decision decision = part.DecideOwnRecord(true);
         int undoErr = 0;
         const bool undone =
             decision.verdict == Verdict::Act &&
             filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr).empty();
         const std::vector<std::string> fresh =
-            Members(part.DecideNow(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
+            Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         changed.insert(changed.end(), fresh.begin(), fresh.end());
         if (undone) {
             filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
@@ -451,7 +451,7 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
-        const std::vector<std::string> other = Members(part.DecideNow(), part.targets, [](const filecommit::MemberVerdict& m) {
+        const std::vector<std::string> other = Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) {
             return m.held != Held::Saved && m.held != Held::Both;
         });
         changed.insert(changed.end(), other.begin(), other.end());

@@ -63,15 +63,6 @@ Decision DecideAgain(int dirFd, const std::string& name, const filecommit::Reach
     return filecommit::DecideOn(dirFd, now, reach);
 }
 
-// What is left to tell once a record could not act to its end: a decision to act whose steps
-// failed is told as one that may not act.
-Decision Left(Decision decision)
-{
-    if (decision.verdict == Verdict::Act)
-        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
-    return decision;
-}
-
 // Done: the record finished or put back, and dropped.
 Decision Done()
 {
@@ -116,16 +107,16 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
         // A step failed: it stays going forward, for a later try, and is told meanwhile. It is not
         // put back: marked now, it could not tell a member the user changed since the kill from
         // one its commit put there, as their change times both come before the mark.
-        return Left(filecommit::DecideOn(dirFd, record, reach));
+        return filecommit::Unfinished(filecommit::DecideOn(dirFd, record, reach));
     } else if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
         // record as it was written, under a name that says so.
         filecommit::WaitPastChanges(dirFd, record.entries);
         if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
-            return Left(decision);
+            return filecommit::Unfinished(decision);
     }
     if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
-        return Left(DecideAgain(dirFd, name, reach));
+        return filecommit::Unfinished(DecideAgain(dirFd, name, reach));
     filecommit::DropRecord(dirFd, folder, record.entries, name);
     return Done();
 }
@@ -151,22 +142,12 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
-        if (decision.running)
-            continue; // a commit still under way: it waits for its own end
-        const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
-        // One that says nothing speaks for its folder where its commit spans others, or its members
-        // hold one save: the folders together may not.
-        const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || !record.siblings.empty());
-        if ((decision.verdict != Verdict::Tell && !alone) || (leadOnly && record.entries.front().target != member))
+        const Decision decision = filecommit::Unfinished(Recover(dirFd, folder, record, locked, reach));
+        if (leadOnly && record.entries.front().target != member)
             continue;
-        for (size_t i = 0; i < record.entries.size() && i < decision.members.size(); ++i) {
-            const Entry& entry = record.entries[i];
-            const MemberVerdict& m = decision.members[i];
-            told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
-                            decision.hers, record.seen.uid});
-        }
+        const std::vector<ToldMember> lines =
+            filecommit::LinesOf(record.entries, decision, folder, locked, !record.siblings.empty(), record.seen.uid);
+        told.insert(told.end(), lines.begin(), lines.end());
     }
     return told;
 }

@@ -554,6 +554,26 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
 }
 
+using Stands = filecommit::SeenSibling::Stands;
+
+// The record of the same commit in another folder, as this one sees it: going forward waiting for
+// its rename (or with its member changed by the user, so that it may not act), put back, done or
+// gone.
+filecommit::SeenSibling SiblingOf(Stands stands, bool changed)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, changed, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    filecommit::SeenSibling sibling;
+    sibling.stands = stands;
+    sibling.read = stands == Stands::Forward || stands == Stands::Done;
+    if (stands == Stands::Forward) {
+        sibling.entries = {EntryOf(Shape::Replaced, waiting.TextsOf())};
+        sibling.record = ObservedOf(false, {}).record;
+        sibling.seen = {waiting.Observe()};
+    }
+    return sibling;
+}
+
 // A commit of several folders: a record goes forward only while every other folder's record does
 // (or was put in place there); one gone before the moves, or put back, puts this folder back; a
 // folder whose members all hold the save has nothing to undo; a done record waits for the others.
@@ -590,11 +610,12 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblingForward = row.other == Other::Forward || row.other == Other::Stuck;
-        seen.siblingStuck = row.other == Other::Stuck;
-        seen.siblingGone = row.other == Other::Gone;
-        seen.siblingUndo = row.other == Other::Undo;
-        seen.siblingDone = row.other == Other::Done;
+        seen.siblings.push_back(SiblingOf(row.other == Other::Forward ? Stands::Forward
+                                          : row.other == Other::Stuck ? Stands::Forward
+                                          : row.other == Other::Gone  ? Stands::Gone
+                                          : row.other == Other::Undo  ? Stands::Undo
+                                                                      : Stands::Done,
+                                          row.other == Other::Stuck));
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
@@ -608,7 +629,7 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         for (const bool superseded : {false, true}) {
             Observed seen = ObservedOf(false, {renamed.Observe()});
             seen.record.done = true;
-            seen.siblingForward = forward;
+            seen.siblings.push_back(SiblingOf(forward ? Stands::Forward : Stands::Gone, false));
             seen.superseded = superseded;
             EXPECT_EQ(Decide({entry}, seen).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
                 << "forward " << forward << ", superseded " << superseded;
