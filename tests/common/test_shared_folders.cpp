@@ -518,10 +518,16 @@ TEST(SharedFolderTest, ASaveWhoseTemporaryFilesAnotherProgramRemovedSaysSo)
         const std::string failure = set.Failure().GetString();
         EXPECT_TRUE(failure.starts_with(head)) << failure;
         EXPECT_FALSE(set.FailureNamesAFile());
-        if (set.Changed())
-            EXPECT_NE(failure.find("The save could not be undone"), std::string::npos) << failure;
-        else
+        // Named as holding the new text: exactly the files that do.
+        std::vector<std::string> fresh;
+        for (int f = 0; f < 3; ++f)
+            if (fs::exists(trio.Path(f)) && ReadFile(trio.Path(f)) == Trio::OnDisk(1, f))
+                fresh.push_back(fs::weakly_canonical(trio.Path(f)).string());
+        EXPECT_EQ(sharedfolders::NamedAsNew(set.Failure()), fresh) << failure;
+        EXPECT_EQ(set.Changed(), !fresh.empty());
+        if (!set.Changed()) {
             EXPECT_EQ(trio.Holds(), 0) << failure;
+        }
     }
 }
 

@@ -77,6 +77,22 @@ inline std::vector<std::string> NamedPaths(const platform::MessageRequest& box, 
     return lines;
 }
 
+inline const std::string kNotUndone =
+    "The save could not be undone: these files hold the new text, the others the old one:\n";
+
+// The files a save's failure names as holding the new text, one a line after kNotUndone, links
+// resolved; none where it has no such sentence.
+inline std::vector<std::string> NamedAsNew(const CString& failure)
+{
+    const std::string text = failure.GetString();
+    const size_t at = text.find(kNotUndone);
+    std::vector<std::string> named;
+    for (size_t from = at == std::string::npos ? text.size() : at + kNotUndone.size(), end;
+         (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        named.push_back(std::filesystem::weakly_canonical(text.substr(from, end - from)).string());
+    return named;
+}
+
 // The warning a set gives of a commit that others changed meanwhile; nothing where the set has
 // no such warning to give.
 template <class Set> std::optional<std::string> WarningOf(const Set& set)
