@@ -39,6 +39,10 @@ inline void CopyFolder(const std::filesystem::path& from, const std::filesystem:
         ASSERT_TRUE(S_ISREG(st.st_mode)) << entry.path() << ": only files and links are copied here";
         testutil::WriteFile(copy.string(), testutil::ReadFile(entry.path().string()));
         const timespec times[2] = {st.st_atim, st.st_mtim};
+        // Run by root, cp -a keeps each file's owner too (another user's files stay his).
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(copy.c_str(), st.st_uid, st.st_gid), 0) << copy;
+        }
         ASSERT_EQ(::chmod(copy.c_str(), st.st_mode & 07777), 0);
         ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }

@@ -108,11 +108,12 @@ inline constexpr uid_t kOtherUser = 65534;
 
 // A commit of `members` (base names of files in `folder`) by the user `owner` as it stands once its
 // record is written: each member's new text in a temporary file of the owner's, its old text kept
-// in a copy, and the entries saying what each of these files is now.
+// in a copy, and the entries saying what each of these files is now. The hidden files are numbered
+// from `first`, so that commits numbered apart lie side by side.
 inline std::vector<filecommit::Entry> CommitUnderWay(const std::filesystem::path& folder,
                                                      const std::vector<std::string>& members,
                                                      const std::function<std::string(const std::string&)>& newText,
-                                                     uid_t owner)
+                                                     uid_t owner, int first = 0)
 {
     auto id = [&](const std::string& name) {
         const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -128,7 +129,7 @@ inline std::vector<filecommit::Entry> CommitUnderWay(const std::filesystem::path
     };
     std::vector<filecommit::Entry> entries;
     for (size_t i = 0; i < members.size(); ++i) {
-        const std::string digits = std::to_string(100000 + i).substr(1); // five, as a name's letters
+        const std::string digits = std::to_string(100000 + first + static_cast<int>(i)).substr(1); // five, as a name's letters
         filecommit::Entry entry(members[i], ".mv-n" + digits, ".mv-k" + digits, false);
         entry.targetId = id(members[i]);
         entry.tempId = lay(entry.temp, newText(members[i]));
@@ -228,7 +229,8 @@ public:
               save)
     {
     }
-    HeldSave(HoldAt holdAt, const std::function<int()>& save)
+    // `fault`, where given, is asked at every step once the hold let it go on: an error fails it.
+    HeldSave(HoldAt holdAt, const std::function<int()>& save, const filecommit::StepHook& fault = nullptr)
     {
         int up[2], go[2];
         if (::pipe(up) != 0 || ::pipe(go) != 0)
@@ -240,14 +242,15 @@ public:
             ::close(up[0]);
             ::close(go[1]);
             int steps = 0, taken = 0;
-            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string&) {
+            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
                 if (holdAt(step, ++steps, taken)) {
                     char c = static_cast<char>(step);
                     if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                         ::_exit(kLost);
                 }
-                taken += step == filecommit::SaveStep::Rename;
-                return 0;
+                const int err = fault ? fault(step, path) : 0;
+                taken += step == filecommit::SaveStep::Rename && err == 0;
+                return err;
             });
             platform::MessageRecorder quiet;
             ::_exit(save());
