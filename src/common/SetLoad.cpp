@@ -266,10 +266,10 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
     return outcome;
 }
 
-CString filecommit::LoadOutcome::Warning(bool testRead) const
+CString filecommit::LoadOutcome::Warning() const
 {
     CString text = mixed;
-    if (testRead && !unread.IsEmpty())
+    if (!unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
                 "These files could not be read: the test was loaded without what they hold.";
     return text;
