@@ -323,10 +323,10 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
     return Outcome(m_files, paths, test, readBusy, changedIn, told);
 }
 
-CString filecommit::LoadOutcome::Warning(bool testRead) const
+CString filecommit::LoadOutcome::Warning() const
 {
     CString text = mixed;
-    if (testRead && !unread.IsEmpty())
+    if (!unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread +
                 "These files could not be read: the test was loaded without what they hold.";
     return text;

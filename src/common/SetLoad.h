@@ -30,12 +30,12 @@ struct LoadOutcome {
     bool loaded = true; // false: the test was not loaded
     std::vector<Notice> told;
     // The files that may come from two saves, and the companions that stand but could not be
-    // read, with why: one warning after `told` (Warning()), the companions only for a test read.
+    // read, with why: one warning after `told` (Warning()), to be told with a test read from them.
     CString mixed;
     CString unread;
     explicit operator bool() const { return loaded; }
-    // The warning's text; without the companions unless `testRead`. Empty where it has none.
-    CString Warning(bool testRead = true) const;
+    // The warning's text; empty where it has none.
+    CString Warning() const;
 };
 
 // A test's set read into memory for a load; ReadWholeFile handed it reads the bytes it holds.

@@ -114,9 +114,9 @@ public:
     ~FailingSteps() { filecommit::SetStepHook(nullptr); }
 };
 
-// A save of `test` and `cameras` as one set, killed in a child process between its two renames:
-// the test then holds the new text, the cameras the old one.
-bool KillSaveBetweenRenames(const std::string& test, const std::string& cameras)
+// A save of `test` (its new text `testText`) and `cameras` as one set, killed in a child process
+// between its two renames: the test then holds the new text, the cameras the old one.
+bool KillSaveBetweenRenames(const std::string& test, const std::string& testText, const std::string& cameras)
 {
     constexpr int kKilled = 77;
     const pid_t pid = ::fork();
@@ -129,8 +129,11 @@ bool KillSaveBetweenRenames(const std::string& test, const std::string& cameras)
         });
         platform::MessageRecorder quiet;
         CFileSet set;
-        for (const std::string& path : {test, cameras})
-            WriteWholeFile(path.c_str(), [](CStdioFile& file) { file.WriteString("new\n"); }, &set);
+        for (const std::string& path : {test, cameras}) {
+            std::string text = path == test ? testText : "new\n";
+            std::erase(text, '\r'); // the writer puts it back
+            WriteWholeFile(path.c_str(), [&text](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
+        }
         set.Commit();
         ::_exit(0);
     }
@@ -300,7 +303,9 @@ TEST(BoxPathTest, EveryBoxNamesAPathInItsWindows1252Spelling)
          [](const Place& p) {
              WriteFile(p.In("t.mv5"), "old\r\n");
              WriteFile(p.In("t.hs5"), "old\r\n");
-             if (!KillSaveBetweenRenames(p.In("t.mv5"), p.In("t.hs5")))
+             // A test the sheet reads: the files of two saves are told with it.
+             if (!KillSaveBetweenRenames(p.In("t.mv5"), testutil::ReadFile(testutil::DataPath("vehicle/vtb_valid.mv5")),
+                                         p.In("t.hs5")))
                  return Texts {"the save was not killed between its renames"};
              VehicleSheet s;
              // A folder that takes no change now: the interrupted save can be neither finished

@@ -457,13 +457,10 @@ void CTestSheet::OnLoadTest()
             for (const CString& companion : CompanionFiles(base))
                 paths.push_back(companion);
         }
-        // What the load could not read of the companions is told only for a test it reads: a file
-        // refused says only that (and which files come from two saves, if any).
         outcome = loaded.Read(paths);
-        if (!outcome.loaded || outcome.unread.IsEmpty()) {
-            if (!TellLoaded(outcome))
-                return;
-            outcome = {};
+        if (!outcome.loaded) {
+            TellLoaded(outcome);
+            return;
         }
     }
     BeforeChange();
@@ -475,14 +472,16 @@ void CTestSheet::OnLoadTest()
     TestFileResult result = !newTest ? read->ImportGR(import->n, *path)
                             : v5     ? read->ReadTest(*path, &loaded)
                                      : read->ReadVersion4(*path, &loaded);
+    // What the load found of the set (files of two saves, companions it could not read) is told
+    // only with a test the reader took, after the reader's own words: a file the reader refuses
+    // or cannot read is the user's own at that name, or no test at all, and its failure alone
+    // says what happened. A record that tells stays, for a load that reads a test there.
     if (!result) {
         KeepForUndo(false);
         // A reader that refuses a test without a word (a TEST line of another version letter)
         // would leave the user wondering whether anything happened.
         if (newTest && result.message.IsEmpty() && platform::MessagesAsked() == asked)
             result.message = NotOfKindText(*path, held.KindName());
-        outcome.unread = CString();
-        TellLoaded(outcome);
         TellLoadFailure(*path, result);
         return;
     }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,3 +99,69 @@ TEST_P(SheetSetKillTest, EveryFileASaveWritesIsAMemberFinishedOrPutBackAfterAKil
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetSetKillTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+// Save Test killed at each of its steps, then the user's own text, no test, put at the test's name
+// (written over it, or moved there): Load Test of the test shows one box, the sheet's refusal (after
+// the question a load of a new test asks first, where the kind asks one), and keeps the test held.
+// What the kill left is told by the next load that reads a test there.
+TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
+{
+    struct Way {
+        const char* what;
+        const char* tag; // in the names of its folders
+        std::function<void(const fs::path& folder, const std::string& text)> put;
+    };
+    const Way ways[] = {
+        {"written over the test", "over", [](const fs::path& folder, const std::string& text) {
+             testutil::WriteFile((folder / "t.mv5").string(), text);
+         }},
+        {"moved over the test", "moved", [](const fs::path& folder, const std::string& text) {
+             testutil::WriteFile((folder / "notes.txt").string(), text);
+             fs::rename(folder / "notes.txt", folder / "t.mv5");
+         }},
+    };
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    s.LoadWithCompanions();
+    const std::vector<std::string> held = sheettest::SaveAll(s, "held");
+    std::vector<std::string> asked;
+    if (kind.loadAsksToClear)
+        asked.push_back("Really clear all entries?");
+    int told = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        for (killstep::EveryStep kill; kill.Next();) {
+            const std::string tag = way.tag + std::to_string(kill.Step());
+            const fs::path folder = s.dir.path() / tag;
+            fs::create_directory(folder);
+            const std::string test = (folder / "t.mv5").string();
+            for (const std::string& name : sheettest::DeclaredSet(*s.sheet, test))
+                testutil::WriteFile((folder / name).string(), "old " + name + "\r\n");
+            if (kill.Save([&] {
+                    s.Save(test);
+                    return 0;
+                }) != killstep::kKilled)
+                break;
+            way.put(folder, "Notes of the test drive\r\n");
+            s.messages.clear();
+            s.Run(ID_LOAD_TEST, test);
+            std::vector<std::string> refused = asked;
+            refused.push_back(sheettest::Refusal(kind, test));
+            EXPECT_EQ(s.messages.texts(), refused);
+            EXPECT_EQ(sheettest::SaveAll(s, "held-" + tag), held) << "the test held changed";
+
+            // A test of the kind put there: it is read, and the interrupted save told with it.
+            way.put(folder, ReadFile(testutil::DataPath(kind.fixture)));
+            s.messages.clear();
+            s.Run(ID_LOAD_TEST, test);
+            const std::vector<std::string> boxes = s.messages.texts();
+            ASSERT_LE(boxes.size(), asked.size() + 1) << sheettest::Texts(s.messages);
+            if (boxes.size() > asked.size()) {
+                EXPECT_TRUE(boxes.back().starts_with(sharedfolders::kInterruptedHead)) << boxes.back();
+                ++told;
+            }
+            s.LoadWithCompanions();
+        }
+    }
+    EXPECT_GT(told, 0) << "no kill left a save to tell";
+}
