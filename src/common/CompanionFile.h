@@ -20,7 +20,10 @@ public:
     CString m_strTestReference;
 
     // What a companion read brings to the test reference of its test (`test`): the companion's,
-    // and only when the test has none, so that a companion never overrules the test.
+    // and only when the test has none, so that a companion never overrules the test. A file at
+    // the companion's name may come from another save (a save without cameras leaves it, Load
+    // HSVD Data Only takes any): its reference must not replace the test's, which the next save
+    // would write into the test file.
     void LendTestReference(CString& test) const;
 };
 

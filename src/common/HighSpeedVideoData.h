@@ -25,8 +25,8 @@ public:
     TestFileResult ReplaceHsvdFromFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     // Nothing without a camera (false).
     bool SaveHsvdData(const CString& path, CFileSet* set = nullptr);
-    // The companion of a saved test: written also without a camera (an empty section), so that
-    // an older file of the same name never brings back cameras the user deleted.
+    // The companion of a saved test: written also without a camera (an empty section), where the
+    // sheet saves one without cameras.
     bool SaveHsvdCompanion(const CString& path, CFileSet* set = nullptr);
     // Nothing without a camera (false).
     bool SaveHsvdReport(const CString& path, CFileSet* set = nullptr);

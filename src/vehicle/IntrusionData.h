@@ -20,8 +20,7 @@ public:
     // test reference is that of the file's points.
     bool LoadIntrusionFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     bool SaveIntrusionData(const CString& path, CFileSet* set = nullptr);
-    // The companion of a saved test: written also without a point (an empty section), so that
-    // an older file of the same name never brings back points the user deleted.
+    // The companion of a saved test: written also without a point (an empty section).
     bool SaveIntrusionCompanion(const CString& path, CFileSet* set = nullptr);
     bool SaveIntrusionReport(const CString& path, CFileSet* set = nullptr);
 

@@ -178,6 +178,9 @@ struct Kind {
     bool savesWithoutRecords;
     // Whether Save Test writes the valid version-4 test as loaded (its pages pass the checks).
     bool savesVersion4;
+    // Whether Save Test writes the valid test once its GR file is imported into it (the vehicle's
+    // GR test is of two vehicles, which the valid test's pages do not hold).
+    bool savesAfterGrImport;
     // Whether a version-5 file without its TEST section is read and saved as it stands.
     bool readsWithoutTestSection;
     std::optional<OddTestLine> oddVersion4TestLine;
@@ -197,6 +200,10 @@ struct Kind {
     // The stem of a test in the kind's folder with intrusion points in its ".ip5" beside it;
     // nullptr: the kind has no intrusion file.
     const char* intrusionTest;
+    // Whether Save Test of a test without cameras writes its ".hs5" all the same (without cameras,
+    // over whatever stands at the name): the vehicle sheet's rule. The others write none, but over
+    // a file whose cameras the user deleted after the sheet read them from it with the test.
+    bool savesEmptyCameraFile;
 
     // A file of the kind's folder under tests/data (the folder of its valid test).
     std::string Fixture(const std::string& file) const
@@ -241,6 +248,7 @@ inline const std::vector<Kind>& Kinds()
          .untouchedWrites = false,
          .savesWithoutRecords = true,
          .savesVersion4 = false,
+         .savesAfterGrImport = false,
          .readsWithoutTestSection = false,
          .oddVersion4TestLine = OddTestLine {"version-4 TEST line of 19",
                                              [](std::string& l) { l.erase(l.rfind('|')); },
@@ -251,7 +259,8 @@ inline const std::vector<Kind>& Kinds()
          .undoRedoOffered = false,
          .savesReport = true,
          .ownSections = {"BARRIER", "OCCUPANT"},
-         .intrusionTest = "vtv_pages"},
+         .intrusionTest = "vtv_pages",
+         .savesEmptyCameraFile = true},
         {.name = "Biomechanics Data",
          .caseName = "Biomechanics",
          .sheet = SheetWith(&CBioMechPropertySheet::m_BioData),
@@ -269,6 +278,7 @@ inline const std::vector<Kind>& Kinds()
          .untouchedWrites = false,
          .savesWithoutRecords = false,
          .savesVersion4 = false,
+         .savesAfterGrImport = true,
          .readsWithoutTestSection = false,
          .oddVersion4TestLine = std::nullopt,
          .frontAfterSave = CBioMechPropertySheet::kInstrumentation,
@@ -278,7 +288,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {"RIB", "BIO OCCUPANT", "OCCUPANT INJURY", "CHEST BAND GAUGE", "GAUGE", "DUMMY OCCUPANT",
                          "CHEST BAND", "ANTHROPOMETRY"},
-         .intrusionTest = nullptr},
+         .intrusionTest = nullptr,
+         .savesEmptyCameraFile = false},
         {.name = "Component Data",
          .caseName = "Component",
          .sheet = SheetWith(&CComponentPropertySheet::m_CompData),
@@ -296,6 +307,7 @@ inline const std::vector<Kind>& Kinds()
          .untouchedWrites = false,
          .savesWithoutRecords = false,
          .savesVersion4 = false,
+         .savesAfterGrImport = true,
          .readsWithoutTestSection = false,
          // The long form: a field the reader passes over after the Test Type.
          .oddVersion4TestLine = OddTestLine {"version-4 TEST line of 12", BlankFieldAfter(9), ""},
@@ -305,7 +317,8 @@ inline const std::vector<Kind>& Kinds()
          .undoRedoOffered = false,
          .savesReport = true,
          .ownSections = {"COMPONENT", "CONFIGURATION"},
-         .intrusionTest = nullptr},
+         .intrusionTest = nullptr,
+         .savesEmptyCameraFile = false},
         {.name = "Crash Avoidance Data",
          .caseName = "CrashAvoidance",
          .sheet = SheetWith(&CTcaPropertySheet::m_data),
@@ -323,6 +336,7 @@ inline const std::vector<Kind>& Kinds()
          .untouchedWrites = true,
          .savesWithoutRecords = true,
          .savesVersion4 = false,
+         .savesAfterGrImport = false,
          .readsWithoutTestSection = false,
          .oddVersion4TestLine = std::nullopt,
          .frontAfterSave = 0,
@@ -331,7 +345,8 @@ inline const std::vector<Kind>& Kinds()
          .undoRedoOffered = true,
          .savesReport = false,
          .ownSections = {"LOWER BEAM", "AMBER"},
-         .intrusionTest = nullptr},
+         .intrusionTest = nullptr,
+         .savesEmptyCameraFile = false},
         {.name = "SWG Data",
          .caseName = "Swg",
          .sheet = SheetWith(&CSWGPropertySheet::m_SWGData),
@@ -349,6 +364,7 @@ inline const std::vector<Kind>& Kinds()
          .untouchedWrites = true,
          .savesWithoutRecords = true,
          .savesVersion4 = true,
+         .savesAfterGrImport = true,
          .readsWithoutTestSection = true,
          .oddVersion4TestLine = OddTestLine {"version-4 TEST line of another count",
                                              [](std::string& l) { l += "|more"; },
@@ -359,7 +375,8 @@ inline const std::vector<Kind>& Kinds()
          .undoRedoOffered = true,
          .savesReport = true,
          .ownSections = {},
-         .intrusionTest = nullptr},
+         .intrusionTest = nullptr,
+         .savesEmptyCameraFile = false},
     };
     return kinds;
 }

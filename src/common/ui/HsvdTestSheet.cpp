@@ -1,6 +1,5 @@
 #include "common/ui/HsvdTestSheet.h"
 
-#include "platform/Links.h"
 #include "platform/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -53,6 +52,7 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
                 return CompanionWrite::Done;
             return HsvdData().SaveHsvdReport(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
         },
+        [this] { return HsvdData().HasHsvd(); },
     });
 }
 
@@ -118,18 +118,9 @@ bool CHsvdTestSheet::CheckCamerasBeforeSave(const char* illegal)
 CTestSheet::CompanionWrite CHsvdTestSheet::SaveCameras(const CString& path, CFileSet& set)
 {
     CHighSpeedVideoData& data = HsvdData();
-    const auto written = [](bool done) { return done ? CompanionWrite::Done : CompanionWrite::Failed; };
-    if (data.HasHsvd()) {
-        if (!CheckCamerasBeforeSave(m_camerasIllegal))
-            return CompanionWrite::Stop;
-        return written(data.SaveHsvdData(path, &set));
-    }
-    // Without a camera an older file of that name is replaced by one without cameras, so that
-    // deleted cameras stay deleted; none is made otherwise. A name that cannot be looked through
-    // goes to the writer too, whose failure tells why in the save's box.
-    if (platform::WouldReplace(path.str()))
-        return written(data.SaveHsvdCompanion(path, &set));
-    return CompanionWrite::Done;
+    if (data.HasHsvd() && !CheckCamerasBeforeSave(m_camerasIllegal))
+        return CompanionWrite::Stop;
+    return data.SaveHsvdCompanion(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
 }
 
 void CHsvdTestSheet::OnLoadHsvdOnly()

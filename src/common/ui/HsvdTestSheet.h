@@ -48,8 +48,8 @@ protected:
     void CheckCompanionsForSave() override { CheckHsvd(); }
     void ShowLoaded(const CString& ext) final;
     void CheckLoaded() final;
-    // Save Test's camera companion: its check first, then the .hs5 (or, without a camera, one
-    // without cameras over an older file of that name).
+    // Save Test's camera companion: its check first, then the .hs5 (without a camera, one without
+    // cameras: the sheet shell says where one is written).
     CompanionWrite SaveCameras(const CString& path, CFileSet& set);
     // The kind's pages after a load (the camera page is the base's).
     virtual void ShowPages(const CString& ext) = 0;

@@ -7,6 +7,7 @@
 #include "common/ui/PrintText.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"
+#include "platform/Links.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 #include "platform/ui/FileDialog.h"
@@ -18,7 +19,12 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <filesystem>
+
 namespace {
+
+// A companion file's name as the sheet remembers it: "a/./b" and "a/b" are one file.
+std::string ShownFileKey(const CString& path) { return std::filesystem::path(path.str()).lexically_normal().string(); }
 
 struct MenuEntry {
     int id; // 0: separator
@@ -494,6 +500,12 @@ void CTestSheet::OnLoadTest()
     if (newTest)
         ClearPagesForNewTest();
     held.TakeTest(*read);
+    if (newTest) {
+        // A new test's records of a companion come from its file alone.
+        m_shownFiles.clear();
+        for (const Companion& companion : m_companions)
+            NoteShownFile(base + "." + companion.dataExt, v5 && companion.holds());
+    }
     if (v5) {
         if (CurveCheckMembers* check = held.CurveCheck()) {
             check->m_strCurvePath = *path;
@@ -571,16 +583,37 @@ void CTestSheet::OnSaveReport()
         TellNotSaved(true, asked);
 }
 
-bool CTestSheet::WriteCompanions(const CString& path, bool report, CFileSet& set)
+bool CTestSheet::WritesDataFile(const Companion& companion, const CString& path) const
+{
+    if (m_bWritesEmptyCompanions || companion.holds())
+        return true;
+    // A name that cannot be looked through goes to the writer too, whose failure tells why.
+    return m_shownFiles.count(ShownFileKey(path)) != 0 && platform::WouldReplace(path.str());
+}
+
+void CTestSheet::NoteShownFile(const CString& path, bool holdsRecords)
+{
+    if (holdsRecords)
+        m_shownFiles.insert(ShownFileKey(path));
+    else
+        m_shownFiles.erase(ShownFileKey(path));
+}
+
+bool CTestSheet::WriteCompanions(const CString& path, bool report, CFileSet& set,
+                                 std::vector<std::pair<CString, bool>>& written)
 {
     const CString base = CompanionBase(path);
     for (const Companion& companion : m_companions) {
-        const CompanionWrite written = report ? companion.report(base + "." + companion.reportExt, set)
-                                              : companion.save(base + "." + companion.dataExt, set);
-        if (written == CompanionWrite::Failed)
+        const CString file = base + "." + (report ? companion.reportExt : companion.dataExt);
+        if (!report && !WritesDataFile(companion, file))
+            continue;
+        const CompanionWrite result = report ? companion.report(file, set) : companion.save(file, set);
+        if (result == CompanionWrite::Failed)
             return false;
-        if (written == CompanionWrite::Stop)
+        if (result == CompanionWrite::Stop)
             break;
+        if (!report)
+            written.emplace_back(file, companion.holds());
     }
     return true;
 }
@@ -598,14 +631,17 @@ void CTestSheet::WriteWithCompanions(bool report)
     // commit lock; what the commit has to tell comes after it let go.
     CFileSet set;
     TestFileResult written;
+    std::vector<std::pair<CString, bool>> companionFiles;
     bool committed = false;
     {
         // The commit may wait a few seconds for another program's commit in the folder.
         CWaitCursor wait;
         written = report ? TestFile()->WriteReport(*path, &set) : TestFile()->WriteTest(*path, &set);
-        committed = written && WriteCompanions(*path, report, set) && set.Commit();
+        committed = written && WriteCompanions(*path, report, set, companionFiles) && set.Commit();
     }
     if (committed) {
+        for (const auto& [file, holdsRecords] : companionFiles)
+            NoteShownFile(file, holdsRecords);
         if (!set.Warning().IsEmpty())
             MessageBoxA(nullptr, set.Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -219,14 +220,23 @@ protected:
     // (the path less its extension, then these extensions), how a load of a version-5 test reads
     // it into the test read before the sheet takes it, and how Save Test and Save Report write it
     // into their set. Load Test, Save Test and Save Report walk the companions in the order added.
+    // `holds`: whether the test holds records of it. Save Test calls `save` only where the data
+    // file is to be written (WritesDataFile); `save` then writes it, records or none.
     struct Companion {
         const char* dataExt;
         const char* reportExt;
         std::function<void(ITestFile& read, const CString& path, const filecommit::LoadedSet& load)> read;
         std::function<CompanionWrite(const CString& path, CFileSet& set)> save;
         std::function<CompanionWrite(const CString& path, CFileSet& set)> report;
+        std::function<bool()> holds;
     };
     void AddCompanion(Companion companion) { m_companions.push_back(std::move(companion)); }
+    // Save Test writes each companion's data file also where the test has none of its records
+    // (one without records). Otherwise such a save writes none and leaves what stands at its name,
+    // unless that file holds records this sheet showed (read with the test, or written by one of
+    // its saves) that the user has since removed: then one without records replaces it, so that
+    // the removed records never come back with the test.
+    bool m_bWritesEmptyCompanions = false;
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
@@ -286,7 +296,14 @@ private:
     // Save Test's or Save Report's file dialog, the file, then its companions.
     void WriteWithCompanions(bool report);
     // Writes the companions of the test or report at `path` into `set`: false where one failed.
-    bool WriteCompanions(const CString& path, bool report, CFileSet& set);
+    // The companions' data files written are added to `written`, each with whether it holds records.
+    bool WriteCompanions(const CString& path, bool report, CFileSet& set,
+                         std::vector<std::pair<CString, bool>>& written);
+    // Whether Save Test writes `companion`'s data file at `path`.
+    bool WritesDataFile(const Companion& companion, const CString& path) const;
+    // The data files of companions whose records this sheet showed: those read with the test it
+    // loaded and those its saves wrote since, while they held records. A new test read forgets them.
+    void NoteShownFile(const CString& path, bool holdsRecords);
     // CheckPage within CheckPages: `passed` is the page whose check has just passed, or -1.
     bool CheckPage(int index, int passed);
 
@@ -299,4 +316,5 @@ private:
     std::vector<MenuRule> m_menuRules;
     std::vector<PageSlot> m_pages;
     std::vector<Companion> m_companions;
+    std::set<std::string> m_shownFiles; // NoteShownFile's, by their paths made lexically normal
 };

@@ -68,7 +68,10 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
                 return CompanionWrite::Done;
             return written(m_VehData.m_IntrusionData.SaveIntrusionReport(path, &set));
         },
+        [this] { return m_VehData.m_IntrusionData.HasIntrusion(); },
     });
+    // A vehicle test's camera and intrusion files are written also without records.
+    m_bWritesEmptyCompanions = true;
 }
 
 CVehiclePropertySheet::~CVehiclePropertySheet() { ReleasePages(); }

@@ -62,7 +62,7 @@ TEST_P(HsvdTestSheetTest, LoadWithTheCameraPageInFrontShowsTheLoadedTestReferenc
     EXPECT_EQ(s.Data().m_strTestReference, kind.testReference);
 }
 
-TEST_P(HsvdTestSheetTest, SaveWithoutCameraEmptiesAnOlderCompanionAndMakesNoNewOne)
+TEST_P(HsvdTestSheetTest, SaveWithoutCameraEmptiesTheCompanionItReadAndMakesNoNewOne)
 {
     KindSheet s(kind);
     ASSERT_TRUE(s.db.open());
@@ -79,7 +79,7 @@ TEST_P(HsvdTestSheetTest, SaveWithoutCameraEmptiesAnOlderCompanionAndMakesNoNewO
     EXPECT_NE(companion.find("----- HSVD -----\r\n----- END -----\r\n"), std::string::npos) << companion;
     s.Run(ID_SAVE_TEST, s.dir.file("new.mv5"));
     EXPECT_TRUE(std::filesystem::exists(s.dir.file("new.mv5")));
-    EXPECT_FALSE(std::filesystem::exists(s.dir.file("new.hs5")));
+    EXPECT_EQ(std::filesystem::exists(s.dir.file("new.hs5")), kind.savesEmptyCameraFile);
     // Loaded again, the test has no camera.
     s.messages.clear();
     s.messages.setNextAnswer(IDYES);

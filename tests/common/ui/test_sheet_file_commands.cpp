@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -389,6 +390,13 @@ TEST_P(CameraSheetFileCommandsTest, CameraCompanionsKeepTheTestReferenceAndACame
     s.Run(ID_LOAD_TEST, s.WriteTest("t", kTwoCameras));
     EXPECT_EQ(s.Data().Cameras()->CameraCount(), 2);
     EXPECT_EQ(s.Data().Cameras()->m_strTestReference, reference);
+    // Saved, the test and its cameras carry the test's reference: the camera file's is gone.
+    s.Run(ID_SAVE_TEST, s.dir.file("saved.mv5"));
+    const std::string field = "|" + reference.str() + "|";
+    EXPECT_NE(ReadFile(s.dir.file("saved.mv5")).find(field), std::string::npos);
+    EXPECT_EQ(s.Written("saved.hs5"), "# Source: High Speed Video Data\r\n----- HSVD -----\r\n"
+                                      "1" + field + "0.25|Left|one\r\n2" + field + "0.5|Right|two\r\n"
+                                      "----- END -----\r\n");
     s.Run(ID_LOAD_HSVD_ONLY, testutil::DataPath("hsvd/three.hs5"));
     EXPECT_EQ(s.Data().Cameras()->CameraCount(), 3);
     EXPECT_EQ(s.Data().Cameras()->m_strTestReference, reference);
@@ -500,6 +508,133 @@ TEST_P(SheetFileCommandsTest, SaveTestsCheckEndsWhereTheKindSays)
     EXPECT_EQ(s.sheet->GetActiveIndex(), kind.frontAfterSave);
 }
 
+namespace {
+
+class CameraFileSaveTest : public sheettest::KindTest {};
+
+// How a case begins: the sheet, its scratch folder and the camera file of three cameras it lays
+// where the case says. It returns the test the case saves; the camera file beside it is checked.
+struct CameraFileCase {
+    const char* name;
+    bool applies;     // the kind has what the case needs
+    bool saves;       // Save Test writes the test (else the kind's checks stop it)
+    bool emptiesFile; // the camera file is one without cameras after the save
+    std::function<std::string(KindSheet& s, const std::string& cameras)> start;
+};
+
+const char* const kNoCamera = "# Source: High Speed Video Data\r\n----- HSVD -----\r\n----- END -----\r\n";
+
+// The cameras on the camera page deleted one by one, as the user does.
+void DeleteEveryCamera(KindSheet& s)
+{
+    CHsvdTestSheet& sheet = *CameraSheet(s);
+    ASSERT_TRUE(s.Visit(sheet.m_HsvdPage));
+    for (int i = s.Data().Cameras()->CameraCount(); i > 0; --i)
+        sheet.m_HsvdPage.OnDeleteRecordButton();
+    ASSERT_FALSE(s.Data().Cameras()->HasHsvd());
+    ASSERT_TRUE(s.Visit(0));
+}
+
+} // namespace
+
+// Save Test of a test without cameras beside a camera file that holds cameras: the vehicle sheet
+// writes its ".hs5" without cameras all the same; the others write none and leave the file as it
+// stands, unless the sheet read its cameras from that very file with the test (or wrote them
+// there) and the user deleted them: then one without cameras replaces it, so they stay deleted.
+TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
+{
+    const bool cameras = kind.sheet.hasCameras;
+    const bool always = kind.savesEmptyCameraFile;
+    const std::vector<CameraFileCase> cases = {
+        {"a version-4 test loaded beside it", kind.fixtureV4 != nullptr, kind.savesVersion4, always,
+         [this](KindSheet& s, const std::string& camerasFile) {
+             // The sheet read cameras from that file with a test before: the new test forgets it.
+             if (kind.sheet.hasCameras) {
+                 WriteFile(s.dir.file("x.hs5"), kTwoCameras);
+                 s.Run(ID_LOAD_TEST, s.WriteTest("x"));
+                 if (kind.loadAsksToClear)
+                     s.messages.setNextAnswer(IDYES);
+             }
+             WriteFile(s.dir.file("x.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.Copy(std::filesystem::path(kind.fixtureV4).filename().string(), "x.mv4"));
+             return s.dir.file("x.mv5");
+         }},
+        {"a GR file imported beside it", kind.gr != nullptr, kind.savesAfterGrImport, always,
+         [this](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             WriteFile(s.dir.file("g.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.Copy(std::filesystem::path(kind.gr).filename().string(), "g.gr1"));
+             return s.dir.file("g.mv5");
+         }},
+        {"a test saved under the name of another's", true, true, always,
+         [](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             WriteFile(s.dir.file("u.hs5"), camerasFile);
+             return s.dir.file("u.mv5");
+         }},
+        {"a test loaded with its cameras saved under another name", cameras, true, always,
+         [](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t", kTwoCameras));
+             DeleteEveryCamera(s);
+             WriteFile(s.dir.file("u.hs5"), camerasFile);
+             return s.dir.file("u.mv5");
+         }},
+        {"its cameras deleted after they came with the test", cameras, true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             WriteFile(s.dir.file("t.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             DeleteEveryCamera(s);
+             return s.dir.file("t.mv5");
+         }},
+        {"its cameras deleted after the sheet saved them there", cameras, true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t", camerasFile.c_str()));
+             s.Run(ID_SAVE_TEST, s.dir.file("y.mv5"));
+             DeleteEveryCamera(s);
+             return s.dir.file("y.mv5");
+         }},
+        {"a camera file beside a test of a kind without cameras, saved over it", !cameras, true, false,
+         [](KindSheet& s, const std::string& camerasFile) {
+             WriteFile(s.dir.file("t.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             return s.dir.file("t.mv5");
+         }},
+    };
+    const std::string three = ReadFile(testutil::DataPath("hsvd/three.hs5"));
+    for (const CameraFileCase& c : cases) {
+        if (!c.applies)
+            continue;
+        SCOPED_TRACE(c.name);
+        KindSheet s(kind);
+        ASSERT_TRUE(s.db.open());
+        const std::string test = c.start(s, three);
+        const std::string camerasFile = test.substr(0, test.size() - 3) + "hs5";
+        if (cameras) {
+            ASSERT_FALSE(s.Data().Cameras()->HasHsvd());
+        }
+        std::filesystem::remove(test);
+        s.messages.clear();
+        s.Run(ID_SAVE_TEST, test);
+        EXPECT_EQ(std::filesystem::exists(test), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        }
+        if (c.saves && c.emptiesFile) {
+            EXPECT_EQ(sheettest::WithoutDate(ReadFile(camerasFile)), kNoCamera);
+        } else {
+            EXPECT_EQ(ReadFile(camerasFile), three);
+        }
+    }
+    // Without a camera file at the name, only the vehicle sheet makes one.
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+    s.Run(ID_SAVE_TEST, s.dir.file("new.mv5"));
+    ASSERT_TRUE(std::filesystem::exists(s.dir.file("new.mv5")));
+    EXPECT_EQ(std::filesystem::exists(s.dir.file("new.hs5")), always);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CameraFileSaveTest, sheettest::EveryKind(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetFileCommandsTest, sheettest::EveryKind(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetFileCommandsTest, sheettest::CameraKinds(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, ReportSheetFileCommandsTest, sheettest::ReportKinds(), sheettest::KindCaseName);

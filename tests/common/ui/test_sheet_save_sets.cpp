@@ -450,7 +450,6 @@ struct NameAtAMember {
     int cause;                    // the save refuses the member with this cause; 0: it writes through
     bool needsRoot = false;       // another user's link, or root's: only root makes them
     bool enteredAsNobody = false; // root enters any folder: the save runs as another user
-    bool endsAtNothing = false;   // no old companion: without cameras, no camera file is written
     bool rootsLink = false;       // root's link: the save runs as a user who owns the folders and files
 };
 
@@ -507,7 +506,7 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
          CFileException::accessDenied, true},
         {"another user's link to a missing file",
          [&](const fs::path& m, const fs::path& out, const std::string& ext) { othersLink(m, out / ("new." + ext)); },
-         CFileException::accessDenied, true, false, true},
+         CFileException::accessDenied, true},
         {"the user's own link to another user's link",
          [&](const fs::path& m, const fs::path& out, const std::string& ext) {
              othersLink(m.parent_path() / ("relay." + ext), out / ("victim." + ext));
@@ -582,8 +581,10 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
                 EXPECT_TRUE(fs::is_empty(outside / "locked"));
                 EXPECT_TRUE(fs::is_symlink(member)) << "the link stays a link";
                 auto outsideAfter = Contents(outside);
-                const bool written = cameras || ext != "hs5" || !row.endsAtNothing;
-                if (row.cause == 0) {
+                // Without cameras only the vehicle sheet writes a camera file: the others leave
+                // whatever stands at its name, a link too.
+                const bool written = cameras || ext != "hs5" || kind.savesEmptyCameraFile;
+                if (row.cause == 0 && written) {
                     const std::string own = "own." + ext;
                     EXPECT_NE(outsideAfter[own], "old\r\n") << "written through the user's own link";
                     outsideAfter[own] = outsideBefore.at(own);
