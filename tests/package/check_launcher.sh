@@ -47,6 +47,9 @@ rm "$home/Morvel/ncodes.mdb"
 launch
 cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the removed copy was not brought back"
 [ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$(sum "$sample")" ] || fail "the fresh copy's digest was noted again"
+# Started with no standard error at all, it starts the program all the same.
+# shellcheck disable=SC2016 # the inner shell expands its own argument
+comes_up "$cases/elsewhere" "$home" sh -c 'exec "$0" 2>&-' "$bin/morvel-desktop"
 
 # A copy the launcher made and nobody changed gives way to the package's newer sample.
 new_home upgrade
