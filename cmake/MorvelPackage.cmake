@@ -33,13 +33,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVEL_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link are found by dpkg-shlibdeps, which names the packages that hold
 # them. The SVG support that draws the window icon is a plug-in Qt loads when it runs, which no
-# linker sees: it is named here.
+# linker sees, and the screens are laid out for the font "DejaVu Sans", which fontconfig would
+# replace by any other: both are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-# The package's changelog: the one entry of this version and revision, dated when it is configured
-# (or at SOURCE_DATE_EPOCH).
-string(TIMESTAMP MORVEL_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-configure_file(res/package/changelog.in ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-core")
+# The package's changelog (MorvelChangelog.cmake), made when the build is configured.
+include(${CMAKE_CURRENT_LIST_DIR}/MorvelChangelog.cmake)
+morvel_changelog(${PROJECT_SOURCE_DIR}/res/package/changelog.in ${PROJECT_BINARY_DIR}/changelog.rebuilds
+  ${PROJECT_BINARY_DIR}/changelog.Debian ${PROJECT_VERSION} ${MORVEL_DEB_REVISION} "${MORVEL_DEB_MAINTAINER}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/package/changelog.in)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
   COMMAND gzip -n -9 -f -k ${PROJECT_BINARY_DIR}/changelog.Debian

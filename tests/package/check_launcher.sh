@@ -2,7 +2,8 @@
 # The menu's launcher as unpacked from the package (check_package.sh), started as the menu starts
 # it, from a folder without code tables, with a home folder of its own for each case: what it
 # leaves in ~/Morvel, and the box (morvel-message, seen by the window probe) in which it tells what
-# keeps the program from starting, which then does not start.
+# keeps the program from starting, which then does not start. On standard error it says that
+# alone, whatever the shell and the tools it runs would say.
 #   check_launcher.sh PROBE_DIR WORK_DIR
 set -euo pipefail
 # A folder of its own for the logs of comes_up.sh, apart from check_converter.sh's, which runs
@@ -19,10 +20,11 @@ sum() { sha256sum <"$1" | cut -d' ' -f1; }
 # A fresh home folder for a case; the launcher is started as the menu does, by name on the path.
 new_home() { home="$cases/$1"; mkdir -p "$home"; }
 launch() { comes_up "$cases/elsewhere" "$home" env PATH="$bin:$PATH" morvel-desktop; }
-told() {  # told TEXT [PATH-FOLDER]: the launcher ends after a box with TEXT, also on stderr
-    starts_with "shown: Error: $1 | icon 32x32" 1 "$cases/elsewhere" "$home" \
+told() {  # told TEXT [PATH-FOLDER]: the launcher ends after a box with TEXT, and says it alone on stderr
+    starts_with "shown: Error: $1 $ours" 1 "$cases/elsewhere" "$home" \
         env PATH="${2:+$2:}$bin:$PATH" morvel-desktop
-    grep -qxF "morvel-desktop: $1" "$work/start.log" || fail "the launcher did not say on stderr: $1"
+    [ "$(cat "$work/start.log")" = "morvel-desktop: $1" ] ||
+        fail "where it should say only \"morvel-desktop: $1\", the launcher said on stderr: $(cat "$work/start.log")"
 }
 # A database of the user's: the sample with its user version changed, which the program opens.
 changed() {  # changed FILE VERSION
@@ -40,6 +42,14 @@ cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the sample was not copied"
 [ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$(sum "$sample")" ] || fail "the copy's digest was not noted"
 [ "$(ls -A "$home/Morvel" | tr '\n' ' ')" = ".ncodes.mdb.sha256 ncodes.mdb " ] ||
     fail "the first start left: $(ls -A "$home/Morvel")"
+# The copy removed, the next start brings a fresh one, whose digest is noted once.
+rm "$home/Morvel/ncodes.mdb"
+launch
+cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "the removed copy was not brought back"
+[ "$(cat "$home/Morvel/.ncodes.mdb.sha256")" = "$(sum "$sample")" ] || fail "the fresh copy's digest was noted again"
+# Started with no standard error at all, it starts the program all the same.
+# shellcheck disable=SC2016 # the inner shell expands its own argument
+comes_up "$cases/elsewhere" "$home" sh -c 'exec "$0" 2>&-' "$bin/morvel-desktop"
 
 # A copy the launcher made and nobody changed gives way to the package's newer sample.
 new_home upgrade
@@ -103,21 +113,33 @@ done
 home="$cases/home-is-a-file"
 touch "$home"
 told "Morvel cannot make its working folder $home/Morvel. Make sure you may write in $home, or make that folder yourself, and start Morvel again."
-if [ "$(id -u)" -ne 0 ]; then  # root opens any folder
+if [ "$(id -u)" -ne 0 ]; then  # root opens any folder and reads any file
     new_home closed
     mkdir -m 000 "$home/Morvel"
     told "Morvel cannot open its working folder $home/Morvel. Give yourself the right to open it (chmod u+rwx) and start Morvel again."
     chmod 700 "$home/Morvel"
+    # A database it cannot read is the program's to tell: the launcher says nothing of it.
+    new_home unreadable
+    mkdir -p "$home/Morvel"
+    install -m 000 /dev/null "$home/Morvel/ncodes.mdb"
+    probed "$cases/elsewhere" "$home" env PATH="$bin:$PATH" morvel-desktop
+    ! grep -F morvel-desktop "$work/start.log" || fail "the launcher spoke of an unreadable database"
 fi
 
 # A copy of the sample cut short (cp fails part way, as on a full disc) or not renamed (mv
-# fails): told, and nothing is left for the next start to take for the user's database.
+# fails), or its digest not noted (the shell cannot write the record): told, and nothing is left
+# for the next start to take for the user's database. The tools' own complaints are not shown.
 faults="$cases/faults"
 mkdir -p "$faults/cp" "$faults/mv"
 # shellcheck disable=SC2016 # the shims expand their own arguments
-printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\nexit 1\n' >"$faults/cp/cp"
-printf '#!/bin/sh\nexit 1\n' >"$faults/mv/mv"
+printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\necho "cp: error writing $2: No space left on device" >&2\nexit 1\n' \
+    >"$faults/cp/cp"
+printf '#!/bin/sh\necho "mv: cannot move: Permission denied" >&2\nexit 1\n' >"$faults/mv/mv"
 chmod +x "$faults/cp/cp" "$faults/mv/mv"
+new_home record-a-folder
+mkdir -p "$home/Morvel/.ncodes.mdb.sha256"
+told "The sample code tables could not be copied into $home/Morvel. Free some space there, or make it writable, or put your own ncodes.mdb into it, and start Morvel again."
+[ "$(ls -A "$home/Morvel")" = .ncodes.mdb.sha256 ] || fail "a copy not noted left: $(ls -A "$home/Morvel")"
 for failing in cp mv; do
     new_home "failing-$failing"
     told "The sample code tables could not be copied into $home/Morvel. Free some space there, or make it writable, or put your own ncodes.mdb into it, and start Morvel again." "$faults/$failing"
@@ -131,8 +153,11 @@ changed "$home/Morvel/ncodes.mdb" 07
 sum "$home/Morvel/ncodes.mdb" >"$home/Morvel/.ncodes.mdb.sha256"
 before=$(stat -c '%i %Y %s' "$home/Morvel/ncodes.mdb")
 comes_up "$cases/elsewhere" "$home" env PATH="$faults/cp:$bin:$PATH" morvel-desktop
-grep -qxF "shown: Error: The newer sample code tables could not be copied into $home/Morvel; Morvel starts with the ones there. Free some space there, or make it writable, to have them at the next start. | icon 32x32" \
-    "$work/start.log" || fail "the failed copy of the newer sample was not told"
+grep -qxF "shown: Error: The newer sample code tables could not be copied into $home/Morvel; Morvel starts with the ones there. Free some space there, or make it writable, to have them at the next start. $ours" \
+    "$work/shown.log" || fail "the failed copy of the newer sample was not told"
+grep -qxF "morvel-desktop: The newer sample code tables could not be copied into $home/Morvel; Morvel starts with the ones there. Free some space there, or make it writable, to have them at the next start." \
+    "$work/start.log" && ! grep -q '^cp: ' "$work/start.log" ||
+    fail "the launcher did not say, alone, that the newer sample was not copied"
 kept "$home/Morvel/ncodes.mdb" "$before"
 
 # HOME unset: the home folder of the user's account (getent stands in for the account's entry).
@@ -145,6 +170,26 @@ comes_up "$cases/elsewhere" "$cases/elsewhere" env -u HOME PATH="$shim:$bin:$PAT
 cmp "$home/Morvel/ncodes.mdb" "$sample" || fail "with HOME unset the account's home folder was not taken"
 printf '#!/bin/sh\nexit 2\n' >"$shim/getent"
 home="$cases/elsewhere"
-starts_with "shown: Error: Morvel cannot tell your home folder: HOME is not set and your account names none. Set HOME and start Morvel again. | icon 32x32" \
+starts_with "shown: Error: Morvel cannot tell your home folder: HOME is not set and your account names none. Set HOME and start Morvel again. $ours" \
     1 "$cases/elsewhere" "$home" env -u HOME PATH="$shim:$bin:$PATH" morvel-desktop
+
+# Without a display no box can be shown: the box ends with status 1 and says nothing, so that the
+# launcher's message stands alone on stderr.
+new_home no-display
+touch "$home/Morvel"
+message="$home/Morvel is not a folder. Morvel works in that folder: move what is there away, or make it a folder, and start Morvel again."
+for box in launcher message; do
+    if [ $box = launcher ]; then
+        run=(env PATH="$bin:$PATH" morvel-desktop) want="morvel-desktop: $message"
+    else
+        run=("$root/usr/libexec/morvel/morvel-message" "$message") want=
+    fi
+    status=0
+    (cd "$cases/elsewhere" && HOME="$home" timeout 120 \
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "${run[@]}") \
+        2>"$work/start.log" || status=$?
+    [ "$status" -eq 1 ] || fail "without a display the $box ended with status $status, not 1"
+    [ "$(cat "$work/start.log")" = "$want" ] ||
+        fail "without a display the $box said on stderr, where it should say \"$want\": $(cat "$work/start.log")"
+done
 echo "The launcher keeps, brings up and tells as it should."

@@ -23,12 +23,13 @@ deb="$work/out/morvel_${version}_$(dpkg --print-architecture).deb"
 [[ "$version" == *-* ]] && dpkg --compare-versions "$version" gt "${version%-*}" ||
     fail "the version $version has no Debian revision"
 
-# Depends as dpkg-shlibdeps computed it: the runtime libraries of Qt 6, libmdb and SQLite, and the
-# SVG plug-in's package; never a development package.
+# Depends as dpkg-shlibdeps computed it: the runtime libraries of Qt 6, libmdb and SQLite; the
+# SVG plug-in's package and that of the font the screens are laid out for; never a development
+# package.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 for wanted in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libqt6printsupport6' 'libqt6svg6' \
-              'libmdb[0-9]' 'libsqlite3-[0-9]'; do
+              'libmdb[0-9]' 'libsqlite3-[0-9]' 'fonts-dejavu-core$'; do
     grep -q "^$wanted" <<<"$depends" || fail "Depends names no package $wanted"
 done
 ! grep -- '-dev$' <<<"$depends" || fail "Depends names a development package"
@@ -63,6 +64,11 @@ $expected"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+
+# The changelog's latest entry is this package's (check_changelog.sh checks how it is made).
+gzip -dc "$root/usr/share/doc/morvel/changelog.Debian.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's latest entry is not of $version: $(head -1 "$work/changelog")"
 
 # Debian's own checks, where their tools are installed; CI has them (scripts/deps).
 checker() {  # checker COMMAND PACKAGE: true where COMMAND is there
