@@ -15,8 +15,10 @@ earlier=$(mktemp -d)
 trap 'git -C "$root" worktree remove --force "$earlier/src" >/dev/null 2>&1 || true; rm -rf "$earlier"' EXIT
 git -C "$root" worktree add --detach -q "$earlier/src" "$rev"
 cp "$here/set_commit_bench.cpp" "$earlier/src/bench/"
+launcher=""
+command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake -S "$earlier/src" -B "$earlier/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEL_BENCH=ON \
-    -DMORVEL_TESTS=OFF >/dev/null
+    -DMORVEL_TESTS=OFF $launcher >/dev/null
 cmake --build "$earlier/build" --target set_commit_bench >/dev/null
 
 # Alternated, twice each, so that neither build runs only while the machine is busier.
