@@ -21,12 +21,18 @@ Shape ShapeOf(const Entry& entry)
     return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
 }
 
-// Strictly: the clock a file system stamps changes with moves in ticks, and a change within the
-// record's own tick could be anyone's. The commit lets the tick pass before it writes or marks a
-// record (WaitPastChanges), so that its own members are always older.
-bool Older(const timespec& a, const timespec& b)
+// Whose a record is. Only the user's alone (her uid, writable by no group nor other) speaks as
+// hers; only her own, with no name but its own and the one it was written under, acts or holds
+// a folder. No one else can make a file that is the user's, nor change one only she may write; a
+// second name makes it a copy's (cp -al), whose members' times the copy changed.
+bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
 {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    return record.uid == user && (record.mode & 022) == 0;
+}
+
+bool UsersOwn(const filecommit::SeenRecord& record, uid_t user)
+{
+    return UsersAlone(record, user) && record.links <= (record.alias ? 2u : 1u);
 }
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
@@ -60,7 +66,15 @@ Hidden HiddenState(const Seen& seen, const FileId& id)
     return filecommit::AsRecorded(seen, id) ? Hidden::Holds : Hidden::Foreign;
 }
 
-filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::SeenEntry& seen, const filecommit::SeenRecord& record)
+// Whether the record's owner could have put the member there: a file of his, or one others may
+// write. Another user's record claims no file only the user may write as its save.
+bool OwnerCouldWrite(const Seen& member, const filecommit::SeenRecord& record)
+{
+    return member.is == Seen::Is::File && (member.uid == record.uid || (member.mode & 022) != 0);
+}
+
+filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::SeenEntry& seen,
+                                      const filecommit::SeenRecord& record, uid_t user)
 {
     const Shape shape = ShapeOf(entry);
     const Seen& member = seen.target;
@@ -71,10 +85,12 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     verdict.savedKept = temp == Hidden::Holds;
     verdict.earlierKept = kept == Hidden::Holds;
     const bool earlier = shape == Shape::Made ? member.is == Seen::Is::Absent : HoldsRecorded(member, entry.targetId);
-    const bool saved = HoldsRecorded(member, entry.tempId);
-    // Which save a load reads there: through the user's link too, though a link is never acted on.
+    const bool usersAlone = UsersAlone(record, user);
+    const bool saved = HoldsRecorded(member, entry.tempId) && (usersAlone || OwnerCouldWrite(member, record));
+    // Which save a load reads there: through the user's link too, though a link is never acted on
+    // (nor taken for another user's save: what it leads to is not seen).
     const bool readsEarlier = earlier || (shape != Shape::Made && LeadsTo(member, entry.targetId));
-    const bool readsSaved = saved || LeadsTo(member, entry.tempId);
+    const bool readsSaved = saved || (usersAlone && LeadsTo(member, entry.tempId));
     verdict.held = readsEarlier && readsSaved ? Held::Both
                    : readsEarlier             ? Held::Earlier
                    : readsSaved               ? Held::Saved
@@ -82,7 +98,7 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
 
     // Not changed since the record was written, or marked to put back: no user can set a change
     // time back.
-    const bool unchanged = member.is == Seen::Is::File && Older(member.ctime, record.ctime);
+    const bool unchanged = member.is == Seen::Is::File && filecommit::Later(record.ctime, member.ctime);
     bool certain = false;
     if (!record.undo) {
         // Going forward, a member not yet replaced must be the very file the commit read, unchanged.
@@ -107,7 +123,9 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
         }
     }
     // Someone else's file at a hidden name of the record: the record is not as its commit left it.
-    verdict.blocks = !certain || temp == Hidden::Foreign || kept == Hidden::Foreign;
+    // A name not of the caller's set is never acted on.
+    verdict.stranger = !seen.ofSet;
+    verdict.blocks = !certain || temp == Hidden::Foreign || kept == Hidden::Foreign || verdict.stranger;
     return verdict;
 }
 
@@ -130,9 +148,64 @@ bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen,
     return false;
 }
 
+// What the commit's other folders' records say to this one: whether one is put back, gone, done
+// (put in place by a recovery: the commit went forward), still going forward, and whether one may
+// not act on its own files (the user changed one) or wrote a file the caller's set no longer holds:
+// a commit acts in all its folders or in none.
+struct Siblings {
+    bool undo = false, gone = false, done = false, forward = false, stuck = false;
+};
+
+Siblings JudgeSiblings(const filecommit::Observed& seen)
+{
+    using Stands = filecommit::SeenSibling::Stands;
+    Siblings told;
+    told.stuck = !seen.siblings.empty() && !seen.reached;
+    for (const filecommit::SeenSibling& sibling : seen.siblings) {
+        switch (sibling.stands) {
+        case Stands::Forward: {
+            told.forward = true;
+            filecommit::Observed its;
+            its.user = seen.user;
+            its.record = sibling.record;
+            its.record.writerRuns = false; // whether the commit still runs is this record's to say
+            its.entries = sibling.seen;
+            const bool mayAct = sibling.read && sibling.reached &&
+                                filecommit::Decide(sibling.entries, its).verdict == filecommit::Verdict::Act;
+            told.stuck = told.stuck || !mayAct;
+            break;
+        }
+        case Stands::Undo:
+            told.undo = true;
+            break;
+        case Stands::Done:
+            // Put in place there: only a file the set no longer holds stops this folder following.
+            told.done = true;
+            told.stuck = told.stuck || !sibling.read || !sibling.reached;
+            break;
+        case Stands::Gone:
+            told.gone = true;
+            break;
+        }
+    }
+    return told;
+}
+
 } // namespace
 
 bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecorded(seen, id) && HoldsRecorded(seen, id); }
+
+bool filecommit::Later(const timespec& a, const timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+bool filecommit::StillRuns(const SeenRecord& record, uid_t user)
+{
+    // A commit changes its record within moments of the last; past that it is over, whether its
+    // program still runs or not (one that could not undo a failed commit leaves its record).
+    return UsersOwn(record, user) && record.writerRuns && record.now.tv_sec - record.ctime.tv_sec < kCommitLasts.count();
+}
 
 filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
 {
@@ -141,39 +214,51 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
         decision.members.clear();
         for (size_t i = 0; i < entries.size(); ++i)
             decision.members.push_back(
-                JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {}, record));
+                JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {}, record, seen.user));
     };
     judge(seen.record);
+    decision.usersOwn = UsersOwn(seen.record, seen.user);
+    decision.hers = UsersAlone(seen.record, seen.user);
+    decision.running = StillRuns(seen.record, seen.user);
+    if (decision.running) {
+        // Its program's to finish: this one waits, and tells nothing of it.
+        for (MemberVerdict& member : decision.members)
+            member.put = Put::None;
+        return decision;
+    }
     const auto all = [&](auto pred) { return std::all_of(decision.members.begin(), decision.members.end(), pred); };
     decision.wholeEarlier = all([](const MemberVerdict& m) { return m.held == Held::Earlier || m.held == Held::Both; });
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
-    decision.incomplete = seen.siblingStuck;
+    const Siblings siblings = JudgeSiblings(seen);
+    decision.incomplete = siblings.stuck;
     SeenRecord record = seen.record;
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
         for (MemberVerdict& member : decision.members)
             member = MemberVerdict {member.held, Put::None, false, false, false};
-        const bool usersOwn = record.uid == seen.user && (record.mode & 022) == 0;
-        decision.verdict = usersOwn && (seen.superseded || !seen.siblingForward) ? Verdict::Drop : Verdict::Leave;
+        decision.verdict = UsersAlone(record, seen.user) && (seen.superseded || !siblings.forward) ? Verdict::Drop
+                                                                                                   : Verdict::Leave;
         return decision;
     }
-    if (!record.undo && (seen.siblingUndo || (seen.siblingGone && !seen.siblingDone && !decision.wholeSaved))) {
+    if (!record.undo && (siblings.undo || (siblings.gone && !siblings.done && !decision.wholeSaved))) {
         record.undo = true;
         judge(record);
     }
     decision.putBack = record.undo;
-    const bool usersAlone = record.uid == seen.user && (record.mode & 022) == 0;
-    // A name besides its own and the one it was written under: a copy's (cp -al), or no one's.
-    const bool ownNamesOnly = record.links <= (record.alias ? 2u : 1u);
+    const bool usersAlone = UsersAlone(record, seen.user);
+    const bool strangers = std::any_of(decision.members.begin(), decision.members.end(),
+                                       [](const MemberVerdict& m) { return m.stranger; });
     const bool certain =
-        !entries.empty() && seen.entries.size() == entries.size() && (!seen.siblingStuck || decision.wholeSaved) &&
+        !entries.empty() && seen.entries.size() == entries.size() && (!siblings.stuck || decision.wholeSaved) &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
     if (usersAlone && seen.superseded)
         decision.verdict = Verdict::Drop;
-    else if (usersAlone && ownNamesOnly && certain)
+    else if (decision.usersOwn && certain)
         decision.verdict = Verdict::Act;
+    else if (usersAlone && strangers)
+        decision.verdict = Verdict::Tell; // the user's own record names what is not the set's: said
     else
         decision.verdict = !decision.wholeEarlier && !decision.wholeSaved && Speaks(entries, seen, decision, usersAlone)
                                ? Verdict::Tell
@@ -182,7 +267,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;
         // The commit went forward in another folder, and here it cannot.
-        decision.incomplete = decision.incomplete || (seen.siblingDone && !decision.wholeSaved);
+        decision.incomplete = decision.incomplete || (siblings.done && !decision.wholeSaved);
     }
     return decision;
 }

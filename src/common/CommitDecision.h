@@ -33,9 +33,27 @@ struct Seen {
     std::string digest;
 };
 
-// A record's entry as seen: its member, its temporary file (the saved text), its kept copy.
+// A record's entry as seen: its member, its temporary file (the saved text), its kept copy; and
+// whether the member's name is one of the caller's set (the test's base name with an extension
+// its kind declares, or a file the set reaches through the user's link).
 struct SeenEntry {
     Seen target, temp, old;
+    bool ofSet = true;
+};
+
+struct Observed;
+
+// Another folder's record of the same commit, as seen from this one (looked at, never acted on):
+// which of its names stands there and, for one going forward or done, whether it reads as a record
+// and names only files of the caller's set, and, going forward, its files.
+struct SeenSibling {
+    enum class Stands { Forward, Undo, Done, Gone }; // Gone: never written, or dropped as it ended
+    Stands stands = Stands::Gone;
+    bool read = false;
+    bool reached = true;
+    std::vector<Entry> entries;
+    SeenRecord record;
+    std::vector<SeenEntry> seen; // one per entry
 };
 
 struct Observed {
@@ -44,15 +62,11 @@ struct Observed {
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
     // Whether a commit of the looker's has just put in place a member the record names.
     bool superseded = false;
-    // The records the same commit wrote in its other folders: whether one is put back, and whether
-    // one is gone (never written: the commit died before it moved anything; or dropped: it ended).
-    bool siblingUndo = false;
-    bool siblingGone = false;
-    bool siblingDone = false;    // one a recovery put in place there: the commit went forward
-    bool siblingForward = false; // one that still goes forward
-    // One that goes forward but may not act on its own files (the user changed one of them): a
-    // commit acts on all its folders or on none.
-    bool siblingStuck = false;
+    // Whether every member is a file of the caller's set: a record of several folders that wrote a
+    // file the set no longer holds (a link pointed elsewhere) acts in none of them.
+    bool reached = true;
+    // The records the same commit wrote in its other folders.
+    std::vector<SeenSibling> siblings;
 };
 
 // Which save a member's bytes are of: the one before the record's save, the record's save, both
@@ -70,6 +84,7 @@ struct MemberVerdict {
     bool blocks = false;     // this member, its temporary file or its kept copy keeps the record from acting
     bool savedKept = false;  // the temporary file still holds the saved text
     bool earlierKept = false; // the kept copy still holds the earlier text
+    bool stranger = false;   // a name not of the caller's set: never acted on, told
 };
 
 enum class Verdict {
@@ -82,6 +97,16 @@ enum class Verdict {
 
 struct Decision {
     Verdict verdict = Verdict::Leave;
+    // The record is the user's own (her uid, writable by no group nor other, no second name): only
+    // such a record acts, holds a folder or speaks as hers.
+    bool usersOwn = false;
+    // It is of the user's uid and only she may write it: what it tells is told as hers; any other
+    // record's lines are told as of its owner.
+    bool hers = false;
+    // Its commit may still run, in another program of the user's on this machine that reached the
+    // folder through another path, where its lock does not hold: it neither acts nor is told, and
+    // a load or a save waits for it.
+    bool running = false;
     std::vector<MemberVerdict> members; // one per entry
     // Whether the members all hold one save: the earlier one, or the saved one.
     bool wholeEarlier = false;
@@ -93,6 +118,16 @@ struct Decision {
     // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
 };
+
+// Whether `a` is strictly later than `b`. A file system stamps changes with a clock that moves in
+// ticks: a change within the record's own tick could be anyone's, so a member counts as unchanged
+// only where the record is strictly later, and a commit lets the tick of its last change pass
+// before it writes or marks a record (WaitPastChanges).
+bool Later(const timespec& a, const timespec& b);
+
+// Whether the record's commit may still run (Decision::running), from the record alone: the one
+// question a folder's lock asks of every record there, without looking at the files it names.
+bool StillRuns(const SeenRecord& record, uid_t user);
 
 // Whether `seen` is the very file `id` recorded, holding the bytes recorded: a temporary file or a
 // kept copy the record may still take a text from, or remove once it is done.

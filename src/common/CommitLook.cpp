@@ -63,6 +63,20 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
 
 namespace {
 
+// A name less its extension.
+std::string_view StemOf(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+// Whether `name`, in the folder `key`, is one of the caller's set: a file it reaches, or a file of
+// one of its tests there (that test's base name with an extension its kind declares).
+bool OfSet(const filecommit::FolderKey& key, const std::string& name, const filecommit::Reach& reach)
+{
+    return reach.empty() || std::any_of(reach.begin(), reach.end(), [&](const filecommit::Reached& r) {
+               return r.folder == key && (r.name == name || (filecommit::IsMemberName(name) &&
+                                                             filecommit::IsMemberName(r.name) &&
+                                                             StemOf(r.name) == StemOf(name)));
+           });
+}
+
 // Whether every member of `entries`, in the folder `dirFd`, is a file of the caller's set.
 bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const filecommit::Reach& reach)
 {
@@ -74,24 +88,39 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
     });
 }
 
-// Whether the record `sibling` names under `prefix` (going forward, or done) wrote only files of the
-// caller's set (`reach`) and, going forward, may act on them, its own siblings aside: looked at
-// through its folder, only read.
-bool SiblingMayAct(int dirFd, const filecommit::Sibling& sibling, std::string_view prefix, const filecommit::Reach& reach)
+// The record the same commit wrote in the folder `sibling` names, looked at through that folder:
+// which of its names stands, and, going forward or done, the record and what it names.
+filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
 {
+    using Stands = filecommit::SeenSibling::Stands;
+    filecommit::SeenSibling seen;
+    const auto stands = [&](std::string_view prefix) {
+        struct stat st {};
+        const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
+        return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    };
+    seen.stands = stands(filecommit::kCommitPrefix) ? Stands::Forward
+                  : stands(filecommit::kUndoPrefix) ? Stands::Undo
+                  : stands(filecommit::kDonePrefix) ? Stands::Done
+                                                    : Stands::Gone;
+    if (seen.stands != Stands::Forward && seen.stands != Stands::Done)
+        return seen;
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        return false;
+        return seen;
     filecommit::FoundRecord record;
-    bool may = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record) &&
-               AllReached(folder, record.entries, reach);
-    if (may && prefix == filecommit::kCommitPrefix) {
-        const filecommit::Decision decision =
-            filecommit::Decide(record.entries, filecommit::Look(folder, record.seen, record.entries, {}));
-        may = decision.verdict == filecommit::Verdict::Act;
+    const std::string_view prefix = seen.stands == Stands::Forward ? filecommit::kCommitPrefix : filecommit::kDonePrefix;
+    seen.read = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record);
+    seen.reached = AllReached(folder, record.entries, reach);
+    seen.record = record.seen;
+    seen.entries = record.entries;
+    if (seen.read && seen.stands == Stands::Forward) {
+        for (const filecommit::Entry& entry : record.entries)
+            seen.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
+                                 filecommit::LookAt(folder, entry.old)});
     }
     ::close(folder);
-    return may;
+    return seen;
 }
 
 } // namespace
@@ -108,31 +137,16 @@ filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const
                                       const std::vector<Sibling>& siblings, const Reach& reach)
 {
     Observed seen;
-    // A record of several folders that wrote a file the caller's set no longer holds. (One of a
-    // single folder meets the change itself: its member is a link now, or another file.)
-    seen.siblingStuck = !siblings.empty() && !AllReached(dirFd, entries, reach);
-    for (const Sibling& sibling : siblings) {
-        const auto stands = [&](std::string_view prefix) {
-            struct stat st {};
-            const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
-            return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-        };
-        if (stands(kCommitPrefix)) {
-            seen.siblingForward = true;
-            seen.siblingStuck = seen.siblingStuck || !SiblingMayAct(dirFd, sibling, kCommitPrefix, reach);
-        } else if (stands(kUndoPrefix)) {
-            seen.siblingUndo = true;
-        } else if (stands(kDonePrefix)) {
-            // Put in place there: only a file the set no longer holds stops this folder following.
-            seen.siblingDone = true;
-            seen.siblingStuck = seen.siblingStuck || (!reach.empty() && !SiblingMayAct(dirFd, sibling, kDonePrefix, reach));
-        } else {
-            seen.siblingGone = true;
-        }
-    }
     seen.user = ::geteuid();
     seen.record = record;
+    const FolderKey key = reach.empty() ? FolderKey {} : KeyOf(dirFd);
     for (const Entry& entry : entries)
-        seen.entries.push_back({LookAt(dirFd, entry.target), LookAt(dirFd, entry.temp), LookAt(dirFd, entry.old)});
+        seen.entries.push_back({LookAt(dirFd, entry.target), LookAt(dirFd, entry.temp), LookAt(dirFd, entry.old),
+                                OfSet(key, entry.target, reach)});
+    // (One of a single folder meets a change of the set's shape itself: its member is a link now,
+    // or another file.)
+    seen.reached = AllReached(dirFd, entries, reach);
+    for (const Sibling& sibling : siblings)
+        seen.siblings.push_back(LookAtSibling(dirFd, sibling, reach));
     return seen;
 }

@@ -339,11 +339,7 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
     if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
         return false;
-    // A commit changes its record within moments of the last; past that it is over, whether its
-    // program still runs or not (one that could not undo a failed commit leaves its record).
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    record.running = !record.writer.empty() && now.tv_sec - st.st_ctim.tv_sec < kCommitLasts.count() &&
-                     platform::RunsElsewhere(record.writer);
+    record.seen.writerRuns = !record.writer.empty() && platform::RunsElsewhere(record.writer);
+    ::clock_gettime(CLOCK_REALTIME, &record.seen.now);
     return true;
 }

@@ -111,6 +111,10 @@ struct SeenRecord {
     nlink_t links = 1;
     timespec ctime {};
     bool alias = false; // the temporary name it was written under names it too
+    // The program the record names as its writer runs on this machine, and is not this one; and
+    // when the record was looked at. Whether its commit may still run is the decision's to say.
+    bool writerRuns = false;
+    timespec now {};
 };
 
 // A record of the folder as found there, read without following a link or blocking on a pipe.
@@ -125,9 +129,6 @@ struct FoundRecord {
     std::vector<Entry> entries;
     std::vector<Sibling> siblings;
     std::string writer; // the program that wrote it, where the record says
-    // Its commit may still run, in another program of this machine that reached the folder through
-    // another path, where its lock does not hold: the record is that program's, to act on or drop.
-    bool running = false;
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };

@@ -34,7 +34,7 @@ int CopyOver(int dirFd, const std::string& from, const std::string& to)
                                 [&](int fd, const struct stat&) { return platform::WriteWhole(fd, bytes); });
 }
 
-int Rename(int dirFd, const std::string& from, const std::string& to)
+int RenameFile(int dirFd, const std::string& from, const std::string& to)
 {
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : (errno ? errno : EIO);
 }
@@ -66,7 +66,7 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
     case Put::RenameSaved: {
         struct stat made {};
         const bool known = ::fstatat(dirFd, entry.temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
-        if ((err = Rename(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
+        if ((err = RenameFile(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
             GiveNewFileMode(dirFd, entry, made);
         break;
     }
@@ -74,7 +74,7 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
         err = CopyOver(dirFd, entry.temp, entry.target);
         break;
     case Put::RenameKept:
-        err = Rename(dirFd, entry.old, entry.target);
+        err = RenameFile(dirFd, entry.old, entry.target);
         break;
     case Put::CopyKept:
         err = CopyOver(dirFd, entry.old, entry.target);
@@ -143,8 +143,7 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     timespec last {};
     for (const Entry& entry : entries) {
         struct stat st {};
-        if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            (st.st_ctim.tv_sec > last.tv_sec || (st.st_ctim.tv_sec == last.tv_sec && st.st_ctim.tv_nsec > last.tv_nsec)))
+        if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && filecommit::Later(st.st_ctim, last))
             last = st.st_ctim;
     }
     // A tick is a few milliseconds; a clock set back meanwhile ends the wait after a second, and
@@ -152,7 +151,7 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     for (int tries = 0; tries < 1000; ++tries) {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (now.tv_sec > last.tv_sec || (now.tv_sec == last.tv_sec && now.tv_nsec > last.tv_nsec))
+        if (filecommit::Later(now, last))
             return;
         const timespec pause {0, 1000000};
         ::nanosleep(&pause, nullptr);
@@ -163,8 +162,8 @@ namespace {
 
 // The record `record`, going forward, renamed from its prefix to `prefix` (same letters), the
 // folder synced: its new name, or the one it kept where the step or the rename failed.
-std::string Rename(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
-                   FileStep step)
+std::string RenameRecord(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
+                         FileStep step)
 {
     if (!record.starts_with(filecommit::kCommitPrefix) || filecommit::StepFault(step, folder + "/" + record) != 0)
         return record;
@@ -182,10 +181,10 @@ std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std
 {
     for (const Entry& entry : entries)
         DropOwnFiles(dirFd, folder, entry);
-    return Rename(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
+    return RenameRecord(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
 }
 
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
-    return Rename(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
+    return RenameRecord(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
 }

@@ -1,8 +1,10 @@
 #include "common/CommitTexts.h"
 
+#include "platform/LockOwners.h"
 #include "platform/Path.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +39,8 @@ CString Lines(const std::vector<CString>& lines)
 CString HeldText(const filecommit::ToldMember& member)
 {
     using filecommit::Held;
+    if (member.stranger)
+        return "not a file of the test, left as it is";
     switch (member.held) {
     case Held::Saved:
         return "the interrupted save";
@@ -70,18 +74,22 @@ CString filecommit::ChangedWhileSavedText(const std::vector<std::string>& paths)
     return "These files were changed by another program while they were saved:\n" + NamesText(paths);
 }
 
-CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
+namespace {
+
+// The one box's lines for the files of one owner's records.
+CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
 {
     std::vector<std::string> paths;
     std::vector<CString> lines;
-    for (const ToldMember& member : members) {
+    for (const filecommit::ToldMember& member : members) {
         if (std::find(paths.begin(), paths.end(), member.path) != paths.end())
             continue;
         paths.push_back(member.path);
         CString line = PathForMessage(member.path) + ": " + HeldText(member);
-        const bool savedElsewhere = !member.savedIn.empty() && member.held != Held::Saved && member.held != Held::Both;
-        const bool earlierElsewhere =
-            !member.earlierIn.empty() && member.held != Held::Earlier && member.held != Held::Both;
+        const bool savedElsewhere = !member.savedIn.empty() && member.held != filecommit::Held::Saved &&
+                                    member.held != filecommit::Held::Both;
+        const bool earlierElsewhere = !member.earlierIn.empty() && member.held != filecommit::Held::Earlier &&
+                                      member.held != filecommit::Held::Both;
         if (savedElsewhere)
             line += " (the interrupted save's text is kept in " + PathForMessage(member.savedIn);
         if (earlierElsewhere)
@@ -95,6 +103,41 @@ CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
         return {};
     return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) +
            "Check them before you save the test again.";
+}
+
+// Whose records a told member is of: the user's alone, or an owner's.
+bool SameOwner(const filecommit::ToldMember& a, const filecommit::ToldMember& b)
+{
+    return a.hers == b.hers && (a.hers || a.owner == b.owner);
+}
+
+} // namespace
+
+CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
+{
+    // The user's own records first, in her words; then each other owner's, headed by his name.
+    std::vector<ToldMember> order;
+    std::copy_if(members.begin(), members.end(), std::back_inserter(order), [](const ToldMember& m) { return m.hers; });
+    std::copy_if(members.begin(), members.end(), std::back_inserter(order), [](const ToldMember& m) { return !m.hers; });
+    CString text;
+    for (size_t from = 0; from < order.size();) {
+        size_t to = from;
+        while (to < order.size() && SameOwner(order[to], order[from]))
+            ++to;
+        const CString lines = InterruptedLines({order.begin() + static_cast<std::ptrdiff_t>(from),
+                                                order.begin() + static_cast<std::ptrdiff_t>(to)});
+        if (!lines.IsEmpty()) {
+            if (!text.IsEmpty())
+                text += "\n\n";
+            if (!order[from].hers)
+                text += order[from].owner == ::geteuid()
+                            ? CString("A record of yours that other users may write says:\n")
+                            : "A record of the user " + CString(platform::UserName(order[from].owner)) + " says:\n";
+            text += lines;
+        }
+        from = to;
+    }
+    return text;
 }
 
 std::vector<filecommit::ToldMember> filecommit::ToBeTold(std::vector<ToldMember> members)

@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace filecommit {
@@ -43,11 +44,17 @@ struct ToldMember {
     // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
     bool alone = false;
     int wholeSides = 0;
+    bool stranger = false; // a name not of the test's files, which the record may not act on
+    // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
+    // hers.
+    bool hers = true;
+    uid_t owner = 0;
 };
 
 // "A save of these files was interrupted, and they do not all hold one save:\n", a line for each
 // file, once, saying which save it holds and where the other save's text is kept, and "Check them
-// before you save the test again."; empty for none.
+// before you save the test again."; empty for none. What records not the user's alone tell comes
+// after, a box of the same words for each owner, headed by a line that names the owner.
 CString InterruptedText(const std::vector<ToldMember>& members);
 
 // What is to be told of a set's records: those that may not act and do not hold one save, and

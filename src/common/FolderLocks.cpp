@@ -1,6 +1,6 @@
 #include "common/FolderLocks.h"
 
-#include "common/CommitRecord.h"
+#include "common/CommitDecision.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
@@ -16,13 +16,16 @@ namespace {
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
-// Whether a record of the folder belongs to a commit that still runs in another program, which
-// reached the folder through another path where this lock does not hold.
+// Whether a record of the user's own in the folder belongs to a commit that still runs in another
+// program of hers, which reached the folder through another path where this lock does not hold.
+// Another user's commit holds the folder through its lock alone.
 bool CommitRunsElsewhere(int dirFd)
 {
     std::vector<filecommit::FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
-    return std::any_of(records.begin(), records.end(), [](const filecommit::FoundRecord& r) { return r.running; });
+    const uid_t user = ::geteuid();
+    return std::any_of(records.begin(), records.end(),
+                       [&](const filecommit::FoundRecord& r) { return filecommit::StillRuns(r.seen, user); });
 }
 
 // Takes the folder's commit lock: false while another commit holds it after `tries` looks. A

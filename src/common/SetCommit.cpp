@@ -95,7 +95,7 @@ struct CFileSet::Part {
     }
 
     // The decision on its own record as the record and its files stand now.
-    Decision DecideNow() const
+    Decision DecideOwnRecord() const
     {
         filecommit::SeenRecord seen;
         struct stat st {};
@@ -366,7 +366,7 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
 {
     for (const Part& part : parts) {
-        const Decision decision = part.DecideNow();
+        const Decision decision = part.DecideOwnRecord();
         if (decision.verdict != Verdict::Act) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
             const std::vector<std::string> changed =
@@ -400,7 +400,7 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     }
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
-        const Decision decision = part.DecideNow();
+        const Decision decision = part.DecideOwnRecord();
         int undoErr = 0;
         std::vector<std::string> left =
             filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr);
@@ -428,7 +428,7 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
-        const std::vector<std::string> other = Members(part.DecideNow(), part.targets, [](const filecommit::MemberVerdict& m) {
+        const std::vector<std::string> other = Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) {
             return m.held != Held::Saved && m.held != Held::Both;
         });
         changed.insert(changed.end(), other.begin(), other.end());

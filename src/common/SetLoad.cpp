@@ -82,18 +82,19 @@ bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<st
         if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return record.Names(n); }))
             continue;
         found.emplace_back(folder.path, record.name);
-        mustAct = filecommit::MustAct(dirFd, record, reach) || mustAct;
+        const filecommit::Decision decision = filecommit::DecideOn(dirFd, record, reach);
+        mustAct = mustAct || decision.verdict == filecommit::Verdict::Act || decision.running;
         if (running)
-            *running = *running || record.running;
+            *running = *running || decision.running;
     }
     return mustAct;
 }
 
 // What shows that a commit ran while a load read, each item with its folder: every file's state
 // and the records that name a file of the set.
-std::vector<std::pair<std::string, std::string>> Look(const std::vector<CString>& paths,
-                                                      const std::vector<LoadFolder>& folders,
-                                                      const filecommit::Reach& reach)
+std::vector<std::pair<std::string, std::string>> SetState(const std::vector<CString>& paths,
+                                                          const std::vector<LoadFolder>& folders,
+                                                          const filecommit::Reach& reach)
 {
     std::vector<std::pair<std::string, std::string>> look;
     for (const CString& path : paths)
@@ -132,38 +133,175 @@ const filecommit::LoadedFile* filecommit::LoadedSet::Find(const CString& path) c
     return nullptr;
 }
 
-filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
-{
-    m_files.assign(paths.size(), LoadedFile {});
+namespace {
+
+// The folders a load reads in, each file's folder among them, and the files of the set.
+struct LoadPlan {
     std::vector<LoadFolder> folders;
-    std::vector<int> folderOf(paths.size(), -1);
+    std::vector<int> folderOf; // by path: its folder, or -1 where no set holds it
+    filecommit::Reach reach;
+};
+
+// The folders of `paths` (links followed), the user's links among them, and the files of the set
+// as this load finds them: a record of a commit that wrote another acts in none of its folders
+// (the user has since pointed a link elsewhere).
+LoadPlan PlanFolders(const std::vector<CString>& paths)
+{
+    LoadPlan plan;
+    plan.folderOf.assign(paths.size(), -1);
     for (size_t i = 0; i < paths.size(); ++i) {
-        m_files[i].path = paths[i];
         const std::string target = TargetOf(paths[i], platform::Follow::AnyLink);
         const std::string name = platform::BaseName(target);
-        if (!IsPlainName(name))
+        if (!filecommit::IsPlainName(name))
             continue; // no set holds it
-        LoadFolder& folder = FolderAt(folders, platform::ParentFolder(target));
+        LoadFolder& folder = FolderAt(plan.folders, platform::ParentFolder(target));
         folder.names.push_back(name);
-        folderOf[i] = static_cast<int>(&folder - folders.data());
+        plan.folderOf[i] = static_cast<int>(&folder - plan.folders.data());
     }
     for (const CString& path : paths) {
         struct stat st {};
         const std::string link = platform::BaseName(path.str());
-        if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode) && IsPlainName(link))
-            FolderAt(folders, platform::ParentFolder(path.str())).links.push_back(link);
+        if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode) && filecommit::IsPlainName(link))
+            FolderAt(plan.folders, platform::ParentFolder(path.str())).links.push_back(link);
     }
-    // The files of the set as this load finds them: a record of a commit that wrote another acts in
-    // none of its folders (the user has since pointed a link elsewhere).
-    Reach reach;
-    for (const LoadFolder& folder : folders) {
+    for (const LoadFolder& folder : plan.folders) {
         const int fd = platform::OpenFolder(folder.path);
         if (fd >= 0) {
             for (const std::string& name : folder.names)
-                reach.push_back({KeyOf(fd), name});
+                plan.reach.push_back({filecommit::KeyOf(fd), name});
             ::close(fd);
         }
     }
+    return plan;
+}
+
+// Finishes or puts back, under each folder's commit lock (`locks`), what a record of the user's
+// that names a file of the set left there; a folder whose lock another program holds past the
+// wait is marked busy.
+void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
+{
+    for (LoadFolder& folder : plan.folders) {
+        folder.busy = false;
+        const int fd = platform::OpenFolder(folder.path);
+        if (fd < 0)
+            continue; // the read of each file there tells why
+        std::vector<std::pair<std::string, std::string>> records;
+        const filecommit::FolderLocks::Folder* locked = nullptr;
+        if (RecordsNaming(fd, folder, records, plan.reach))
+            locked = locks.Lock(folder.path, folder.busy);
+        for (const std::string& name : folder.Named()) {
+            if (!folder.busy && !records.empty())
+                filecommit::RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, plan.reach);
+        }
+        ::close(fd);
+    }
+}
+
+// Reads every file of the set into `files`, but a test's file in a busy folder: whether a file
+// was read from a busy folder.
+bool ReadFiles(std::vector<filecommit::LoadedFile>& files, const LoadPlan& plan, bool test)
+{
+    bool readBusy = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        filecommit::LoadedFile& file = files[i];
+        struct stat st {};
+        file.stands = ::lstat(file.path.str().c_str(), &st) == 0;
+        const bool busy = plan.folderOf[i] >= 0 && plan.folders[static_cast<size_t>(plan.folderOf[i])].busy;
+        if (busy && test) {
+            file.err = EWOULDBLOCK;
+            file.bytes.clear();
+            continue;
+        }
+        readBusy = readBusy || busy;
+        file.err = platform::ReadFileBytes(file.path.str(), file.bytes);
+    }
+    return readBusy;
+}
+
+// What the records of the set say of the files as read, into `told`, each record once, whichever
+// of its members this load reads. A record that may still act (a commit came between the recovery
+// and the read) is the folder to read again in, the return; after the last try (`lastTry`) it is
+// told as one that may not. A commit under way in another program is such a folder whatever the
+// try: after the tries it is told as a busy folder, not as an interrupted save.
+std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vector<filecommit::ToldMember>& told)
+{
+    told.clear();
+    std::string mustActIn;
+    for (const LoadFolder& folder : plan.folders) {
+        const int fd = platform::OpenFolder(folder.path);
+        if (fd < 0)
+            continue;
+        std::vector<std::pair<std::string, std::string>> records;
+        bool running = false;
+        const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, plan.reach, &running);
+        if ((mustAct && !lastTry) || running) {
+            mustActIn = folder.path;
+        } else if (!folder.busy && !records.empty()) {
+            for (const std::string& name : folder.Named()) {
+                for (const filecommit::ToldMember& member :
+                     filecommit::RecoverFor(fd, folder.path, name, false, plan.reach, !test)) {
+                    if (std::none_of(told.begin(), told.end(), [&](const filecommit::ToldMember& t) {
+                            return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
+                                   t.earlierIn == member.earlierIn && t.alone == member.alone &&
+                                   t.wholeSides == member.wholeSides;
+                        }))
+                        told.push_back(member);
+                }
+            }
+        }
+        ::close(fd);
+    }
+    return mustActIn;
+}
+
+// The folder of the first thing that differs between two states of the set; empty where none does.
+std::string FirstChange(const std::vector<std::pair<std::string, std::string>>& before,
+                        const std::vector<std::pair<std::string, std::string>>& after)
+{
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            return i < before.size() ? before[i].first : after[i].first;
+    }
+    return {};
+}
+
+// What the load tells, once read: not loaded where the test's folder stayed busy or its files kept
+// changing (`changedIn`); else the files of two saves and the companions that stand but could not
+// be read.
+filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files, const std::vector<CString>& paths,
+                                bool test, bool readBusy, const std::string& changedIn,
+                                const std::vector<filecommit::ToldMember>& told)
+{
+    using filecommit::Notice;
+    filecommit::LoadOutcome outcome;
+    const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
+    const std::string busyIn = changedIn.empty() ? testFolder : changedIn;
+    if (test && (files.front().err == EWOULDBLOCK || !changedIn.empty())) {
+        outcome.loaded = false;
+        outcome.told.push_back({Notice::Box::Error, filecommit::BusyFolderText(busyIn) + "The test was not loaded."});
+        return outcome;
+    }
+    if (!test && (readBusy || !changedIn.empty()))
+        outcome.told.push_back({Notice::Box::Warning, filecommit::BusyFolderText(busyIn) + "The file " +
+                                                          PathForMessage(paths.front()) + " may come from two saves."});
+    // A companion that stands but could not be read is never taken for none in silence: the next
+    // save would write it anew from a test without its data.
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (files[i].stands && files[i].err)
+            outcome.unread += UnreadText(files[i]);
+    }
+    outcome.mixed = filecommit::InterruptedText(filecommit::ToBeTold(told));
+    return outcome;
+}
+
+} // namespace
+
+filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& paths, bool test)
+{
+    m_files.assign(paths.size(), LoadedFile {});
+    for (size_t i = 0; i < paths.size(); ++i)
+        m_files[i].path = paths[i];
+    LoadPlan plan = PlanFolders(paths);
     std::vector<ToldMember> told;
     std::string changedIn; // the folder of the first thing a commit changed during the last read
     bool readBusy = false;
@@ -171,99 +309,18 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
     for (int attempt = 0; attempt == 0 || (!changedIn.empty() && attempt < tries); ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(CurrentLockWait().pause);
-        FolderLocks locks; // only where a record must act first; let go before any box
-        for (LoadFolder& folder : folders) {
-            folder.busy = false;
-            const int fd = platform::OpenFolder(folder.path);
-            if (fd < 0)
-                continue; // the read of each file there tells why
-            std::vector<std::pair<std::string, std::string>> records;
-            const FolderLocks::Folder* locked = nullptr;
-            if (RecordsNaming(fd, folder, records, reach))
-                locked = locks.Lock(folder.path, folder.busy);
-            for (const std::string& name : folder.Named()) {
-                if (!folder.busy && !records.empty())
-                    RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, reach);
-            }
-            ::close(fd);
-        }
-        const auto before = Look(paths, folders, reach);
-        for (size_t i = 0; i < paths.size(); ++i) {
-            LoadedFile& file = m_files[i];
-            struct stat st {};
-            file.stands = ::lstat(file.path.str().c_str(), &st) == 0;
-            const bool busy = folderOf[i] >= 0 && folders[static_cast<size_t>(folderOf[i])].busy;
-            if (busy && test) {
-                file.err = EWOULDBLOCK;
-                file.bytes.clear();
-                continue;
-            }
-            readBusy = readBusy || busy;
-            file.err = platform::ReadFileBytes(file.path.str(), file.bytes);
-        }
-        // What the records of the set say of the files as read, looked at before the second look so
-        // that a change meanwhile means reading again. One that may still act (a commit came between
-        // the recovery and the read) means reading again too, and, after the tries, is told as one
-        // that may not.
-        told.clear();
-        std::string mustActIn;
-        for (const LoadFolder& folder : folders) {
-            const int fd = platform::OpenFolder(folder.path);
-            if (fd < 0)
-                continue;
-            std::vector<std::pair<std::string, std::string>> records;
-            bool running = false;
-            const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, reach, &running);
-            if ((mustAct && attempt + 1 < tries) || running) {
-                // A commit under way in another program, after the tries, is told as one (a busy
-                // folder), not as an interrupted save.
-                mustActIn = folder.path;
-            } else if (!folder.busy && !records.empty()) {
-                for (const std::string& name : folder.Named()) {
-                    // Each record is told once, whichever of its members this load reads.
-                    for (const ToldMember& member : RecoverFor(fd, folder.path, name, false, reach, !test)) {
-                        if (std::none_of(told.begin(), told.end(), [&](const ToldMember& t) {
-                                return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
-                                       t.earlierIn == member.earlierIn && t.alone == member.alone &&
-                                       t.wholeSides == member.wholeSides;
-                            }))
-                            told.push_back(member);
-                    }
-                }
-            }
-            ::close(fd);
-        }
-        const auto after = Look(paths, folders, reach);
-        changedIn.clear();
-        for (size_t i = 0; i < std::max(before.size(), after.size()) && changedIn.empty(); ++i) {
-            if (i >= before.size() || i >= after.size() || before[i] != after[i])
-                changedIn = i < before.size() ? before[i].first : after[i].first;
-        }
+        FolderLocks locks; // only where a record must act first, for this read; let go before any box
+        RecoverFirst(plan, locks);
+        // What the records say is looked at before the second look, so that a change meanwhile
+        // means reading again.
+        const auto before = SetState(paths, plan.folders, plan.reach);
+        readBusy = ReadFiles(m_files, plan, test) || readBusy;
+        const std::string mustActIn = TellRecords(plan, attempt + 1 >= tries, test, told);
+        changedIn = FirstChange(before, SetState(paths, plan.folders, plan.reach));
         if (changedIn.empty())
             changedIn = mustActIn;
     }
-    LoadOutcome outcome;
-    const std::string testFolder = platform::ParentFolder(TargetOf(paths.front(), platform::Follow::AnyLink));
-    if (test && (m_files.front().err == EWOULDBLOCK || !changedIn.empty())) {
-        outcome.loaded = false;
-        outcome.told.push_back({Notice::Box::Error, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
-                                                        "The test was not loaded."});
-        return outcome;
-    }
-    if (!test && (readBusy || !changedIn.empty()))
-        outcome.told.push_back({Notice::Box::Warning, BusyFolderText(changedIn.empty() ? testFolder : changedIn) +
-                                                          "The file " + PathForMessage(paths.front()) +
-                                                          " may come from two saves."});
-    // A companion that stands but could not be read is never taken for none in silence: the next
-    // save would write it anew from a test without its data.
-    CString unread;
-    for (size_t i = 1; i < m_files.size(); ++i) {
-        if (m_files[i].stands && m_files[i].err)
-            unread += UnreadText(m_files[i]);
-    }
-    outcome.mixed = InterruptedText(ToBeTold(told));
-    outcome.unread = unread;
-    return outcome;
+    return Outcome(m_files, paths, test, readBusy, changedIn, told);
 }
 
 CString filecommit::LoadOutcome::Warning(bool testRead) const

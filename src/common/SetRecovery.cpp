@@ -54,19 +54,13 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 
 namespace {
 
-Decision DecideNow(int dirFd, const FoundRecord& record, const filecommit::Reach& reach)
-{
-    return filecommit::Decide(record.entries,
-                              filecommit::Look(dirFd, record.seen, record.entries, record.siblings, reach));
-}
-
 // The record `name` as it stands now (marked to put back), decided on again.
 Decision DecideAgain(int dirFd, const std::string& name, const filecommit::Reach& reach)
 {
     FoundRecord now;
     if (!filecommit::ReadRecord(dirFd, name, now))
         return {};
-    return DecideNow(dirFd, now, reach);
+    return filecommit::DecideOn(dirFd, now, reach);
 }
 
 // What is left to tell once a record could not act to its end: a decision to act whose steps
@@ -92,7 +86,9 @@ Decision Done()
 Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked,
                  const filecommit::Reach& reach)
 {
-    Decision decision = DecideNow(dirFd, record, reach);
+    Decision decision = filecommit::DecideOn(dirFd, record, reach);
+    if (decision.running)
+        return decision; // its program's to finish
     if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
         filecommit::DropRecord(dirFd, folder, {}, record.name);
         return Done();
@@ -120,7 +116,7 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
         // A step failed: it stays going forward, for a later try, and is told meanwhile. It is not
         // put back: marked now, it could not tell a member the user changed since the kill from
         // one its commit put there, as their change times both come before the mark.
-        return Left(DecideNow(dirFd, record, reach));
+        return Left(filecommit::DecideOn(dirFd, record, reach));
     } else if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
         // record as it was written, under a name that says so.
@@ -136,9 +132,10 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
 
 } // namespace
 
-bool filecommit::MustAct(int dirFd, const FoundRecord& record, const Reach& reach)
+filecommit::Decision filecommit::DecideOn(int dirFd, const FoundRecord& record, const Reach& reach)
 {
-    return record.running || DecideNow(dirFd, record, reach).verdict == Verdict::Act;
+    return filecommit::Decide(record.entries,
+                              filecommit::Look(dirFd, record.seen, record.entries, record.siblings, reach));
 }
 
 std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
@@ -149,12 +146,14 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
     for (const FoundRecord& record : records) {
-        if (!record.Names(member) || record.running)
-            continue; // another set's, or a commit still under way: it waits for its own end
+        if (!record.Names(member))
+            continue; // another set's
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
         const Decision decision = Left(Recover(dirFd, folder, record, locked, reach));
+        if (decision.running)
+            continue; // a commit still under way: it waits for its own end
         const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
         // One that says nothing speaks for its folder where its commit spans others, or its members
         // hold one save: the folders together may not.
@@ -165,7 +164,8 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
             const Entry& entry = record.entries[i];
             const MemberVerdict& m = decision.members[i];
             told.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides});
+                            m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
+                            decision.hers, record.seen.uid});
         }
     }
     return told;
@@ -176,8 +176,6 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
-        if (record.running)
-            continue;
         Observed seen = filecommit::Look(dirFd, record.seen, record.entries, record.siblings);
         // A done record is the other folders' to read only while one of them goes forward; any
         // other goes once a member it names is put in place.

@@ -26,9 +26,10 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 // renames.
 void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
-// Whether a record may act now (if only by dropping itself), or its commit still runs in another
-// program: only then does a load take the folder's commit lock, or wait for it.
-bool MustAct(int dirFd, const FoundRecord& record, const Reach& reach);
+// The decision on a record of the folder `dirFd` as its files stand now, for the caller's set
+// (`reach`). A load takes the folder's commit lock, or waits for it, only where the record may act
+// (if only by dropping itself) or its commit still runs in another program of the user's.
+Decision DecideOn(int dirFd, const FoundRecord& record, const Reach& reach);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
 // decides), the interrupted commits whose set holds `member`. What must be told of those that did

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <pwd.h>
+#include <vector>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -87,4 +89,15 @@ bool platform::RunsElsewhere(const std::string& program)
     std::string now;
     // A process that ended but is not yet reaped ('Z') runs no more.
     return StateOf(pid, state, now) && state != 'Z' && state != 'X' && state != 'x' && now == start;
+}
+
+std::string platform::UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
 }

@@ -20,4 +20,7 @@ std::string ThisProgram();
 // not this one, not one that ended (a process number given again names another start).
 bool RunsElsewhere(const std::string& program);
 
+// The login name of the user `uid`; its number where the system knows no name for it.
+std::string UserName(uid_t uid);
+
 } // namespace platform

@@ -529,6 +529,9 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
         seen.record.links = row.links;
         seen.record.alias = row.alias;
         seen.superseded = row.superseded;
+        // His commit renamed his temporary file over the member: the member is his now.
+        if (row.uid != kUser)
+            seen.entries[0].target.uid = row.uid;
         const Decision d = Decide({first, second}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[1].put, row.verdict == Verdict::Act ? Put::RenameSaved : Put::None);
@@ -549,6 +552,26 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     // An empty record, or one seen with fewer entries than it has, decides nothing to do.
     EXPECT_NE(Decide({}, ObservedOf(false, {})).verdict, Verdict::Act);
     EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
+}
+
+using Stands = filecommit::SeenSibling::Stands;
+
+// The record of the same commit in another folder, as this one sees it: going forward waiting for
+// its rename (or with its member changed by the user, so that it may not act), put back, done or
+// gone.
+filecommit::SeenSibling SiblingOf(Stands stands, bool changed)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, changed, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    filecommit::SeenSibling sibling;
+    sibling.stands = stands;
+    sibling.read = stands == Stands::Forward || stands == Stands::Done;
+    if (stands == Stands::Forward) {
+        sibling.entries = {EntryOf(Shape::Replaced, waiting.TextsOf())};
+        sibling.record = ObservedOf(false, {}).record;
+        sibling.seen = {waiting.Observe()};
+    }
+    return sibling;
 }
 
 // A commit of several folders: a record goes forward only while every other folder's record does
@@ -587,11 +610,12 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblingForward = row.other == Other::Forward || row.other == Other::Stuck;
-        seen.siblingStuck = row.other == Other::Stuck;
-        seen.siblingGone = row.other == Other::Gone;
-        seen.siblingUndo = row.other == Other::Undo;
-        seen.siblingDone = row.other == Other::Done;
+        seen.siblings.push_back(SiblingOf(row.other == Other::Forward ? Stands::Forward
+                                          : row.other == Other::Stuck ? Stands::Forward
+                                          : row.other == Other::Gone  ? Stands::Gone
+                                          : row.other == Other::Undo  ? Stands::Undo
+                                                                      : Stands::Done,
+                                          row.other == Other::Stuck));
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
@@ -605,10 +629,92 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         for (const bool superseded : {false, true}) {
             Observed seen = ObservedOf(false, {renamed.Observe()});
             seen.record.done = true;
-            seen.siblingForward = forward;
+            seen.siblings.push_back(SiblingOf(forward ? Stands::Forward : Stands::Gone, false));
             seen.superseded = superseded;
             EXPECT_EQ(Decide({entry}, seen).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
                 << "forward " << forward << ", superseded " << superseded;
+        }
+    }
+}
+
+// Whose record it is, whether its commit still runs, and what it names. Only the user's own record
+// may count as a commit under way (her own program, changed within a minute); another user's never
+// acts nor holds anyone back, may claim no file only the user may write as his save, and what it
+// tells is told as his (Decision::hers). A record naming a file that is not the set's acts on none;
+// the user's own is told. A put-back that failed part way, its commit ended, is put back by the next
+// look at it.
+TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    // Put back after the mark: the member holds the earlier text again, its hidden files dropped.
+    const Case putBack {true, Shape::Replaced, false, {Seen::Is::File, kOldIno, true, Bytes::Earlier},
+                        HiddenState::Absent, HiddenState::Absent};
+    // Renamed in before the mark, its put-back step failed: still the file put there.
+    const Case notPutBack {true, Shape::Replaced, false, {Seen::Is::File, kTempIno, false, Bytes::Saved},
+                           HiddenState::Absent, HiddenState::Recorded};
+    Entry first = EntryOf(Shape::Replaced, renamed.TextsOf()), second = first;
+    second.target = "t.hs5";
+    second.temp = ".mv-cccccc";
+    second.old = ".mv-dddddd";
+    constexpr timespec kJustNow {1010, 0}, kPastAMinute {1061, 0};
+    enum class Own { Users, Others, OthersOwnFiles };
+    struct Row {
+        const char* what;
+        Own own;
+        bool undo;
+        std::vector<Case> members;
+        bool writerRuns;
+        timespec now;
+        bool stranger; // the second member's name is not the set's
+        Verdict verdict;
+        bool running;
+        std::vector<Put> puts;
+    };
+    const Row rows[] = {
+        {"the user's, its program runs, changed just now", Own::Users, false, {renamed, waiting}, true, kJustNow,
+         false, Verdict::Leave, true, {Put::None, Put::None}},
+        {"the user's, its program runs, unchanged for a minute", Own::Users, false, {renamed, waiting}, true,
+         kPastAMinute, false, Verdict::Act, false, {Put::None, Put::RenameSaved}},
+        {"the user's, of a commit that ended", Own::Users, false, {renamed, waiting}, false, kJustNow, false,
+         Verdict::Act, false, {Put::None, Put::RenameSaved}},
+        {"another user's, his program runs, changed just now", Own::OthersOwnFiles, false, {renamed, waiting}, true,
+         kJustNow, false, Verdict::Tell, false, {Put::None, Put::None}},
+        {"another user's claim on the user's files as they are", Own::Others, false, {renamed, waiting}, true,
+         kJustNow, false, Verdict::Leave, false, {Put::None, Put::None}},
+        {"the user's, naming a stranger", Own::Users, false, {renamed, waiting}, false, kJustNow, true, Verdict::Tell,
+         false, {Put::None, Put::None}},
+        {"the user's, naming a stranger, its set whole", Own::Users, false, {waiting, waiting}, false, kJustNow, true,
+         Verdict::Tell, false, {Put::None, Put::None}},
+        {"another user's, naming a stranger, its set whole", Own::OthersOwnFiles, false, {waiting, waiting}, false,
+         kJustNow, true, Verdict::Leave, false, {Put::None, Put::None}},
+        {"the user's put-back that failed on its second member, its commit ended", Own::Users, true,
+         {putBack, notPutBack}, false, kJustNow, false, Verdict::Act, false, {Put::None, Put::RenameKept}},
+        {"the user's put-back that failed, its program still runs", Own::Users, true, {putBack, notPutBack}, true,
+         kJustNow, false, Verdict::Leave, true, {Put::None, Put::None}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(row.undo, {row.members[0].Observe(), row.members[1].Observe()});
+        seen.record.writerRuns = row.writerRuns;
+        seen.record.now = row.now;
+        if (row.own != Own::Users)
+            seen.record.uid = kOtherUser;
+        if (row.own == Own::OthersOwnFiles)
+            for (SeenEntry& entry : seen.entries)
+                entry.target.uid = kOtherUser;
+        seen.entries[1].ofSet = !row.stranger;
+        const Decision d = Decide({first, second}, seen);
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_EQ(d.running, row.running);
+        EXPECT_EQ(d.hers, row.own == Own::Users);
+        EXPECT_EQ(d.members[1].stranger, row.stranger);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(d.members[i].put, row.puts[i]) << "member " << i;
+        if (row.own == Own::Others) {
+            EXPECT_NE(d.members[0].held, Held::Saved) << "another user claims the user's file as his save";
         }
     }
 }

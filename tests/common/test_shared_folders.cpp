@@ -106,7 +106,7 @@ struct Trio {
 
 // A record naming the test and 60 companions, whose files hold two saves: the load's one box lists
 // twenty of them, each once, and counts the rest, so that its buttons stay on the screen. Whoever's
-// the record is.
+// the record is; another user's is told as his.
 TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
 {
     struct Row {
@@ -135,15 +135,20 @@ TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
         if (!row.anotherUser) {
             WriteFile(dir.file("x30.hs5"), "changed by the user\r\n");
         } else {
-            // Killed half way through its renames: the files hold two saves.
-            for (int i = 1; i <= 30; ++i)
+            // Killed half way through its renames: the files hold two saves, those renamed his.
+            for (int i = 1; i <= 30; ++i) {
                 WriteFile(paths[static_cast<size_t>(i)], "new " + members[static_cast<size_t>(i)] + "\r\n");
+                ASSERT_EQ(::lchown(paths[static_cast<size_t>(i)].c_str(), owner, static_cast<gid_t>(-1)), 0);
+            }
         }
 
         platform::MessageRecorder messages;
         EXPECT_TRUE(ReadWholeFile(dir.file("t.mv5").c_str(), false, [](CStdioFile&) {}));
         ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
-        std::vector<std::string> lines = sharedfolders::NamedPaths(messages.last(), sharedfolders::kInterruptedHead);
+        // Another user's record never speaks as the user's: its box says whose it is.
+        const std::string head =
+            (row.anotherUser ? "A record of the user nobody says:\n" : "") + sharedfolders::kInterruptedHead;
+        std::vector<std::string> lines = sharedfolders::NamedPaths(messages.last(), head);
         ASSERT_FALSE(lines.empty());
         EXPECT_LE(lines.size(), 21u);
         EXPECT_EQ(lines.back(), "... and 41 more");
@@ -621,5 +626,63 @@ TEST(SharedFolderTest, ACommitStillUnderWayInAnotherProgramIsWaitedForAndNeverCa
     EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
     EXPECT_EQ(trio.Holds(), 1) << "the commit of the program that ended is finished";
     EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
+    filecommit::SetLockWait(wait);
+}
+
+// Another user's records in a folder open to all (mode 1777): one of a commit of his under way,
+// whose writer names a program that runs and which he changed a moment ago, and one that claims the
+// user's files as they are as its save and the save before it. Neither holds the folder nor
+// speaks: the user's load reads her set whole without a word, her save goes through without a
+// wait, and the next load says nothing either.
+TEST(SharedFolderTest, AnotherUsersRecordNeverHoldsTheFolderNorSpeaksAsTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+    testutil::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(01777));
+    const Trio trio {dir.path()};
+    trio.Lay(0);
+    RunningProgram his;
+    ASSERT_FALSE(his.Mark().empty());
+    const auto lay = [&](const std::string& name, const std::string& text) {
+        WriteFile(dir.file(name), text);
+        fs::permissions(dir.file(name), fs::perms(0644));
+        ASSERT_EQ(::lchown(dir.file(name).c_str(), sharedfolders::kOtherUser, static_cast<gid_t>(-1)), 0);
+    };
+    const auto entries = sharedfolders::CommitUnderWay(
+        dir.path(), {"t.mv5", "t.hs5", "t.ip5"}, [](const std::string& member) { return "his " + member + "\r\n"; },
+        sharedfolders::kOtherUser);
+    lay(".mv-commit-his001", filecommit::EncodeRecord(entries, {}, his.Mark()));
+    const int dirFd = platform::OpenFolder(dir.path().string());
+    filecommit::Entry claimsSaved("t.mv5", ".mv-c00001", ".mv-c00002", false);
+    claimsSaved.targetId = filecommit::IdentifyAt(dirFd, "t.hs5");
+    claimsSaved.tempId = filecommit::IdentifyAt(dirFd, "t.mv5");
+    claimsSaved.oldId = claimsSaved.targetId;
+    filecommit::Entry claimsEarlier("t.hs5", ".mv-c00003", ".mv-c00004", false);
+    claimsEarlier.targetId = filecommit::IdentifyAt(dirFd, "t.hs5");
+    claimsEarlier.tempId = filecommit::IdentifyAt(dirFd, "t.ip5");
+    claimsEarlier.oldId = claimsEarlier.targetId;
+    ::close(dirFd);
+    lay(".mv-commit-his002", filecommit::EncodeRecord({claimsSaved, claimsEarlier}, {}, his.Mark()));
+    const std::vector<std::string> his0 = Records(dir.path());
+    ASSERT_EQ(his0.size(), 2u);
+
+    for (const int save : {0, 1}) {
+        SCOPED_TRACE("loaded after save " + std::to_string(save));
+        filecommit::LoadedSet load;
+        const filecommit::LoadOutcome outcome = load.Read({trio.Path(0), trio.Path(1), trio.Path(2)}, true);
+        EXPECT_TRUE(outcome.loaded);
+        EXPECT_TRUE(outcome.told.empty()) << (outcome.told.empty() ? "" : outcome.told[0].text.GetString());
+        EXPECT_TRUE(outcome.Warning().IsEmpty()) << outcome.Warning().GetString();
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(load.Files()[static_cast<size_t>(f)].bytes, Trio::OnDisk(save, f)) << trio.Path(f);
+        if (save == 0) {
+            CFileSet set;
+            EXPECT_TRUE(trio.Save(set, 1)) << set.Failure().GetString();
+            EXPECT_EQ(trio.Holds(), 1);
+        }
+    }
+    EXPECT_EQ(Records(dir.path()), his0) << "another user's records are his to end";
     filecommit::SetLockWait(wait);
 }
