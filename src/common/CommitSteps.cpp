@@ -5,6 +5,7 @@
 
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <ctime>
@@ -187,4 +188,28 @@ std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std
 std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
 {
     return RenameRecord(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
+}
+
+void filecommit::MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
+                           const std::vector<Sibling>& siblings, const std::string& record, int recordFd)
+{
+    struct stat written {}, named {};
+    if (recordFd < 0 || ::fstat(recordFd, &written) != 0 ||
+        ::fstatat(dirFd, record.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || written.st_dev != named.st_dev ||
+        written.st_ino != named.st_ino)
+        return; // gone, or another's now
+    WaitPastChanges(dirFd, entries);
+    std::string temp;
+    const int fd = filecommit::StepFault(FileStep::Record, folder + "/" + record) == 0
+                       ? platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)
+                       : -1;
+    if (fd < 0)
+        return;
+    // As the commit wrote it, less its writer.
+    if (platform::WriteWhole(fd, EncodeRecord(entries, siblings)) &&
+        ::renameat(dirFd, temp.c_str(), dirFd, record.c_str()) == 0)
+        platform::SyncFolder(dirFd, folder);
+    else
+        ::unlinkat(dirFd, temp.c_str(), 0);
+    ::close(fd);
 }

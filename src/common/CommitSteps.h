@@ -34,4 +34,12 @@ std::string MarkDone(int dirFd, const std::string& folder, const std::vector<Ent
 // name as such (as it was, where the rename failed).
 std::string MarkUndo(int dirFd, const std::string& folder, const std::string& record);
 
+// Marks the record `record` of a commit that ended without putting all its members in place or
+// back as no longer under way, so that no program waits for it: written anew, whole, without the
+// program that wrote it (the form of a record whose writer is unknown), under its own name, where
+// it is still the file `recordFd` the commit wrote. Its change time then passes its members' last,
+// as the decision on it needs.
+void MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
+               const std::vector<Sibling>& siblings, const std::string& record, int recordFd);
+
 } // namespace filecommit

@@ -94,14 +94,15 @@ struct CFileSet::Part {
         recordFd = -1;
     }
 
-    // The decision on its own record as the record and its files stand now.
-    Decision DecideOwnRecord() const
+    // The decision on its own record as the record and its files stand now; with `putBack`, as
+    // one to put back, whatever its name says.
+    Decision DecideOwnRecord(bool putBack = false) const
     {
         filecommit::SeenRecord seen;
         struct stat st {};
         // Its names are the ones it made (a FUSE folder may show another while it is held open).
         if (::fstatat(folder->fd, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            seen = {record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
+            seen = {putBack || record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
         else
             seen.uid = static_cast<uid_t>(-1); // gone: no record acts
         return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries, siblings));
@@ -387,30 +388,38 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
     return true;
 }
 
-// Every folder's members put back after a step failed; the set's failure names the files that
-// could not be and now hold the new text.
+// Every folder's members put back after a step failed. The set's failure then names the files
+// that hold the new text, as each stands after the last step; a folder whose members could not all
+// be put back keeps its record, marked ended before the commit returns: no program is to wait for
+// a commit that runs no more.
 void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
-    std::vector<std::string> changed;
     // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
     // marked too, as their records see a sibling put back.
     for (Part& part : parts) {
         filecommit::WaitPastChanges(part.folder->fd, part.entries);
         part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
     }
+    std::vector<std::string> changed;
     for (Part& part : parts) {
         const int dirFd = part.folder->fd;
-        const Decision decision = part.DecideOwnRecord();
+        // Decided as put back even where the mark failed: a member that moved is then newer than
+        // the record and stays (a kill would take the record forward, over a member put back);
+        // where none moved, there is nothing to put back.
+        const Decision decision = part.DecideOwnRecord(true);
         int undoErr = 0;
-        std::vector<std::string> left =
-            filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr);
-        if (decision.verdict != Verdict::Act) {
-            // Someone else changed the set's files meanwhile: those that hold the new text.
-            left = Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
-        }
-        if (left.empty())
+        const bool undone =
+            decision.verdict == Verdict::Act &&
+            filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr).empty();
+        const std::vector<std::string> fresh =
+            Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
+        changed.insert(changed.end(), fresh.begin(), fresh.end());
+        if (undone) {
             filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
-        changed.insert(changed.end(), left.begin(), left.end());
+        } else {
+            filecommit::MarkEnded(dirFd, part.folder->path, part.entries, part.siblings, part.record, part.recordFd);
+            LeaveToRecord(part);
+        }
         part.Release(false);
     }
     Fail(err, failed);
@@ -418,6 +427,20 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         m_changed = true;
         m_failure += "The save could not be undone: these files hold the new text, the others the old one:\n" +
                      filecommit::NamesText(changed);
+    }
+}
+
+// The temporary files of a folder whose record stays, which a later load takes the new text from:
+// no longer the set's to remove.
+void CFileSet::LeaveToRecord(const Part& part)
+{
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (std::find(part.temps.begin(), part.temps.end(), ::fileno(held->out)) == part.temps.end()) {
+            ++held;
+            continue;
+        }
+        std::fclose(held->out);
+        held = m_held.erase(held);
     }
 }
 

@@ -72,6 +72,7 @@ private:
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
     bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
+    void LeaveToRecord(const Part& part);
     void CheckInPlace(const std::vector<Part>& parts);
 
     // A written file with where its bytes go: over the target's own (other names or another

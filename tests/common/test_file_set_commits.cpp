@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <tuple>
 #include <linux/magic.h>
@@ -186,6 +187,59 @@ bool KilledAtRename(const Set& files, int n)
                    files.SaveNew(set);
                    return 0;
                }) == killstep::kKilled;
+}
+
+// The members that hold the new text on the disk, in the set's order.
+std::vector<std::string> HoldingNew(const Set& files)
+{
+    std::vector<std::string> fresh;
+    for (int f = 0; f < 3; ++f) {
+        if (std::filesystem::exists(files.Path(f)) && ReadFile(files.Path(f)) == Set::OnDisk(1, f))
+            fresh.push_back(files.Path(f));
+    }
+    return fresh;
+}
+
+const std::string kNotUndone = "The save could not be undone: these files hold the new text, the others the old one:\n";
+
+// The files a failure names as holding the new text, one a line after its sentence; none where it
+// has no such sentence.
+std::vector<std::string> NamedAsNew(const CString& failure)
+{
+    const std::string text = failure.GetString();
+    const size_t at = text.find(kNotUndone);
+    std::vector<std::string> named;
+    for (size_t from = at == std::string::npos ? text.size() : at + kNotUndone.size(), end;
+         (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        named.push_back(text.substr(from, end - from));
+    return named;
+}
+
+// The program's hidden files in the set's folder: records, kept copies, temporary files.
+std::vector<std::string> HiddenFiles(const Set& files)
+{
+    std::vector<std::string> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(files.folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".mv-", 0) == 0)
+            hidden.push_back(name);
+    }
+    std::sort(hidden.begin(), hidden.end());
+    return hidden;
+}
+
+// Whether every record in the set's folder is marked as no commit's under way: it names no
+// program that wrote it.
+bool RecordsEnded(const Set& files)
+{
+    for (const std::string& name : files.CommitLeftovers()) {
+        std::vector<filecommit::Entry> entries;
+        std::string writer;
+        if (!filecommit::DecodeRecord(ReadFile((files.folder / name).string()), entries, nullptr, &writer) ||
+            !writer.empty())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -411,6 +465,116 @@ TEST(FileSetCommitTest, APutBackThatFailsNamesTheFilesThatHoldTheNewText)
     EXPECT_EQ(ReadFile(files.Alias()), Set::OnDisk(1, 0)) << "written in place: its second name too";
     EXPECT_EQ(ReadFile(files.Path(1)), Set::OnDisk(0, 1));
     EXPECT_EQ(messages.count(), 0);
+}
+
+// A save whose folder stops taking renames at one step of its commit after another (a disk or
+// network folder gone, a folder made read-only), or whose own renames alone fail: the failure
+// names exactly the files that hold the new text as the disk has them, and none where none does,
+// and then nothing of the commit stays. A record it must leave is marked ended before the commit
+// returns, and once the folder takes changes again the next load makes the set whole in silence.
+TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewText)
+{
+    struct Row {
+        const char* what;
+        std::function<bool(FileStep, const std::string&)> fails;
+        int named = 0;   // saves that named files holding the new text
+        int unmoved = 0; // failed saves that moved nothing
+    };
+    const auto member = [](const std::string& path) { return path.find("/.mv-") == std::string::npos; };
+    Row rows[] = {{"the folder takes no rename",
+                   [](FileStep step, const std::string&) { return step == FileStep::Rename || step == FileStep::PutBack; }},
+                  {"the save's own renames fail", [](FileStep step, const std::string&) { return step == FileStep::Rename; }},
+                  {"no member can be put back", [&](FileStep step, const std::string& path) {
+                       return step == FileStep::Rename || (step == FileStep::PutBack && member(path));
+                   }}};
+    for (const auto& [oldHasLast, linked] : {std::pair {true, false}, {false, false}, {true, true}}) {
+        for (Row& row : rows) {
+            for (int from = 1;; ++from) {
+                ASSERT_LT(from, 100);
+                SCOPED_TRACE(std::string(row.what) + " from step " + std::to_string(from) + " of the commit" +
+                             (oldHasLast ? "" : ", the last file is new") + (linked ? ", the test linked" : ""));
+                DiskDir dir;
+                const Set files {dir.path, oldHasLast, linked};
+                files.WriteOld();
+                int steps = 0;
+                filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                    if (step == FileStep::Write || step == FileStep::Sync)
+                        return 0; // the files' own writes, before the commit
+                    return ++steps >= from && row.fails(step, path) ? EROFS : 0;
+                });
+                platform::MessageRecorder messages;
+                CFileSet set;
+                const bool saved = files.SaveNew(set);
+                filecommit::SetStepHook(nullptr);
+                EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
+                const std::vector<std::string> fresh = HoldingNew(files);
+                EXPECT_EQ(NamedAsNew(set.Failure()), saved ? std::vector<std::string> {} : fresh) << set.Failure();
+                EXPECT_EQ(set.Changed(), !saved && !fresh.empty());
+                if (saved || fresh.empty()) {
+                    EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {}) << "nothing moved, nothing stays";
+                }
+                row.named += !saved && !fresh.empty();
+                row.unmoved += !saved && fresh.empty();
+                EXPECT_TRUE(RecordsEnded(files)) << "a record of a commit that ended counts as under way";
+                // The folder takes changes again.
+                EXPECT_NE(files.Held(), -1);
+                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+                if (steps < from)
+                    break; // the save ended before the step
+            }
+        }
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_GT(row.unmoved, 0);
+    }
+    EXPECT_GT(rows[0].named, 0);
+    EXPECT_GT(rows[2].named, 0);
+    EXPECT_EQ(rows[1].named, 0) << "a save that could be put back";
+}
+
+// A save whose renames fail from the second on (the folder made read-only as it was saved) could
+// not be undone: its failure names the test, the one file that holds the new text, and another
+// program's load, at once, tells which file holds which save rather than take the ended save for
+// one under way. Once the folder takes changes again, a load finishes the save.
+TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
+{
+    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+    DiskDir dir;
+    const Set files {dir.path, true};
+    files.WriteOld();
+    int renames = 0;
+    filecommit::SetStepHook([&](FileStep step, const std::string&) {
+        return (step == FileStep::Rename || step == FileStep::PutBack) && ++renames >= 2 ? EROFS : 0;
+    });
+    CFileSet set;
+    EXPECT_FALSE(files.SaveNew(set));
+    EXPECT_EQ(set.Failure(), CString("Can't open file " + files.Path(1) + ", error = 5\n" + kNotUndone +
+                                     files.Path(0) + "\n"));
+    EXPECT_EQ(HoldingNew(files), std::vector<std::string> {files.Path(0)});
+    // Another program, its folder still taking no rename.
+    const int code = killstep::InChild([&] {
+        filecommit::LoadedSet load;
+        const filecommit::LoadOutcome outcome = load.Read({files.Path(0), files.Path(1), files.Path(2)});
+        const std::string told = outcome.mixed.GetString();
+        if (!outcome.loaded || !outcome.told.empty())
+            return 1;
+        const std::string hidden = "(the interrupted save's text is kept in ";
+        const std::string line0 = files.Path(0) + ": the interrupted save (the earlier save's text is kept in ";
+        const std::string line1 = files.Path(1) + ": the save before it " + hidden;
+        return told.starts_with("A save of these files was interrupted, and they do not all hold one save:\n" + line0) &&
+                       told.find("\n" + line1) != std::string::npos
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(code, 0);
+    filecommit::SetStepHook(nullptr);
+    platform::MessageRecorder messages;
+    EXPECT_EQ(files.Held(), 1);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    filecommit::SetLockWait(wait);
 }
 
 // A commit killed once its record was written, whose test (written in place, for its second
