@@ -363,8 +363,8 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 }
 
 // The members put in place, folder by folder, each only while its files are as the commit left
-// them.
-bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed)
+// them; `tried` once a step on a member was taken, whether it failed or not.
+bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried)
 {
     for (const Part& part : parts) {
         const Decision decision = part.DecideOwnRecord();
@@ -378,6 +378,8 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
             failed = part.targets.front();
             return false;
         }
+        tried = tried || std::any_of(decision.members.begin(), decision.members.end(),
+                                     [](const filecommit::MemberVerdict& m) { return m.put != filecommit::Put::None; });
         const std::vector<std::string> left =
             filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, false, err);
         if (!left.empty()) {
@@ -389,9 +391,10 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
 }
 
 // Every folder's members put back after a step failed. The set's failure then names the files
-// that hold the new text, as each stands after the last step; a folder whose members could not all
-// be put back keeps its record, marked ended before the commit returns: no program is to wait for
-// a commit that runs no more.
+// that hold the new text, as each stands after the last step. Where a folder's members could not
+// all be put back, every folder keeps its record (a folder whose record is gone tells the others
+// that their commit ended), marked ended before the commit returns: no program is to wait for a
+// commit that runs no more.
 void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
     // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
@@ -400,24 +403,33 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         filecommit::WaitPastChanges(part.folder->fd, part.entries);
         part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
     }
-    std::vector<std::string> changed;
+    // Decided as put back even where the mark failed, though nothing is put back there (a kill
+    // would take its record forward, over the members put back): a member that moved is newer
+    // than the record and stays, and where none moved there is nothing to put back.
+    bool undone = true;
     for (Part& part : parts) {
-        const int dirFd = part.folder->fd;
-        // Decided as put back even where the mark failed: a member that moved is then newer than
-        // the record and stays (a kill would take the record forward, over a member put back);
-        // where none moved, there is nothing to put back.
         const Decision decision = part.DecideOwnRecord(true);
         int undoErr = 0;
-        const bool undone =
-            decision.verdict == Verdict::Act &&
-            filecommit::TakeSteps(dirFd, part.folder->path, part.entries, decision, true, undoErr).empty();
+        if (decision.verdict != Verdict::Act)
+            undone = false;
+        else if (part.record.starts_with(filecommit::kUndoPrefix))
+            undone = filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, true, undoErr)
+                         .empty() &&
+                     undone;
+        else
+            undone = undone && std::all_of(decision.members.begin(), decision.members.end(),
+                                           [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
+    }
+    std::vector<std::string> changed;
+    for (Part& part : parts) {
         const std::vector<std::string> fresh =
             Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         changed.insert(changed.end(), fresh.begin(), fresh.end());
         if (undone) {
-            filecommit::DropRecord(dirFd, part.folder->path, part.entries, part.record);
+            filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
         } else {
-            filecommit::MarkEnded(dirFd, part.folder->path, part.entries, part.siblings, part.record, part.recordFd);
+            filecommit::MarkEnded(part.folder->fd, part.folder->path, part.entries, part.siblings, part.record,
+                                  part.recordFd);
             LeaveToRecord(part);
         }
         part.Release(false);
@@ -475,12 +487,16 @@ bool CFileSet::Commit()
         return false;
     int err = 0;
     std::string failed;
-    if (!KeepOldFiles(parts, err, failed) || !WriteRecords(parts, err, failed)) {
+    bool tried = false;
+    const bool placed =
+        KeepOldFiles(parts, err, failed) && WriteRecords(parts, err, failed) && PutInPlace(parts, err, failed, tried);
+    if (!placed && !tried) {
+        // Nothing was changed: nothing of the commit stays.
         for (Part& part : parts)
             part.Release(true);
         return Fail(err, failed);
     }
-    if (!PutInPlace(parts, err, failed)) {
+    if (!placed) {
         PutBack(parts, err, failed);
         return false;
     }

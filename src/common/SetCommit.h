@@ -70,7 +70,7 @@ private:
     bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
-    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed);
+    bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried);
     void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
     void LeaveToRecord(const Part& part);
     void CheckInPlace(const std::vector<Part>& parts);

@@ -60,14 +60,22 @@ struct DiskDir {
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
 constexpr int kAbsent = -1;
 
-// A set of three files in `folder`; the old set may lack its last file (the save makes it), and
-// its test may have a second name in a folder beside it (a hard link).
+// A set of three files in `folder`; the old set may lack its last file (the save makes it), its
+// test may have a second name in a folder beside it (a hard link), and its last file may be the
+// user's link to a file of another folder (`split`: the save spans two folders).
 struct Set {
     std::filesystem::path folder;
     bool oldHasLast = true;
     bool linked = false;
+    bool split = false;
 
     std::string Alias() const { return (folder / "other" / "alias.mv5").string(); }
+    std::filesystem::path Store() const { return folder / "store"; }
+    // The folders the save changes.
+    std::vector<std::filesystem::path> Folders() const
+    {
+        return split ? std::vector<std::filesystem::path> {folder, Store()} : std::vector<std::filesystem::path> {folder};
+    }
 
     std::string Path(int f) const { return (folder / (std::string("t.") + kExts[f])).string(); }
     static std::string Text(int set, int f)
@@ -88,8 +96,13 @@ struct Set {
     {
         for (int f = 0; f < 3; ++f) {
             std::filesystem::remove(Path(f));
-            if (f < 2 || oldHasLast)
+            if (f == 2 && split) {
+                std::filesystem::create_directories(Store());
+                WriteFile((Store() / "t.ip5").string(), OnDisk(0, f));
+                std::filesystem::create_symlink(Store() / "t.ip5", Path(f));
+            } else if (f < 2 || oldHasLast) {
                 WriteFile(Path(f), OnDisk(0, f));
+            }
         }
         if (linked) {
             std::filesystem::create_directories(folder / "other");
@@ -189,13 +202,13 @@ bool KilledAtRename(const Set& files, int n)
                }) == killstep::kKilled;
 }
 
-// The members that hold the new text on the disk, in the set's order.
+// The members that hold the new text on the disk, in the set's order, links followed.
 std::vector<std::string> HoldingNew(const Set& files)
 {
     std::vector<std::string> fresh;
     for (int f = 0; f < 3; ++f) {
         if (std::filesystem::exists(files.Path(f)) && ReadFile(files.Path(f)) == Set::OnDisk(1, f))
-            fresh.push_back(files.Path(f));
+            fresh.push_back(std::filesystem::canonical(files.Path(f)).string());
     }
     return fresh;
 }
@@ -211,7 +224,7 @@ std::vector<std::string> NamedAsNew(const CString& failure)
     std::vector<std::string> named;
     for (size_t from = at == std::string::npos ? text.size() : at + kNotUndone.size(), end;
          (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        named.push_back(text.substr(from, end - from));
+        named.push_back(std::filesystem::weakly_canonical(text.substr(from, end - from)).string());
     return named;
 }
 
@@ -219,24 +232,25 @@ std::vector<std::string> NamedAsNew(const CString& failure)
 std::vector<std::string> HiddenFiles(const Set& files)
 {
     std::vector<std::string> hidden;
-    for (const auto& entry : std::filesystem::directory_iterator(files.folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(".mv-", 0) == 0)
-            hidden.push_back(name);
+    for (const std::filesystem::path& folder : files.Folders()) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind(".mv-", 0) == 0)
+                hidden.push_back(entry.path().string());
+        }
     }
     std::sort(hidden.begin(), hidden.end());
     return hidden;
 }
 
-// Whether every record in the set's folder is marked as no commit's under way: it names no
+// Whether every record in the set's folders is marked as no commit's under way: it names no
 // program that wrote it.
 bool RecordsEnded(const Set& files)
 {
-    for (const std::string& name : files.CommitLeftovers()) {
+    for (const std::string& path : HiddenFiles(files)) {
         std::vector<filecommit::Entry> entries;
         std::string writer;
-        if (!filecommit::DecodeRecord(ReadFile((files.folder / name).string()), entries, nullptr, &writer) ||
-            !writer.empty())
+        if (filecommit::IsRecordName(std::filesystem::path(path).filename().string()) &&
+            (!filecommit::DecodeRecord(ReadFile(path), entries, nullptr, &writer) || !writer.empty()))
             return false;
     }
     return true;
@@ -487,14 +501,16 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
                   {"no member can be put back", [&](FileStep step, const std::string& path) {
                        return step == FileStep::Rename || (step == FileStep::PutBack && member(path));
                    }}};
-    for (const auto& [oldHasLast, linked] : {std::pair {true, false}, {false, false}, {true, true}}) {
+    for (const auto& [oldHasLast, linked, split] :
+         {std::tuple {true, false, false}, {false, false, false}, {true, true, false}, {true, false, true}}) {
         for (Row& row : rows) {
             for (int from = 1;; ++from) {
                 ASSERT_LT(from, 100);
                 SCOPED_TRACE(std::string(row.what) + " from step " + std::to_string(from) + " of the commit" +
-                             (oldHasLast ? "" : ", the last file is new") + (linked ? ", the test linked" : ""));
+                             (oldHasLast ? "" : ", the last file is new") + (linked ? ", the test linked" : "") +
+                             (split ? ", the last file in another folder" : ""));
                 DiskDir dir;
-                const Set files {dir.path, oldHasLast, linked};
+                const Set files {dir.path, oldHasLast, linked, split};
                 files.WriteOld();
                 int steps = 0;
                 filecommit::SetStepHook([&](FileStep step, const std::string& path) {
@@ -519,7 +535,10 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
                 // The folder takes changes again.
                 EXPECT_NE(files.Held(), -1);
                 EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
-                EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+                // A folder put in place keeps its record, as done, until the next save of the set.
+                std::vector<std::string> left = HiddenFiles(files);
+                std::erase_if(left, [](const std::string& path) { return path.find("/.mv-done-") != std::string::npos; });
+                EXPECT_EQ(left, std::vector<std::string> {});
                 if (steps < from)
                     break; // the save ended before the step
             }
