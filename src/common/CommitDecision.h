@@ -1,65 +1,13 @@
 #pragma once
 // What a commit record may do with the files it names, decided in one place, from what was seen
 // of them: the commit that wrote the record, the recovery of a commit a kill interrupted and every
-// load ask this alone. It reads no disk; the caller looks, then acts on the answer or tells it.
+// load ask this alone. It reads no disk; the caller looks (common/CommitLook.h), then acts on the
+// answer (common/CommitSteps.h) or tells it.
 //
-// What a record may act on, and why
-// - A record moves or removes a file only where it is certain that the file is as its own commit
-//   left it. A member still to be replaced is the very file recorded (its inode), not
-//   changed since the record was written (its change time is not newer than the record's) and
-//   holding the recorded bytes. A member the commit put in place holds the bytes it was put there
-//   from, and where it is to be put back, it is the very file put there and not changed since the
-//   record was marked to put back. The temporary file and the kept copy a step takes its text from
-//   are the very files recorded, holding their recorded bytes.
-// - "Not changed since" is strict: a change stamped with the record's own time could be anyone's,
-//   as the clock a file system stamps changes with moves in ticks; the commit lets the tick of
-//   its last change of a member pass before it writes or marks a record.
-// - Why that cannot take a user's change for the program's own: every change of a file (a write,
-//   a truncation, a rename over it, a chmod, a new link) sets its change time to the clock's now,
-//   and no user can set it back, so a member changed after the record was written is newer than
-//   the record, whatever its bytes, size and time of last modification say (an edit that brings
-//   back the bytes it held before the save, a copy restored with cp -p, touch -r). A file made
-//   anew is another inode. Bytes alone are never enough: they cannot tell the program's own text
-//   from the user's same text.
-// - A record acts on all its members or on none. Where it may not act (a member torn by a kill in
-//   the middle of a write in place, a member the user changed, even back to the bytes it held
-//   before the save, a copy of the folder, attributes seen stale through a second path to the
-//   folder), it changes nothing: the files show what they hold, and one box says which files hold
-//   which save and where the other save's text is kept, in hidden files left where the user can
-//   find them. No heuristic takes a file for a copy caught part way. A set whose members all hold
-//   one save's bytes loads without a box, whatever its record. A record speaks only while a file
-//   holds its save, or, for the user's own, holds a text it recorded or is a file it recorded (a
-//   member torn as it was written in place): one a later save came over says nothing.
-// - Only a record of the user's acts: of the user's own uid, writable by no group nor other, with
-//   no name but its own (and the temporary name it was written under, which a kill between the
-//   link and the unlink that stand for a rename on some file systems leaves). No one else can make
-//   a file that is the user's, nor change one that only the user may write. A second name makes
-//   it a copy's (cp -al), whose members' times the copy changed: it acts in neither folder. Only
-//   such a record counts as a commit still under way (StillRuns) that a load or a save waits for:
-//   another user's commit holds a folder through its commit lock alone. Another user's record
-//   never acts nor holds anyone back; it claims no file only the user may write as its save, and
-//   what it tells is told under its owner's name, never as the user's.
-// - Only on its own names, by base name in the folder that holds it, and only on regular files
-//   reached through the folder's descriptor, never through a link: it cannot reach outside. And
-//   only on the caller's set: the test's base name with the extensions its kind declares
-//   (common/SetFiles.h), or a file the set reaches through the user's link. A record of the user's
-//   naming anything else changes nothing and is told.
-// - A commit of files in several folders writes a record in each, each naming the others, before it
-//   moves anything. A record goes forward only while every other folder's record stands going
-//   forward: one that is gone or put back means the commit died before its moves or is being put
-//   back, so this folder's members are put back, under the same rules as a record marked so (a
-//   member it already moved is then not certain: it is told). A record whose members all hold the
-//   saved text has nothing left to do whatever its siblings: the commit ended and was dropping them.
-//   Nor does it go forward while another folder's record may not act on its own files (the user
-//   changed one), or while a file the commit wrote is no longer one of the caller's set (the user
-//   pointed a link elsewhere, or replaced it by a file): a commit acts in all its folders or in none.
-//   A recovery that puts one folder's members in place keeps its record there, renamed as done and
-//   without its hidden files, while another folder's record still goes forward: a done sibling
-//   tells that one to go forward, which a gone one could not.
-// - Records of earlier forms, which know no bytes, never act; their hidden files are spared.
-// - A record of the user's that cannot act stays, and its hidden files with it, until a save puts
-//   one of its members in place: it is then dropped, so that it never puts an older save over a
-//   newer one should its files ever hold its bytes again.
+// In short: a record acts only where every file it would move is certainly as its own commit left
+// it (the very inode, the recorded bytes, a change time strictly older than the record's), only
+// if it is the user's own, and on all its members or none; otherwise it changes nothing and tells.
+// The whole rule, and why the change time cannot be fooled: docs/COMMIT.md.
 
 #include "common/CommitRecord.h"
 

@@ -4,7 +4,7 @@
 // (the old text; none where the commit makes the member) and what each of these files was when
 // the record was written, down to a digest of its bytes. ".mv-commit-" and six letters while the
 // commit goes forward, ".mv-undo-" and the same letters once it puts back. What a record may act
-// on, and why: common/CommitSteps.h.
+// on, and why: common/CommitDecision.h and docs/COMMIT.md.
 
 #include <chrono>
 #include <ctime>

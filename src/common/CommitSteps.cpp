@@ -24,19 +24,15 @@ int ReadAt(int dirFd, const std::string& name, std::string& bytes)
     return platform::ReadWholeAt(dirFd, name, CStdioFile::kMaxReadSize, bytes);
 }
 
-// Copies the file `from` over the member's own bytes and gives the member the time `mtime`, so
-// that the member tells which text it holds. Only a file's owner may give it a time: a member of
-// another user's that this one may write keeps the time of the write, which changes nothing of
-// what the commit decides (by the bytes).
-int CopyOver(int dirFd, const std::string& from, const std::string& to, const timespec& mtime)
+// Copies the file `from` over the member's own bytes, keeping the member's inode, names, owner
+// and mode.
+int CopyOver(int dirFd, const std::string& from, const std::string& to)
 {
     std::string bytes;
     if (const int err = ReadAt(dirFd, from, bytes))
         return err;
-    return platform::WithFileAt(dirFd, to, O_WRONLY, CStdioFile::kMaxReadSize, [&](int fd, const struct stat&) {
-        const timespec times[2] = {{0, UTIME_OMIT}, mtime};
-        return platform::WriteWhole(fd, bytes) && (::futimens(fd, times) == 0 || errno == EPERM || errno == EACCES);
-    });
+    return platform::WithFileAt(dirFd, to, O_WRONLY, CStdioFile::kMaxReadSize,
+                                [&](int fd, const struct stat&) { return platform::WriteWhole(fd, bytes); });
 }
 
 int RenameFile(int dirFd, const std::string& from, const std::string& to)
@@ -76,13 +72,13 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
         break;
     }
     case Put::CopySaved:
-        err = CopyOver(dirFd, entry.temp, entry.target, entry.tempId.mtime);
+        err = CopyOver(dirFd, entry.temp, entry.target);
         break;
     case Put::RenameKept:
         err = RenameFile(dirFd, entry.old, entry.target);
         break;
     case Put::CopyKept:
-        err = CopyOver(dirFd, entry.old, entry.target, entry.targetId.mtime);
+        err = CopyOver(dirFd, entry.old, entry.target);
         break;
     case Put::Remove:
         if (::unlinkat(dirFd, entry.target.c_str(), 0) != 0 && errno != ENOENT)

@@ -13,7 +13,7 @@
 // Commit() holds the commit lock of each folder it changes (common/FolderLocks.h) only while
 // files move: it finishes there what an interrupted commit of the set left
 // (common/SetRecovery.h), keeps the old files, writes its record and puts the members in place
-// (or back). The record, its judge and what a record may act on, and why: common/CommitSteps.h.
+// (or back). What a record may act on, and why: common/CommitDecision.h and docs/COMMIT.md.
 
 #include "common/CommitRecord.h"
 #include "common/FolderLocks.h"
