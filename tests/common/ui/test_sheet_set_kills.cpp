@@ -150,8 +150,9 @@ TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
             EXPECT_EQ(s.messages.texts(), refused);
             // The refusal takes one path whatever the kill left: the held test is compared once a way,
             // as the save that compares it costs as much as the rest of a step.
-            if (kill.Step() == 1)
+            if (kill.Step() == 1) {
                 EXPECT_EQ(sheettest::SaveAll(s, "held-" + tag), held) << "the test held changed";
+            }
 
             // A test of the kind put there: it is read, and the interrupted save told with it.
             way.put(folder, ReadFile(testutil::DataPath(kind.fixture)));
