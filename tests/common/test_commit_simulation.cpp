@@ -666,6 +666,7 @@ private:
              (end = failure.find('\n', at)) != std::string::npos; at = end + 1)
             named.push_back(ExtensionOf(test, fs::path(failure.substr(at, end - at)).filename().string()));
         std::sort(named.begin(), named.end());
+        std::sort(holding.begin(), holding.end());
         EXPECT_EQ(named, holding) << "a failed save of " << test
                                   << " named other files than those that hold its text:\n"
                                   << failure << Describe(test, held);
