@@ -290,6 +290,8 @@ TEST(BoxPathTest, EveryBoxNamesAPathInItsWindows1252Spelling)
              LoadedVehicleSheet s;
              s.Save(p.In("t.mv5"));
              const std::string test = p.In("t.mv5"), cameras = p.In("t.hs5");
+             // Other bytes than the save's, so that the test file holds the new text, not both.
+             WriteFile(test, "old\r\n");
              const FailingSteps failing([&](FileStep step, const std::string& path) {
                  return (step == FileStep::Rename && path == cameras) || (step == FileStep::PutBack && path == test)
                             ? EIO

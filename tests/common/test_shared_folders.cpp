@@ -147,7 +147,7 @@ TEST(SharedFolderTest, ABoxOfManyFilesNamesTwentyAndCountsTheRest)
         ASSERT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
         // Another user's record never speaks as the user's: its box says whose it is.
         const std::string head =
-            (row.anotherUser ? "A record of the user nobody says:\n" : "") + sharedfolders::kInterruptedHead;
+            (row.anotherUser ? sharedfolders::kOtherUsersHead : "") + sharedfolders::kInterruptedHead;
         std::vector<std::string> lines = sharedfolders::NamedPaths(messages.last(), head);
         ASSERT_FALSE(lines.empty());
         EXPECT_LE(lines.size(), 21u);

@@ -35,6 +35,9 @@
 namespace sharedfolders {
 
 inline const std::string kInterruptedHead = "A save of these files was interrupted, and they do not all hold one save:\n";
+// What heads the lines of another user's record (kOtherUser is "nobody" on Debian): never spoken as
+// the user's own.
+inline const std::string kOtherUsersHead = "A record of the user nobody says:\n";
 inline const std::string kChangedHead =
     "These files were changed by another program while they were saved, so they may come from two saves:\n";
 inline const std::string kCheckTail = "Check them before you save the test again.";

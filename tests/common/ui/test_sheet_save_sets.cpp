@@ -425,6 +425,9 @@ TEST(SheetSaveSetTest, ASaveThatCannotBeUndoneNamesTheFilesWithTheNewText)
     const std::string test = s.dir.file("t.mv5"), last = s.dir.file("t.ip5");
     s.Run(ID_SAVE_TEST, test);
     ASSERT_TRUE(fs::exists(last));
+    // Other bytes than the save's, so that the test file holds the new text, not both: a file
+    // whose new text is its old one is not named.
+    testutil::WriteFile(test, "old\r\n");
     filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
         return (step == filecommit::SaveStep::Rename && path == last) ||
                        (step == filecommit::SaveStep::PutBack && path == test)

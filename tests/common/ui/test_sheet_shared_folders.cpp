@@ -241,8 +241,9 @@ TEST(SheetSharedFolderTest, AnotherUsersRecordSpeaksOnlyWhileItsFilesAreAsItsCom
         const std::vector<std::string> boxes = Boxes(s);
         if (row.told) {
             ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
-            EXPECT_EQ(Sorted(sharedfolders::NamedPaths(s.messages.last(), sharedfolders::kInterruptedHead)),
-                      Sorted(files.Paths()));
+            // Told as his, never in the user's own words.
+            const std::string head = sharedfolders::kOtherUsersHead + sharedfolders::kInterruptedHead;
+            EXPECT_EQ(Sorted(sharedfolders::NamedPaths(s.messages.last(), head)), Sorted(files.Paths()));
         } else {
             EXPECT_EQ(boxes, std::vector<std::string> {});
         }
