@@ -319,6 +319,15 @@ bool filecommit::FoundRecord::Names(const std::string& member) const
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
 }
 
+std::string filecommit::EndedNote(int dirFd, std::string_view record)
+{
+    struct stat folder {};
+    if (record.size() < 6 || ::fstat(dirFd, &folder) != 0)
+        return {};
+    return std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) + "-" +
+           std::string(record.substr(record.size() - 6));
+}
+
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
     std::string text;
@@ -339,7 +348,8 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
     if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
         return false;
-    record.seen.writerRuns = !record.writer.empty() && platform::RunsElsewhere(record.writer);
+    record.seen.writerRuns = !record.writer.empty() && platform::RunsElsewhere(record.writer) &&
+                             !platform::IsNotedEnded(record.writer, EndedNote(dirFd, name));
     ::clock_gettime(CLOCK_REALTIME, &record.seen.now);
     return true;
 }

@@ -132,8 +132,12 @@ struct FoundRecord {
     // Whether it names `member`.
     bool Names(const std::string& member) const;
 };
+// The name of the note a commit leaves outside its folder where the folder took not even the mark
+// that it ended (platform::NoteEnded): the folder's device and inode and the record's letters,
+// which stay through the renames of the record. Empty where the folder cannot be told.
+std::string EndedNote(int dirFd, std::string_view record);
 // False for what is not a record of this program's (unreadable, damaged, too large). What may act
-// on it: common/CommitDecision.h.
+// on it: common/CommitDecision.h. Its writer counts as not running where it noted that commit ended.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
 // something else.

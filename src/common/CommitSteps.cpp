@@ -4,6 +4,7 @@
 #include "common/CommitStepHook.h"
 
 #include "platform/FolderFiles.h"
+#include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
 
@@ -193,23 +194,32 @@ std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std
 void filecommit::MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                            const std::vector<Sibling>& siblings, const std::string& record, int recordFd)
 {
+    // Only where the record is still the file the commit wrote (not gone, nor another's now).
     struct stat written {}, named {};
-    if (recordFd < 0 || ::fstat(recordFd, &written) != 0 ||
-        ::fstatat(dirFd, record.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || written.st_dev != named.st_dev ||
-        written.st_ino != named.st_ino)
-        return; // gone, or another's now
-    WaitPastChanges(dirFd, entries);
-    std::string temp;
-    const int fd = filecommit::StepFault(FileStep::Record, folder + "/" + record) == 0
-                       ? platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)
-                       : -1;
-    if (fd < 0)
-        return;
-    // As the commit wrote it, less its writer.
-    if (platform::WriteWhole(fd, EncodeRecord(entries, siblings)) &&
-        ::renameat(dirFd, temp.c_str(), dirFd, record.c_str()) == 0)
-        platform::SyncFolder(dirFd, folder);
-    else
-        ::unlinkat(dirFd, temp.c_str(), 0);
-    ::close(fd);
+    bool marked = false;
+    if (recordFd >= 0 && ::fstat(recordFd, &written) == 0 &&
+        ::fstatat(dirFd, record.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && written.st_dev == named.st_dev &&
+        written.st_ino == named.st_ino) {
+        WaitPastChanges(dirFd, entries);
+        std::string temp;
+        const int fd = filecommit::StepFault(FileStep::Record, folder + "/" + record) == 0
+                           ? platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)
+                           : -1;
+        // As the commit wrote it, less its writer.
+        if (fd >= 0) {
+            marked = platform::WriteWhole(fd, EncodeRecord(entries, siblings)) &&
+                     ::renameat(dirFd, temp.c_str(), dirFd, record.c_str()) == 0;
+            if (marked)
+                platform::SyncFolder(dirFd, folder);
+            else
+                ::unlinkat(dirFd, temp.c_str(), 0);
+            ::close(fd);
+        }
+    }
+    // A folder that takes no change, or one that cannot tell what its record is (a FUSE view whose
+    // file was renamed under it): the mark goes where only the user writes, which her other
+    // programs' loads read alike. It names this program's record alone: one gone or another's now
+    // it leaves as it is.
+    if (!marked)
+        platform::NoteEnded(EndedNote(dirFd, record));
 }

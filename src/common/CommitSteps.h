@@ -38,7 +38,9 @@ std::string MarkUndo(int dirFd, const std::string& folder, const std::string& re
 // back as no longer under way, so that no program waits for it: written anew, whole, without the
 // program that wrote it (the form of a record whose writer is unknown), under its own name, where
 // it is still the file `recordFd` the commit wrote. Its change time then passes its members' last,
-// as the decision on it needs.
+// as the decision on it needs. Where it cannot be written so (the folder takes no change, or does
+// not show the record as that file), noted ended in the user's runtime folder instead (EndedNote,
+// platform::NoteEnded), so that her other programs' loads need not wait for it either.
 void MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                const std::vector<Sibling>& siblings, const std::string& record, int recordFd);
 

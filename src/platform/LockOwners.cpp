@@ -1,6 +1,10 @@
 #include "platform/LockOwners.h"
 
+#include "platform/FolderFiles.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <vector>
@@ -64,6 +68,80 @@ bool StateOf(long pid, char& state, std::string& start)
     return !start.empty();
 }
 
+// The process and its start of a program as ThisProgram() gave it, where it is one of this boot.
+bool ProcessOf(const std::string& program, long& pid, std::string& start)
+{
+    std::istringstream fields(program);
+    std::string boot, extra;
+    return (fields >> boot >> pid >> start) && !(fields >> extra) && pid > 0 &&
+           boot == FirstLine("/proc/sys/kernel/random/boot_id");
+}
+
+bool Runs(long pid, const std::string& start)
+{
+    char state = 0;
+    std::string now;
+    // A process that ended but is not yet reaped ('Z') runs no more.
+    return StateOf(pid, state, now) && state != 'Z' && state != 'X' && state != 'x' && now == start;
+}
+
+// A folder only this user can write, hers alone and no link to one elsewhere: its descriptor, or -1.
+int OpenOwnFolder(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The user's runtime folder; else one of hers in /tmp, made where `make` and it is absent: its
+// descriptor, or -1 where neither is hers alone.
+int OpenRuntimeFolder(bool make)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const int fd = runtime ? OpenOwnFolder(runtime) : -1;
+    if (fd >= 0)
+        return fd;
+    const std::string own = "/tmp/morvel-" + std::to_string(::geteuid());
+    if (make)
+        ::mkdir(own.c_str(), 0700);
+    return OpenOwnFolder(own);
+}
+
+constexpr char kEndedPrefix[] = "morvel-ended-";
+
+std::string EndedName(long pid, const std::string& start, const std::string& what)
+{
+    return kEndedPrefix + std::to_string(pid) + "-" + start + "-" + what;
+}
+
+bool IsNoteName(const std::string& what)
+{
+    return !what.empty() && what.size() <= 128 &&
+           what.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") == std::string::npos;
+}
+
+// Drops the notes of programs that no longer run.
+void DropEndedNotes(int dirFd)
+{
+    std::vector<std::string> names;
+    platform::NamesInFolder(dirFd, names);
+    for (const std::string& name : names) {
+        if (!name.starts_with(kEndedPrefix))
+            continue;
+        std::istringstream fields(name.substr(sizeof kEndedPrefix - 1));
+        std::string pid, start;
+        if (std::getline(fields, pid, '-') && std::getline(fields, start, '-') && !pid.empty() && pid.size() < 10 &&
+            pid.find_first_not_of("0123456789") == std::string::npos && !Runs(std::stol(pid), start))
+            ::unlinkat(dirFd, name.c_str(), 0);
+    }
+}
+
 } // namespace
 
 std::string platform::ThisProgram()
@@ -79,16 +157,43 @@ std::string platform::ThisProgram()
 
 bool platform::RunsElsewhere(const std::string& program)
 {
-    std::istringstream fields(program);
-    std::string boot, start, extra;
     long pid = 0;
-    if (!(fields >> boot >> pid >> start) || (fields >> extra) || pid <= 0 || pid == static_cast<long>(::getpid()) ||
-        boot != FirstLine("/proc/sys/kernel/random/boot_id"))
+    std::string start;
+    return ProcessOf(program, pid, start) && pid != static_cast<long>(::getpid()) && Runs(pid, start);
+}
+
+bool platform::NoteEnded(const std::string& what)
+{
+    long pid = 0;
+    std::string start;
+    if (!IsNoteName(what) || !ProcessOf(ThisProgram(), pid, start))
         return false;
-    char state = 0;
-    std::string now;
-    // A process that ended but is not yet reaped ('Z') runs no more.
-    return StateOf(pid, state, now) && state != 'Z' && state != 'X' && state != 'x' && now == start;
+    const int dirFd = OpenRuntimeFolder(true);
+    if (dirFd < 0)
+        return false;
+    DropEndedNotes(dirFd);
+    const int fd = ::openat(dirFd, EndedName(pid, start, what).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(dirFd);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool platform::IsNotedEnded(const std::string& program, const std::string& what)
+{
+    long pid = 0;
+    std::string start;
+    if (!IsNoteName(what) || !ProcessOf(program, pid, start))
+        return false;
+    const int dirFd = OpenRuntimeFolder(false);
+    if (dirFd < 0)
+        return false;
+    struct stat st {};
+    const bool noted = ::fstatat(dirFd, EndedName(pid, start, what).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    ::close(dirFd);
+    return noted;
 }
 
 std::string platform::UserName(uid_t uid)

@@ -20,6 +20,14 @@ std::string ThisProgram();
 // not this one, not one that ended (a process number given again names another start).
 bool RunsElsewhere(const std::string& program);
 
+// Notes, outside any folder of files, that this program ended what `what` names (a name of
+// letters, digits and '-'): in the user's own runtime folder, which only she can write, so that
+// no other user can make a program of hers look ended. False where there is none such, or the
+// note could not be written. Notes of programs that no longer run are dropped meanwhile.
+bool NoteEnded(const std::string& what);
+// Whether `program` (as ThisProgram() gave it) noted that it ended `what`.
+bool IsNotedEnded(const std::string& program, const std::string& what);
+
 // The login name of the user `uid`; its number where the system knows no name for it.
 std::string UserName(uid_t uid);
 

@@ -543,43 +543,47 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
 // A save whose renames fail from the second on (the folder made read-only as it was saved) could
 // not be undone: its failure names the test, the one file that holds the new text, and another
 // program's load, at once, tells which file holds which save rather than take the ended save for
-// one under way. Once the folder takes changes again, a load finishes the save.
+// one under way. Once the folder takes changes again, a load finishes the save. So too where the
+// folder took not even the mark that the save ended: that mark stands outside it.
 TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
 {
     const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
-    DiskDir dir;
-    const Set files {dir.path, true};
-    files.WriteOld();
-    int renames = 0;
-    filecommit::SetStepHook([&](FileStep step, const std::string&) {
-        return (step == FileStep::Rename || step == FileStep::PutBack) && ++renames >= 2 ? EROFS : 0;
-    });
-    CFileSet set;
-    EXPECT_FALSE(files.SaveNew(set));
-    EXPECT_EQ(set.Failure(), CString("Can't open file " + files.Path(1) + ", error = 5\n" + kNotUndone +
-                                     files.Path(0) + "\n"));
-    EXPECT_EQ(HoldingNew(files), std::vector<std::string> {files.Path(0)});
-    // Another program, its folder still taking no rename.
-    const int code = killstep::InChild([&] {
-        filecommit::LoadedSet load;
-        const filecommit::LoadOutcome outcome = load.Read({files.Path(0), files.Path(1), files.Path(2)});
-        const std::string told = outcome.mixed.GetString();
-        if (!outcome.loaded || !outcome.told.empty())
-            return 1;
-        const std::string hidden = "(the interrupted save's text is kept in ";
-        const std::string line0 = files.Path(0) + ": the interrupted save (the earlier save's text is kept in ";
-        const std::string line1 = files.Path(1) + ": the save before it " + hidden;
-        return told.starts_with("A save of these files was interrupted, and they do not all hold one save:\n" + line0) &&
-                       told.find("\n" + line1) != std::string::npos
-                   ? 0
-                   : 2;
-    });
-    EXPECT_EQ(code, 0);
-    filecommit::SetStepHook(nullptr);
-    platform::MessageRecorder messages;
-    EXPECT_EQ(files.Held(), 1);
-    EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    for (const bool markFails : {false, true}) {
+        SCOPED_TRACE(markFails ? "the folder takes no mark either" : "the folder takes the mark");
+        DiskDir dir;
+        const Set files {dir.path, true};
+        files.WriteOld();
+        int renames = 0;
+        filecommit::SetStepHook([&](FileStep step, const std::string&) {
+            if (step == FileStep::Record && markFails && renames >= 2)
+                return EROFS;
+            return (step == FileStep::Rename || step == FileStep::PutBack) && ++renames >= 2 ? EROFS : 0;
+        });
+        CFileSet set;
+        EXPECT_FALSE(files.SaveNew(set));
+        EXPECT_EQ(set.Failure(), CString("Can't open file " + files.Path(1) + ", error = 5\n" + kNotUndone +
+                                         files.Path(0) + "\n"));
+        EXPECT_EQ(HoldingNew(files), std::vector<std::string> {files.Path(0)});
+        // Another program, its folder still taking no rename.
+        const int code = killstep::InChild([&] {
+            filecommit::LoadedSet load;
+            const filecommit::LoadOutcome outcome = load.Read({files.Path(0), files.Path(1), files.Path(2)});
+            const std::string told = outcome.mixed.GetString();
+            if (!outcome.loaded || !outcome.told.empty())
+                return 1;
+            const std::string hidden = "(the interrupted save's text is kept in ";
+            const std::string line0 = files.Path(0) + ": the interrupted save (the earlier save's text is kept in ";
+            const std::string line1 = files.Path(1) + ": the save before it " + hidden;
+            const std::string head = "A save of these files was interrupted, and they do not all hold one save:\n";
+            return told.starts_with(head + line0) && told.find("\n" + line1) != std::string::npos ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0);
+        filecommit::SetStepHook(nullptr);
+        platform::MessageRecorder messages;
+        EXPECT_EQ(files.Held(), 1);
+        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    }
     filecommit::SetLockWait(wait);
 }
 
