@@ -19,4 +19,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 MORVEL_SIM_SEED="$first" MORVEL_SIM_SEEDS="$seeds" MORVEL_SIM_STEPS="$steps" \
-    "$build/tests/morvel_core_tests" --gtest_filter='CommitSimulationTest.*'
+    "$build/tests/morvel_core_tests" --gtest_filter='CommitSimulation*'

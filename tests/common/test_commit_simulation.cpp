@@ -76,7 +76,7 @@ struct CiSeed {
 constexpr CiSeed kCiSeeds[] = {{1, ""},
                                {2, ""},
                                {5, ""},
-                               {6, "stops taking changes"},
+                               {6, ""},
                                {8, ""},
                                {614, "stops taking changes"},
                                {764, ""},
@@ -1108,20 +1108,25 @@ std::vector<CiSeed> Seeds()
 
 } // namespace
 
-TEST(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytesNorLoadAMixInSilence)
+// A test a seed, so that ctest runs CI's seeds side by side.
+class CommitSimulationTest : public testing::TestWithParam<CiSeed> {};
+
+TEST_P(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytesNorLoadAMixInSilence)
 {
     const long steps = EnvNumber("MORVEL_SIM_STEPS", 300);
-    for (const auto& [seed, without] : Seeds()) {
-        testutil::TempDir dir;
-        Simulation simulation(static_cast<unsigned long long>(seed), dir.path(), without);
-        for (long step = 1; step <= steps; ++step) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) +
-                         " (MORVEL_SIM_SEED=" + std::to_string(seed) + " MORVEL_SIM_STEPS=" + std::to_string(step) + ")");
-            simulation.Step();
-            if (testing::Test::HasFailure()) {
-                std::cout << "The last moves:\n" << simulation.Trail();
-                return;
-            }
+    const auto& [seed, without] = GetParam();
+    testutil::TempDir dir;
+    Simulation simulation(static_cast<unsigned long long>(seed), dir.path(), without);
+    for (long step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) +
+                     " (MORVEL_SIM_SEED=" + std::to_string(seed) + " MORVEL_SIM_STEPS=" + std::to_string(step) + ")");
+        simulation.Step();
+        if (testing::Test::HasFailure()) {
+            std::cout << "The last moves:\n" << simulation.Trail();
+            return;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CommitSimulation, CommitSimulationTest, testing::ValuesIn(Seeds()),
+                         [](const testing::TestParamInfo<CiSeed>& info) { return "seed" + std::to_string(info.param.seed); });
