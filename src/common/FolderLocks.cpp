@@ -28,15 +28,18 @@ bool CommitRunsElsewhere(int dirFd)
                        [&](const filecommit::FoundRecord& r) { return filecommit::StillRuns(r.seen, user); });
 }
 
-// Takes the folder's commit lock: false while another commit holds it after `tries` looks. A
-// file system without locks lets every commit go.
-bool TakeLock(int dirFd, int tries)
+// Takes the folder's commit lock: false while another commit holds it after `tries` looks, or at
+// once where a program of another user holds it and `waitForOthers` is not set. A file system
+// without locks lets every commit go.
+bool TakeLock(int dirFd, int tries, bool waitForOthers)
 {
     for (int look = 0;; ++look) {
         if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
             if (!CommitRunsElsewhere(dirFd))
                 return true;
             ::flock(dirFd, LOCK_UN);
+        } else if (!waitForOthers && platform::FlockHeldByAnotherUser(dirFd)) {
+            return false;
         }
         if (look + 1 >= tries)
             return false;
@@ -63,7 +66,8 @@ filecommit::FolderLocks::~FolderLocks()
         ::close(folder.fd); // the lock with it
 }
 
-const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy)
+const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::string& path, bool& busy,
+                                                                     bool waitForOthers)
 {
     busy = false;
     const int fd = platform::OpenFolder(path);
@@ -79,7 +83,7 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
             return &folder;
         }
     }
-    if (!TakeLock(fd, g_lockWait.tries)) {
+    if (!TakeLock(fd, g_lockWait.tries, waitForOthers)) {
         m_heldByAnotherUser = platform::FlockHeldByAnotherUser(fd);
         ::close(fd);
         busy = true;

@@ -4,7 +4,7 @@
 // program's commit, and holds it only while files move. Writing the temporary files needs no
 // lock, and no box or dialog may run while one is held: the commit's files hand back what they
 // have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
-// must act first (common/SetLoad.h). A folder where another program of the user's still runs a
+// must act first (common/SetLoad.h), and waits on no other user's. A folder where another program of the user's still runs a
 // commit (her own record says so, common/CommitDecision.h) is held as well: that program may have
 // reached it through another path, where the lock does not hold.
 
@@ -31,8 +31,10 @@ public:
     FolderLocks& operator=(const FolderLocks&) = delete;
 
     // The folder, locked now (waiting as a save does) or already by this holder. Null where it
-    // cannot be opened or where another program's commit holds it past the wait (`busy`).
-    const Folder* Lock(const std::string& folder, bool& busy);
+    // cannot be opened or where another program's commit holds it past the wait (`busy`); without
+    // `waitForOthers`, at once where a program of another user holds it (a load, which waits on no
+    // other user).
+    const Folder* Lock(const std::string& folder, bool& busy, bool waitForOthers = true);
     // Whether the folder last found busy is held by a program of another user (not a save of this
     // user's, which would end).
     bool HeldByAnotherUser() const { return m_heldByAnotherUser; }

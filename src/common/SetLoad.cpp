@@ -33,6 +33,9 @@ struct LoadFolder {
     std::string path;
     std::vector<std::string> names; // the files' base names there
     bool busy = false;              // a record there must act, and another program holds the lock
+    // A record there must act, and a program of another user holds the lock: the load waits on no
+    // other user, so the record is told as one that may not act.
+    bool heldByOther = false;
     // The user's links there that lead to files of the set elsewhere: a record of a save made
     // before the user put the link there names it, and tells (it never acts on a link).
     std::vector<std::string> links;
@@ -54,7 +57,7 @@ LoadFolder& FolderAt(std::vector<LoadFolder>& folders, const std::string& path)
                                     other.st_ino == st.st_ino))
             return folder;
     }
-    return folders.emplace_back(LoadFolder {path, {}, false, {}});
+    return folders.emplace_back(LoadFolder {path, {}, false, false, {}});
 }
 
 // A file as a load found it, links followed: which file it is and when it last changed, or why
@@ -176,19 +179,22 @@ LoadPlan PlanFolders(const std::vector<CString>& paths)
 }
 
 // Finishes or puts back, under each folder's commit lock (`locks`), what a record of the user's
-// that names a file of the set left there; a folder whose lock another program holds past the
-// wait is marked busy.
+// that names a file of the set left there; a folder whose lock another program of the user's holds
+// past the wait is marked busy, one whose lock another user holds is not waited for.
 void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
 {
     for (LoadFolder& folder : plan.folders) {
-        folder.busy = false;
+        folder.busy = folder.heldByOther = false;
         const int fd = platform::OpenFolder(folder.path);
         if (fd < 0)
             continue; // the read of each file there tells why
         std::vector<std::pair<std::string, std::string>> records;
         const filecommit::FolderLocks::Folder* locked = nullptr;
-        if (RecordsNaming(fd, folder, records, plan.reach))
-            locked = locks.Lock(folder.path, folder.busy);
+        if (RecordsNaming(fd, folder, records, plan.reach)) {
+            locked = locks.Lock(folder.path, folder.busy, false);
+            folder.heldByOther = folder.busy && locks.HeldByAnotherUser();
+            folder.busy = folder.busy && !folder.heldByOther;
+        }
         for (const std::string& name : folder.Named()) {
             if (!folder.busy && !records.empty())
                 filecommit::RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, plan.reach);
@@ -234,7 +240,7 @@ std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vect
         std::vector<std::pair<std::string, std::string>> records;
         bool running = false;
         const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, plan.reach, &running);
-        if ((mustAct && !lastTry) || running) {
+        if ((mustAct && !lastTry && !folder.heldByOther) || running) {
             mustActIn = folder.path;
         } else if (!folder.busy && !records.empty()) {
             for (const std::string& name : folder.Named()) {

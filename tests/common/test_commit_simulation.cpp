@@ -106,8 +106,14 @@ Told ToldBy(const platform::MessageRecorder& messages)
     const platform::MessageRequest& box = messages.last();
     if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kInterruptedHead))
         return Told::TwoSaves;
+    const bool busy = box.text.find("Another program is saving files in the folder ") != std::string::npos;
     if (box.text.starts_with("Another program is saving files in the folder "))
         return Told::Busy;
+    // His record's lines may head a box that goes on to tell the user's own files that could not
+    // be read: that box speaks of hers too.
+    if (box.text.find("These files could not be read: the test was loaded without what they hold.") !=
+        std::string::npos)
+        return busy ? Told::Busy : Told::Other;
     return box.caption == "Warning" && box.text.find(StrangersName()) != std::string::npos ? Told::Stranger : Told::Other;
 }
 

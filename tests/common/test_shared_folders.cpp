@@ -408,6 +408,48 @@ TEST(SharedFolderTest, AnotherUsersLockOnAFolderStopsNoLoadAndASaveNamesTheFolde
     filecommit::SetLockWait(wait);
 }
 
+// A save of the user's killed at each of its steps leaves her record in the folder, and then another
+// user holds the folder's commit lock: her load waits on no other user. It reads the files and
+// loads the test, telling its files as of two saves where they hold two, never that the folder is
+// busy; once the lock is let go, the next load finishes what the record left.
+TEST(SharedFolderTest, ALoadWaitsOnNoOtherUsersLockWhereTheUsersOwnRecordMustAct)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's lock needs the tests to run as root";
+    const filecommit::LockWait wait = filecommit::SetLockWait({60, std::chrono::milliseconds(50)});
+    testutil::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const Trio trio {fs::path(dir.path())};
+    for (killstep::EveryStep kill; kill.Next();) {
+        trio.Lay(0);
+        for (const std::string& name : FolderNames(trio.folder)) {
+            if (name.starts_with(".mv-"))
+                fs::remove(trio.folder / name);
+        }
+        if (kill.Save([&] { return trio.SaveTelling(1); }) != killstep::kKilled)
+            continue;
+        {
+            const LockOfAnotherUser lock(trio.folder, LOCK_EX);
+            ASSERT_TRUE(lock.Locked());
+            platform::MessageRecorder messages;
+            filecommit::LoadedSet load;
+            EXPECT_TRUE(TellLoaded(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()})));
+            for (const platform::MessageRequest& box : messages.messages())
+                EXPECT_TRUE(box.text.starts_with(sharedfolders::kInterruptedHead)) << box.text;
+            EXPECT_LE(messages.count(), 1);
+            if (messages.count() == 0) {
+                EXPECT_NE(trio.Holds(), -1) << "files of two saves, in silence";
+            }
+        }
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        EXPECT_TRUE(TellLoaded(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()})));
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_NE(trio.Holds(), -1);
+    }
+    filecommit::SetLockWait(wait);
+}
+
 // A companion whose name stands but whose bytes cannot be read is named in the load's one box with
 // why, never taken for none in silence (the next save would write it anew without its data); one
 // that is not there is no fault. Read as another user, for whom a file of mode 000 is closed.
