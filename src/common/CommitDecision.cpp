@@ -207,8 +207,37 @@ bool filecommit::StillRuns(const SeenRecord& record, uid_t user)
     return UsersOwn(record, user) && record.writerRuns && record.now.tv_sec - record.ctime.tv_sec < kCommitLasts.count();
 }
 
-filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
+namespace {
+
+// The lines a record of `entries`, decided as `decision` (one that does not act), tells of its set.
+std::vector<filecommit::ToldMember> LinesOf(const std::vector<Entry>& entries, const filecommit::Decision& decision,
+                                            const filecommit::Observed& seen)
 {
+    using filecommit::Verdict;
+    std::vector<filecommit::ToldMember> lines;
+    if (decision.running)
+        return lines; // a commit still under way: it waits for its own end
+    // Which save its members all hold: 1 the earlier, 2 its own, 3 both texts the same; 0 none, or
+    // the commit went forward in another folder and here it cannot.
+    const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
+    const bool alone = decision.verdict == Verdict::Leave && (sides != 0 || !seen.siblings.empty());
+    if (decision.verdict != Verdict::Tell && !alone)
+        return lines;
+    const std::string& folder = seen.folder;
+    for (size_t i = 0; i < entries.size() && i < decision.members.size(); ++i) {
+        const Entry& entry = entries[i];
+        const filecommit::MemberVerdict& m = decision.members[i];
+        lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
+                         m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
+                         decision.hers, seen.record.uid});
+    }
+    return lines;
+}
+
+// What the record may do with its files, and what they hold.
+filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const filecommit::Observed& seen)
+{
+    using namespace filecommit;
     Decision decision;
     const auto judge = [&](const SeenRecord& record) {
         decision.members.clear();
@@ -272,36 +301,20 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     return decision;
 }
 
+} // namespace
+
+filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
+{
+    Decision decision = DecideMoves(entries, seen);
+    decision.lines = LinesOf(entries, Unfinished(decision), seen);
+    return decision;
+}
+
 filecommit::Decision filecommit::Unfinished(Decision decision)
 {
     if (decision.verdict == Verdict::Act)
         decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
     return decision;
-}
-
-std::vector<filecommit::ToldMember> filecommit::LinesOf(const std::vector<Entry>& entries, const Decision& decision,
-                                                        const std::string& folder, bool locked, bool spansFolders,
-                                                        uid_t owner)
-{
-    std::vector<ToldMember> lines;
-    if (decision.running)
-        return lines; // a commit still under way: it waits for its own end
-    // Which save its members all hold: 1 the earlier, 2 its own, 3 both texts the same; 0 none, or
-    // the commit went forward in another folder and here it cannot.
-    const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
-    // One that says nothing speaks for its folder where its commit spans others, or its members
-    // hold one save: the folders together may not.
-    const bool alone = decision.verdict == Verdict::Leave && !locked && (sides != 0 || spansFolders);
-    if (decision.verdict != Verdict::Tell && !alone)
-        return lines;
-    for (size_t i = 0; i < entries.size() && i < decision.members.size(); ++i) {
-        const Entry& entry = entries[i];
-        const MemberVerdict& m = decision.members[i];
-        lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
-                         m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
-                         decision.hers, owner});
-    }
-    return lines;
 }
 
 std::vector<filecommit::ToldMember> filecommit::ToTell(std::vector<ToldMember> members)

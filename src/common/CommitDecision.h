@@ -57,7 +57,8 @@ struct SeenSibling {
 };
 
 struct Observed {
-    uid_t user = 0; // who looks: the program's effective uid
+    uid_t user = 0;     // who looks: the program's effective uid
+    std::string folder; // the record's folder, as the looker names it: the lines tell its files so
     SeenRecord record;
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
     // Whether a commit of the looker's has just put in place a member the record names.
@@ -95,6 +96,25 @@ enum class Verdict {
            // other folder's record goes forward: remove the record alone
 };
 
+// A member of a set that a record could not finish nor undo, as the one box tells it.
+struct ToldMember {
+    std::string path;
+    Held held;
+    std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
+    std::string earlierIn; // the one that still holds the text before it, if any
+    bool made = false;     // the interrupted save makes it: absent, it is as before the save
+    // Of a record that says nothing on its own (its members hold one save, or, for a commit that
+    // spans other folders, none of its): which save its members all hold (1 the earlier, 2 its own,
+    // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
+    bool alone = false;
+    int wholeSides = 0;
+    bool stranger = false; // a name not of the test's files, which the record may not act on
+    // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
+    // hers.
+    bool hers = true;
+    uid_t owner = 0;
+};
+
 struct Decision {
     Verdict verdict = Verdict::Leave;
     // The record is the user's own (her uid, writable by no group nor other, no second name): only
@@ -117,36 +137,16 @@ struct Decision {
     // Another folder of its commit still goes forward and may not act, or went forward where this
     // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
+    // What it tells of its set where it does not act to its end: none where it says nothing, or
+    // its commit still runs. One that says nothing on its own speaks for its folder where its
+    // commit spans others, or its members hold one save: the folders together may not (ToTell).
+    std::vector<ToldMember> lines;
 };
 
-// A member of a set that a record could not finish nor undo, as the one box tells it.
-struct ToldMember {
-    std::string path;
-    Held held;
-    std::string savedIn;   // the hidden file that still holds the interrupted save's text, if any
-    std::string earlierIn; // the one that still holds the text before it, if any
-    bool made = false;     // the interrupted save makes it: absent, it is as before the save
-    // Of a record that says nothing on its own (its members hold one save, or, for a commit that
-    // spans other folders, none of its): which save its members all hold (1 the earlier, 2 its own,
-    // 3 both texts the same; 0 none), told where that is none or the folders do not agree on one.
-    bool alone = false;
-    int wholeSides = 0;
-    bool stranger = false; // a name not of the test's files, which the record may not act on
-    // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
-    // hers.
-    bool hers = true;
-    uid_t owner = 0;
-};
 
-// What is left to tell once a record could not act to its end: a decision to act whose steps
-// failed is told as one that may not.
+// A record that could not act to its end: a decision to act whose steps failed, or taken without
+// the folder's lock, is one that may not; it tells its lines.
 Decision Unfinished(Decision decision);
-
-// The lines a record of `entries` in `folder`, decided as `decision`, tells of its set: none where
-// it acts or says nothing; with `locked`, the caller acts, and one that says nothing on its own is
-// not asked to speak for its folder. `spansFolders`: its commit wrote records in other folders too.
-std::vector<ToldMember> LinesOf(const std::vector<Entry>& entries, const Decision& decision, const std::string& folder,
-                                bool locked, bool spansFolders, uid_t owner);
 
 // What is to be told of a set's records, of the lines of every record a load looked at: those that
 // may not act and do not hold one save, and those that each hold one save where the set's records

@@ -133,11 +133,13 @@ filecommit::FolderKey filecommit::KeyOf(int fd)
     return {st.st_dev, st.st_ino};
 }
 
-filecommit::Observed filecommit::Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
-                                      const std::vector<Sibling>& siblings, const Reach& reach)
+filecommit::Observed filecommit::Look(int dirFd, const std::string& folder, const SeenRecord& record,
+                                      const std::vector<Entry>& entries, const std::vector<Sibling>& siblings,
+                                      const Reach& reach)
 {
     Observed seen;
     seen.user = ::geteuid();
+    seen.folder = folder;
     seen.record = record;
     const FolderKey key = reach.empty() ? FolderKey {} : KeyOf(dirFd);
     for (const Entry& entry : entries)

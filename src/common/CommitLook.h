@@ -33,8 +33,9 @@ using Reach = std::vector<Reached>;
 FolderKey KeyOf(int fd);
 
 // Every file the record names, the record itself and the records the same commit wrote in its other
-// folders (`siblings`, looked at only, never acted on), as the user `geteuid()` sees them.
-Observed Look(int dirFd, const SeenRecord& record, const std::vector<Entry>& entries,
+// folders (`siblings`, looked at only, never acted on), as the user `geteuid()` sees them, in the
+// folder `dirFd` the looker names `folder`.
+Observed Look(int dirFd, const std::string& folder, const SeenRecord& record, const std::vector<Entry>& entries,
               const std::vector<Sibling>& siblings, const Reach& reach = {});
 
 } // namespace filecommit

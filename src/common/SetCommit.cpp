@@ -105,7 +105,7 @@ struct CFileSet::Part {
             seen = {putBack || record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
         else
             seen.uid = static_cast<uid_t>(-1); // gone: no record acts
-        return filecommit::Decide(entries, filecommit::Look(folder->fd, seen, entries, siblings));
+        return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, seen, entries, siblings));
     }
 };
 

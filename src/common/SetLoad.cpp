@@ -85,7 +85,7 @@ bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<st
         if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return record.Names(n); }))
             continue;
         found.emplace_back(folder.path, record.name);
-        const filecommit::Decision decision = filecommit::DecideOn(dirFd, record, reach);
+        const filecommit::Decision decision = filecommit::DecideOn(dirFd, folder.path, record, reach);
         mustAct = mustAct || decision.verdict == filecommit::Verdict::Act || decision.running;
         if (running)
             *running = *running || decision.running;

@@ -55,12 +55,12 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 namespace {
 
 // The record `name` as it stands now (marked to put back), decided on again.
-Decision DecideAgain(int dirFd, const std::string& name, const filecommit::Reach& reach)
+Decision DecideAgain(int dirFd, const std::string& folder, const std::string& name, const filecommit::Reach& reach)
 {
     FoundRecord now;
     if (!filecommit::ReadRecord(dirFd, name, now))
         return {};
-    return filecommit::DecideOn(dirFd, now, reach);
+    return filecommit::DecideOn(dirFd, folder, now, reach);
 }
 
 // Done: the record finished or put back, and dropped.
@@ -77,7 +77,7 @@ Decision Done()
 Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked,
                  const filecommit::Reach& reach)
 {
-    Decision decision = filecommit::DecideOn(dirFd, record, reach);
+    Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
     if (decision.running)
         return decision; // its program's to finish
     if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
@@ -100,14 +100,14 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
             }
             // The other folders' records must still see that this commit went forward.
             name = filecommit::MarkDone(dirFd, folder, record.entries, name);
-            if (DecideAgain(dirFd, name, reach).verdict == Verdict::Drop)
+            if (DecideAgain(dirFd, folder, name, reach).verdict == Verdict::Drop)
                 filecommit::DropRecord(dirFd, folder, {}, name);
             return Done();
         }
         // A step failed: it stays going forward, for a later try, and is told meanwhile. It is not
         // put back: marked now, it could not tell a member the user changed since the kill from
         // one its commit put there, as their change times both come before the mark.
-        return filecommit::Unfinished(filecommit::DecideOn(dirFd, record, reach));
+        return filecommit::Unfinished(filecommit::DecideOn(dirFd, folder, record, reach));
     } else if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
         // record as it was written, under a name that says so.
@@ -116,17 +116,18 @@ Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record
             return filecommit::Unfinished(decision);
     }
     if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
-        return filecommit::Unfinished(DecideAgain(dirFd, name, reach));
+        return filecommit::Unfinished(DecideAgain(dirFd, folder, name, reach));
     filecommit::DropRecord(dirFd, folder, record.entries, name);
     return Done();
 }
 
 } // namespace
 
-filecommit::Decision filecommit::DecideOn(int dirFd, const FoundRecord& record, const Reach& reach)
+filecommit::Decision filecommit::DecideOn(int dirFd, const std::string& folder, const FoundRecord& record,
+                                          const Reach& reach)
 {
     return filecommit::Decide(record.entries,
-                              filecommit::Look(dirFd, record.seen, record.entries, record.siblings, reach));
+                              filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings, reach));
 }
 
 std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
@@ -142,12 +143,10 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        const Decision decision = filecommit::Unfinished(Recover(dirFd, folder, record, locked, reach));
+        const Decision decision = Recover(dirFd, folder, record, locked, reach);
         if (leadOnly && record.entries.front().target != member)
             continue;
-        const std::vector<ToldMember> lines =
-            filecommit::LinesOf(record.entries, decision, folder, locked, !record.siblings.empty(), record.seen.uid);
-        told.insert(told.end(), lines.begin(), lines.end());
+        told.insert(told.end(), decision.lines.begin(), decision.lines.end());
     }
     return told;
 }
@@ -157,7 +156,7 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
-        Observed seen = filecommit::Look(dirFd, record.seen, record.entries, record.siblings);
+        Observed seen = filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings);
         // A done record is the other folders' to read only while one of them goes forward; any
         // other goes once a member it names is put in place.
         seen.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });

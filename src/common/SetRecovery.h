@@ -29,7 +29,8 @@ void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 // The decision on a record of the folder `dirFd` as its files stand now, for the caller's set
 // (`reach`). A load takes the folder's commit lock, or waits for it, only where the record may act
 // (if only by dropping itself) or its commit still runs in another program of the user's.
-Decision DecideOn(int dirFd, const FoundRecord& record, const Reach& reach);
+// `folder`: the folder as the caller names it, for the lines it tells.
+Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
 // decides), the interrupted commits whose set holds `member`. What must be told of those that did

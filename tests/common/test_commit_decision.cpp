@@ -672,28 +672,29 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
         Verdict verdict;
         bool running;
         std::vector<Put> puts;
+        size_t lines; // told where it does not act to its end
     };
     const Row rows[] = {
         {"the user's, its program runs, changed just now", Own::Users, false, {renamed, waiting}, true, kJustNow,
-         false, Verdict::Leave, true, {Put::None, Put::None}},
+         false, Verdict::Leave, true, {Put::None, Put::None}, 0},
         {"the user's, its program runs, unchanged for a minute", Own::Users, false, {renamed, waiting}, true,
-         kPastAMinute, false, Verdict::Act, false, {Put::None, Put::RenameSaved}},
+         kPastAMinute, false, Verdict::Act, false, {Put::None, Put::RenameSaved}, 2},
         {"the user's, of a commit that ended", Own::Users, false, {renamed, waiting}, false, kJustNow, false,
-         Verdict::Act, false, {Put::None, Put::RenameSaved}},
+         Verdict::Act, false, {Put::None, Put::RenameSaved}, 2},
         {"another user's, his program runs, changed just now", Own::OthersOwnFiles, false, {renamed, waiting}, true,
-         kJustNow, false, Verdict::Tell, false, {Put::None, Put::None}},
+         kJustNow, false, Verdict::Tell, false, {Put::None, Put::None}, 2},
         {"another user's claim on the user's files as they are", Own::Others, false, {renamed, waiting}, true,
-         kJustNow, false, Verdict::Leave, false, {Put::None, Put::None}},
+         kJustNow, false, Verdict::Leave, false, {Put::None, Put::None}, 0},
         {"the user's, naming a stranger", Own::Users, false, {renamed, waiting}, false, kJustNow, true, Verdict::Tell,
-         false, {Put::None, Put::None}},
+         false, {Put::None, Put::None}, 2},
         {"the user's, naming a stranger, its set whole", Own::Users, false, {waiting, waiting}, false, kJustNow, true,
-         Verdict::Tell, false, {Put::None, Put::None}},
+         Verdict::Tell, false, {Put::None, Put::None}, 2},
         {"another user's, naming a stranger, its set whole", Own::OthersOwnFiles, false, {waiting, waiting}, false,
-         kJustNow, true, Verdict::Leave, false, {Put::None, Put::None}},
+         kJustNow, true, Verdict::Leave, false, {Put::None, Put::None}, 2},
         {"the user's put-back that failed on its second member, its commit ended", Own::Users, true,
-         {putBack, notPutBack}, false, kJustNow, false, Verdict::Act, false, {Put::None, Put::RenameKept}},
+         {putBack, notPutBack}, false, kJustNow, false, Verdict::Act, false, {Put::None, Put::RenameKept}, 2},
         {"the user's put-back that failed, its program still runs", Own::Users, true, {putBack, notPutBack}, true,
-         kJustNow, false, Verdict::Leave, true, {Put::None, Put::None}},
+         kJustNow, false, Verdict::Leave, true, {Put::None, Put::None}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -706,8 +707,24 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
             for (SeenEntry& entry : seen.entries)
                 entry.target.uid = kOtherUser;
         seen.entries[1].ofSet = !row.stranger;
+        seen.folder = "/tests";
+        seen.folder = "/tests";
         const Decision d = Decide({first, second}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
+        ASSERT_EQ(d.lines.size(), row.lines);
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            EXPECT_EQ(d.lines[i].path, "/tests/" + (i == 0 ? first : second).target);
+            EXPECT_EQ(d.lines[i].hers, row.own == Own::Users) << "its lines speak as the user's only if it is hers";
+            EXPECT_EQ(d.lines[i].owner, seen.record.uid);
+            EXPECT_EQ(d.lines[i].stranger, i == 1 && row.stranger);
+        }
+        ASSERT_EQ(d.lines.size(), row.lines);
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            EXPECT_EQ(d.lines[i].path, "/tests/" + (i == 0 ? first : second).target);
+            EXPECT_EQ(d.lines[i].hers, row.own == Own::Users) << "its lines speak as the user's only if it is hers";
+            EXPECT_EQ(d.lines[i].owner, seen.record.uid);
+            EXPECT_EQ(d.lines[i].stranger, i == 1 && row.stranger);
+        }
         EXPECT_EQ(d.running, row.running);
         EXPECT_EQ(d.hers, row.own == Own::Users);
         EXPECT_EQ(d.members[1].stranger, row.stranger);
