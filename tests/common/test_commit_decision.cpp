@@ -708,16 +708,8 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
                 entry.target.uid = kOtherUser;
         seen.entries[1].ofSet = !row.stranger;
         seen.folder = "/tests";
-        seen.folder = "/tests";
         const Decision d = Decide({first, second}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
-        ASSERT_EQ(d.lines.size(), row.lines);
-        for (size_t i = 0; i < d.lines.size(); ++i) {
-            EXPECT_EQ(d.lines[i].path, "/tests/" + (i == 0 ? first : second).target);
-            EXPECT_EQ(d.lines[i].hers, row.own == Own::Users) << "its lines speak as the user's only if it is hers";
-            EXPECT_EQ(d.lines[i].owner, seen.record.uid);
-            EXPECT_EQ(d.lines[i].stranger, i == 1 && row.stranger);
-        }
         ASSERT_EQ(d.lines.size(), row.lines);
         for (size_t i = 0; i < d.lines.size(); ++i) {
             EXPECT_EQ(d.lines[i].path, "/tests/" + (i == 0 ? first : second).target);
