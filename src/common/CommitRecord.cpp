@@ -324,8 +324,7 @@ std::string filecommit::EndedNote(int dirFd, std::string_view record)
     struct stat folder {};
     if (record.size() < 6 || ::fstat(dirFd, &folder) != 0)
         return {};
-    return std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) + "-" +
-           std::string(record.substr(record.size() - 6));
+    return std::to_string(folder.st_ino) + "-" + std::string(record.substr(record.size() - 6));
 }
 
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)

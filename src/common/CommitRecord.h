@@ -133,8 +133,9 @@ struct FoundRecord {
     bool Names(const std::string& member) const;
 };
 // The name of the note a commit leaves outside its folder where the folder took not even the mark
-// that it ended (platform::NoteEnded): the folder's device and inode and the record's letters,
-// which stay through the renames of the record. Empty where the folder cannot be told.
+// that it ended (platform::NoteEnded): the folder's inode and the record's letters, which stay
+// through the renames of the record. Not its device: a second path to the folder (a FUSE view)
+// shows it under a device of its own. Empty where the folder cannot be told.
 std::string EndedNote(int dirFd, std::string_view record);
 // False for what is not a record of this program's (unreadable, damaged, too large). What may act
 // on it: common/CommitDecision.h. Its writer counts as not running where it noted that commit ended.

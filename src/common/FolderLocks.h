@@ -4,9 +4,9 @@
 // program's commit, and holds it only while files move. Writing the temporary files needs no
 // lock, and no box or dialog may run while one is held: the commit's files hand back what they
 // have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
-// must act first (common/SetLoad.h), and waits on no other user's. A folder where another program of the user's still runs a
-// commit (her own record says so, common/CommitDecision.h) is held as well: that program may have
-// reached it through another path, where the lock does not hold.
+// must act first (common/SetLoad.h), and waits on no other user's. A folder where another program
+// of the user's still runs a commit (her own record says so, common/CommitDecision.h) is held as
+// well: that program may have reached it through another path, where the lock does not hold.
 
 #include <chrono>
 #include <deque>

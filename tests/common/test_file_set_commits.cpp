@@ -8,6 +8,7 @@
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
 
+#include "FuseMount.h"
 #include "KillAtStep.h"
 #include "SharedFolders.h"
 #include "TestUtil.h"
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <regex>
 #include <tuple>
 #include <linux/magic.h>
@@ -544,14 +547,29 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
 // not be undone: its failure names the test, the one file that holds the new text, and another
 // program's load, at once, tells which file holds which save rather than take the ended save for
 // one under way. Once the folder takes changes again, a load finishes the save. So too where the
-// folder took not even the mark that the save ended: that mark stands outside it.
+// folder took not even the mark that the save ended: that mark stands outside it, and holds for a
+// load through a second path to the folder (a FUSE view, which shows it as another device).
 TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
 {
     const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
-    for (const bool markFails : {false, true}) {
-        SCOPED_TRACE(markFails ? "the folder takes no mark either" : "the folder takes the mark");
+    struct Row {
+        const char* what;
+        bool markFails;
+        bool secondPath; // the other program loads through a FUSE view of the folder
+    };
+    for (const Row& row : {Row {"the folder takes the mark", false, false},
+                           Row {"the folder takes no mark either", true, false},
+                           Row {"no mark, a load through a second path", true, true}}) {
+        SCOPED_TRACE(row.what);
+        const bool markFails = row.markFails;
+        std::optional<fusemount::FuseMount> paths;
+        if (row.secondPath && !paths.emplace().Why().empty()) {
+            std::cout << "no second path: " << paths->Why() << "\n";
+            continue;
+        }
         DiskDir dir;
-        const Set files {dir.path, true};
+        const Set files {paths ? paths->Disk() : dir.path, true};
+        const Set loaded {paths ? paths->Via() : dir.path, true};
         files.WriteOld();
         int renames = 0;
         filecommit::SetStepHook([&](FileStep step, const std::string&) {
@@ -567,13 +585,13 @@ TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
         // Another program, its folder still taking no rename.
         const int code = killstep::InChild([&] {
             filecommit::LoadedSet load;
-            const filecommit::LoadOutcome outcome = load.Read({files.Path(0), files.Path(1), files.Path(2)});
+            const filecommit::LoadOutcome outcome = load.Read({loaded.Path(0), loaded.Path(1), loaded.Path(2)});
             const std::string told = outcome.mixed.GetString();
             if (!outcome.loaded || !outcome.told.empty())
                 return 1;
             const std::string hidden = "(the interrupted save's text is kept in ";
-            const std::string line0 = files.Path(0) + ": the interrupted save (the earlier save's text is kept in ";
-            const std::string line1 = files.Path(1) + ": the save before it " + hidden;
+            const std::string line0 = loaded.Path(0) + ": the interrupted save (the earlier save's text is kept in ";
+            const std::string line1 = loaded.Path(1) + ": the save before it " + hidden;
             const std::string head = "A save of these files was interrupted, and they do not all hold one save:\n";
             return told.starts_with(head + line0) && told.find("\n" + line1) != std::string::npos ? 0 : 2;
         });
