@@ -66,9 +66,9 @@ const char* const kExts[] = {"mv5", "hs5", "ip5"};
 
 // The seeds CI runs, 300 steps each, with the moves that hold a word of `without` left out (as
 // MORVEL_SIM_WITHOUT does): ones the code passes as it is (the full run finds the others). Seed 5054
-// without the moves added since is the run where a write of the bytes a file held was first met.
-// Seeds 6 and 614 meet, with every move, a save that failed in a folder taking no changes, whose
-// record then holds another program's load back while its program runs: they run without it.
+// is the run where a write of the bytes a file held was first met; seeds 6 and 614 meet a save that
+// failed in a folder taking no changes, whose record another program's load, through either path,
+// must tell at once rather than wait for.
 struct CiSeed {
     long seed;
     const char* without;
@@ -78,9 +78,9 @@ constexpr CiSeed kCiSeeds[] = {{1, ""},
                                {5, ""},
                                {6, ""},
                                {8, ""},
-                               {614, "stops taking changes"},
+                               {614, ""},
                                {764, ""},
-                               {5054, "another user,writable by all,stops taking changes"}};
+                               {5054, ""}};
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
