@@ -27,8 +27,9 @@ bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
 // The decision on a record of the folder `dirFd` as its files stand now, for the caller's set
-// (`reach`). A load takes the folder's commit lock, or waits for it, only where the record may act
-// (if only by dropping itself) or its commit still runs in another program of the user's.
+// (`reach`). A load takes the folder's commit lock only where the record may act (if only by
+// dropping itself), and waits only where the lock is another program's of the user's or her
+// commit still runs in another program.
 // `folder`: the folder as the caller names it, for the lines it tells.
 Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach);
 
