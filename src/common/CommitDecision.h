@@ -113,6 +113,7 @@ struct ToldMember {
     // hers.
     bool hers = true;
     uid_t owner = 0;
+    bool operator==(const ToldMember&) const = default;
 };
 
 struct Decision {

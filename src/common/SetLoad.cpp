@@ -244,13 +244,11 @@ std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vect
             mustActIn = folder.path;
         } else if (!folder.busy && !records.empty()) {
             for (const std::string& name : folder.Named()) {
+                // Each line once, whichever member led to its record; another user's line that says
+                // what the user's own says is still his, told under his name.
                 for (const filecommit::ToldMember& member :
                      filecommit::RecoverFor(fd, folder.path, name, false, plan.reach, !test)) {
-                    if (std::none_of(told.begin(), told.end(), [&](const filecommit::ToldMember& t) {
-                            return t.path == member.path && t.held == member.held && t.savedIn == member.savedIn &&
-                                   t.earlierIn == member.earlierIn && t.alone == member.alone &&
-                                   t.wholeSides == member.wholeSides;
-                        }))
+                    if (std::find(told.begin(), told.end(), member) == told.end())
                         told.push_back(member);
                 }
             }

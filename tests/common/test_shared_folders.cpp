@@ -734,3 +734,50 @@ TEST(SharedFolderTest, AnotherUsersRecordNeverHoldsTheFolderNorSpeaksAsTheUsers)
     EXPECT_EQ(Records(dir.path()), his0) << "another user's records are his to end";
     filecommit::SetLockWait(wait);
 }
+
+// A save of the user's killed at each of its steps, its files then made writable by all; another
+// user lays a record that says, word for word, what hers says, under a name read before hers. Where
+// the files hold two saves, the load's box tells it as hers, with his lines after hers under his
+// name: his never stands in for hers.
+TEST(SharedFolderTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStandsInForHers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+    testutil::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(01777));
+    const Trio trio {dir.path()};
+    int mixes = 0;
+    for (killstep::EveryStep kill; kill.Next();) {
+        for (const std::string& name : FolderNames(trio.folder)) {
+            if (name.starts_with(".mv-"))
+                fs::remove(trio.folder / name);
+        }
+        trio.Lay(0);
+        if (kill.Save([&] { return trio.SaveTelling(1); }) != killstep::kKilled)
+            continue;
+        const std::vector<std::string> hers = Records(dir.path());
+        if (hers.size() != 1)
+            continue; // killed before its record, or once it was gone
+        const fs::path his = dir.path() / ".mv-commit-000000";
+        fs::copy_file(dir.path() / hers[0], his);
+        ASSERT_EQ(::chown(his.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        fs::permissions(his, fs::perms(0644));
+        for (int f = 0; f < 3; ++f) {
+            if (fs::exists(trio.Path(f)))
+                fs::permissions(trio.Path(f), fs::perms(0666));
+        }
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        EXPECT_TRUE(TellLoaded(load.Read({trio.Path(0).c_str(), trio.Path(1).c_str(), trio.Path(2).c_str()})));
+        if (trio.Holds() != -1)
+            continue;
+        ++mixes;
+        ASSERT_EQ(messages.count(), 1) << "files of two saves, in silence";
+        const std::string& text = messages.last().text;
+        EXPECT_TRUE(text.starts_with(sharedfolders::kInterruptedHead)) << text;
+        EXPECT_NE(text.find("\n\n" + sharedfolders::kOtherUsersHead), std::string::npos) << text;
+    }
+    EXPECT_GT(mixes, 0);
+    filecommit::SetLockWait(wait);
+}
