@@ -83,6 +83,17 @@ struct Trio {
         const std::optional<std::string> warning = sharedfolders::WarningOf(set);
         return warning && !warning->empty() ? kSavedWarned : kSaved;
     }
+    // Save 1 over a fresh save 0 (no hidden files of earlier saves), in a child `kill` kills:
+    // whether it was killed.
+    bool KilledSave(killstep::EveryStep& kill) const
+    {
+        for (const std::string& name : FolderNames(folder)) {
+            if (name.starts_with(".mv-"))
+                fs::remove(folder / name);
+        }
+        Lay(0);
+        return kill.Save([&] { return SaveTelling(1); }) == killstep::kKilled;
+    }
     // The save whose text all three files hold; -1 where no one save is there whole.
     int Holds() const
     {
@@ -421,12 +432,7 @@ TEST(SharedFolderTest, ALoadWaitsOnNoOtherUsersLockWhereTheUsersOwnRecordMustAct
     fs::permissions(dir.path(), fs::perms(0755));
     const Trio trio {fs::path(dir.path())};
     for (killstep::EveryStep kill; kill.Next();) {
-        trio.Lay(0);
-        for (const std::string& name : FolderNames(trio.folder)) {
-            if (name.starts_with(".mv-"))
-                fs::remove(trio.folder / name);
-        }
-        if (kill.Save([&] { return trio.SaveTelling(1); }) != killstep::kKilled)
+        if (!trio.KilledSave(kill))
             continue;
         {
             const LockOfAnotherUser lock(trio.folder, LOCK_EX);
@@ -749,12 +755,7 @@ TEST(SharedFolderTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStandsInFo
     const Trio trio {dir.path()};
     int mixes = 0;
     for (killstep::EveryStep kill; kill.Next();) {
-        for (const std::string& name : FolderNames(trio.folder)) {
-            if (name.starts_with(".mv-"))
-                fs::remove(trio.folder / name);
-        }
-        trio.Lay(0);
-        if (kill.Save([&] { return trio.SaveTelling(1); }) != killstep::kKilled)
+        if (!trio.KilledSave(kill))
             continue;
         const std::vector<std::string> hers = Records(dir.path());
         if (hers.size() != 1)
