@@ -683,19 +683,31 @@ TEST(SharedFolderTest, ACommitStillUnderWayInAnotherProgramIsWaitedForAndNeverCa
     filecommit::SetLockWait(wait);
 }
 
+// A folder open to all (mode 1777) that another user writes into too, holding the user's trio, with
+// a short wait for a folder's lock. Files of another user need the tests to run as root.
+class FolderOpenToAllTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a file of another user needs root";
+        fs::permissions(dir.path(), fs::perms(01777));
+    }
+    void TearDown() override { filecommit::SetLockWait(m_wait); }
+    testutil::TempDir dir;
+    const Trio trio {dir.path()};
+
+private:
+    const filecommit::LockWait m_wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+};
+
 // Another user's records in a folder open to all (mode 1777): one of a commit of his under way,
 // whose writer names a program that runs and which he changed a moment ago, and one that claims the
 // user's files as they are as its save and the save before it. Neither holds the folder nor
 // speaks: the user's load reads her set whole without a word, her save goes through without a
 // wait, and the next load says nothing either.
-TEST(SharedFolderTest, AnotherUsersRecordNeverHoldsTheFolderNorSpeaksAsTheUsers)
+TEST_F(FolderOpenToAllTest, AnotherUsersRecordNeverHoldsTheFolderNorSpeaksAsTheUsers)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a file of another user needs root";
-    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
-    testutil::TempDir dir;
-    fs::permissions(dir.path(), fs::perms(01777));
-    const Trio trio {dir.path()};
     trio.Lay(0);
     RunningProgram his;
     ASSERT_FALSE(his.Mark().empty());
@@ -738,21 +750,14 @@ TEST(SharedFolderTest, AnotherUsersRecordNeverHoldsTheFolderNorSpeaksAsTheUsers)
         }
     }
     EXPECT_EQ(Records(dir.path()), his0) << "another user's records are his to end";
-    filecommit::SetLockWait(wait);
 }
 
 // A save of the user's killed at each of its steps, its files then made writable by all; another
 // user lays a record that says, word for word, what hers says, under a name read before hers. Where
 // the files hold two saves, the load's box tells it as hers, with his lines after hers under his
 // name: his never stands in for hers.
-TEST(SharedFolderTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStandsInForHers)
+TEST_F(FolderOpenToAllTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStandsInForHers)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a file of another user needs root";
-    const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
-    testutil::TempDir dir;
-    fs::permissions(dir.path(), fs::perms(01777));
-    const Trio trio {dir.path()};
     int mixes = 0;
     for (killstep::EveryStep kill; kill.Next();) {
         if (!trio.KilledSave(kill))
@@ -780,5 +785,4 @@ TEST(SharedFolderTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStandsInFo
         EXPECT_NE(text.find("\n\n" + sharedfolders::kOtherUsersHead), std::string::npos) << text;
     }
     EXPECT_GT(mixes, 0);
-    filecommit::SetLockWait(wait);
 }
