@@ -301,19 +301,22 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     return decision;
 }
 
+// A record that could not act to its end (a decision to act whose steps failed, or taken without
+// the folder's lock) is one that may not: what it tells.
+filecommit::Decision Unfinished(filecommit::Decision decision)
+{
+    using filecommit::Verdict;
+    if (decision.verdict == Verdict::Act)
+        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
+    return decision;
+}
+
 } // namespace
 
 filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
 {
     Decision decision = DecideMoves(entries, seen);
     decision.lines = LinesOf(entries, Unfinished(decision), seen);
-    return decision;
-}
-
-filecommit::Decision filecommit::Unfinished(Decision decision)
-{
-    if (decision.verdict == Verdict::Act)
-        decision.verdict = decision.wholeEarlier || decision.wholeSaved ? Verdict::Leave : Verdict::Tell;
     return decision;
 }
 

@@ -145,10 +145,6 @@ struct Decision {
 };
 
 
-// A record that could not act to its end: a decision to act whose steps failed, or taken without
-// the folder's lock, is one that may not; it tells its lines.
-Decision Unfinished(Decision decision);
-
 // What is to be told of a set's records, of the lines of every record a load looked at: those that
 // may not act and do not hold one save, and those that each hold one save where the set's records
 // in its several folders do not agree on it (a save killed between the folders of a member reached

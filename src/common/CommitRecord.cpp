@@ -347,7 +347,8 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
     if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
         return false;
-    record.seen.writerRuns = !record.writer.empty() && platform::RunsElsewhere(record.writer) &&
+    // Only a record of the user's can hold her back: another user's writer is not looked for.
+    record.seen.writerRuns = !record.writer.empty() && st.st_uid == ::geteuid() && platform::RunsElsewhere(record.writer) &&
                              !platform::IsNotedEnded(record.writer, EndedNote(dirFd, name));
     ::clock_gettime(CLOCK_REALTIME, &record.seen.now);
     return true;

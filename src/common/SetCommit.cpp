@@ -239,7 +239,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
                 filecommit::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1, {}});
         }
-        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), true, reach);
+        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), reach);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));

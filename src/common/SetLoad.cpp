@@ -72,32 +72,41 @@ std::string StateOf(const CString& path)
            std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
-// The records of the folder `dirFd` that name one of `names`, added to `found`: whether one of
-// them must act now (or its commit still runs elsewhere: `running`).
-bool RecordsNaming(int dirFd, const LoadFolder& folder, std::vector<std::pair<std::string, std::string>>& found,
-                   const filecommit::Reach& reach, bool* running = nullptr)
+// The records of the folder `dirFd` that name one of its files of the set.
+std::vector<FoundRecord> RecordsNaming(int dirFd, const LoadFolder& folder)
 {
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
-    bool mustAct = false;
-    for (const FoundRecord& record : records) {
-        const std::vector<std::string> named = folder.Named();
-        if (std::none_of(named.begin(), named.end(), [&](const std::string& n) { return record.Names(n); }))
-            continue;
-        found.emplace_back(folder.path, record.name);
-        const filecommit::Decision decision = filecommit::DecideOn(dirFd, folder.path, record, reach);
-        mustAct = mustAct || decision.verdict == filecommit::Verdict::Act || decision.running;
-        if (running)
-            *running = *running || decision.running;
-    }
-    return mustAct;
+    const std::vector<std::string> named = folder.Named();
+    std::erase_if(records, [&](const FoundRecord& record) {
+        return std::none_of(named.begin(), named.end(), [&](const std::string& n) { return record.Names(n); });
+    });
+    return records;
+}
+
+// Whether one of the decisions on a folder's records (`decisions`) must act now, or its commit
+// still runs elsewhere.
+bool MustAct(const std::vector<filecommit::Decision>& decisions)
+{
+    return std::any_of(decisions.begin(), decisions.end(), [](const filecommit::Decision& decision) {
+        return decision.verdict == filecommit::Verdict::Act || decision.running;
+    });
+}
+
+// The decision on each of `records`, as the folder `dirFd` holds their files now.
+std::vector<filecommit::Decision> DecideOnAll(int dirFd, const LoadFolder& folder,
+                                              const std::vector<FoundRecord>& records, const filecommit::Reach& reach)
+{
+    std::vector<filecommit::Decision> decisions;
+    for (const FoundRecord& record : records)
+        decisions.push_back(filecommit::DecideOn(dirFd, folder.path, record, reach));
+    return decisions;
 }
 
 // What shows that a commit ran while a load read, each item with its folder: every file's state
 // and the records that name a file of the set.
 std::vector<std::pair<std::string, std::string>> SetState(const std::vector<CString>& paths,
-                                                          const std::vector<LoadFolder>& folders,
-                                                          const filecommit::Reach& reach)
+                                                          const std::vector<LoadFolder>& folders)
 {
     std::vector<std::pair<std::string, std::string>> look;
     for (const CString& path : paths)
@@ -105,7 +114,8 @@ std::vector<std::pair<std::string, std::string>> SetState(const std::vector<CStr
     for (const LoadFolder& folder : folders) {
         const int fd = platform::OpenFolder(folder.path);
         if (fd >= 0) {
-            RecordsNaming(fd, folder, look, reach);
+            for (const FoundRecord& record : RecordsNaming(fd, folder))
+                look.emplace_back(folder.path, record.name);
             ::close(fd);
         }
     }
@@ -188,16 +198,15 @@ void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
         const int fd = platform::OpenFolder(folder.path);
         if (fd < 0)
             continue; // the read of each file there tells why
-        std::vector<std::pair<std::string, std::string>> records;
-        const filecommit::FolderLocks::Folder* locked = nullptr;
-        if (RecordsNaming(fd, folder, records, plan.reach)) {
-            locked = locks.Lock(folder.path, folder.busy, false);
+        const std::vector<FoundRecord> records = RecordsNaming(fd, folder);
+        if (MustAct(DecideOnAll(fd, folder, records, plan.reach))) {
+            const filecommit::FolderLocks::Folder* locked = locks.Lock(folder.path, folder.busy, false);
             folder.heldByOther = folder.busy && locks.HeldByAnotherUser();
             folder.busy = folder.busy && !folder.heldByOther;
-        }
-        for (const std::string& name : folder.Named()) {
-            if (!folder.busy && !records.empty())
-                filecommit::RecoverFor(locked ? locked->fd : fd, folder.path, name, locked != nullptr, plan.reach);
+            for (const std::string& name : folder.Named()) {
+                if (locked)
+                    filecommit::RecoverFor(locked->fd, folder.path, name, plan.reach);
+            }
         }
         ::close(fd);
     }
@@ -224,36 +233,43 @@ bool ReadFiles(std::vector<filecommit::LoadedFile>& files, const LoadPlan& plan,
     return readBusy;
 }
 
-// What the records of the set say of the files as read, into `told`, each record once, whichever
-// of its members this load reads. A record that may still act (a commit came between the recovery
-// and the read) is the folder to read again in, the return; after the last try (`lastTry`) it is
-// told as one that may not. A commit under way in another program is such a folder whatever the
-// try: after the tries it is told as a busy folder, not as an interrupted save.
+// What the records of the set say of the files as read, into `told`, each line once, whichever
+// of its members this load reads; a companion read alone (not `test`) tells only of the sets it
+// leads. A record that may still act (a commit came between the recovery and the read) is the
+// folder to read again in, the return; after the last try (`lastTry`) it is told as one that may
+// not. A commit under way in another program is such a folder whatever the try: after the tries it
+// is told as a busy folder, not as an interrupted save.
 std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vector<filecommit::ToldMember>& told)
 {
     told.clear();
     std::string mustActIn;
     for (const LoadFolder& folder : plan.folders) {
+        if (folder.busy)
+            continue;
         const int fd = platform::OpenFolder(folder.path);
         if (fd < 0)
             continue;
-        std::vector<std::pair<std::string, std::string>> records;
-        bool running = false;
-        const bool mustAct = !folder.busy && RecordsNaming(fd, folder, records, plan.reach, &running);
-        if ((mustAct && !lastTry && !folder.heldByOther) || running) {
+        const std::vector<FoundRecord> records = RecordsNaming(fd, folder);
+        const std::vector<filecommit::Decision> decisions = DecideOnAll(fd, folder, records, plan.reach);
+        ::close(fd);
+        const bool running = std::any_of(decisions.begin(), decisions.end(),
+                                         [](const filecommit::Decision& decision) { return decision.running; });
+        if ((MustAct(decisions) && !lastTry && !folder.heldByOther) || running) {
             mustActIn = folder.path;
-        } else if (!folder.busy && !records.empty()) {
-            for (const std::string& name : folder.Named()) {
+            continue;
+        }
+        for (const std::string& name : folder.Named()) {
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (!records[i].Names(name) || (!test && records[i].entries.front().target != name))
+                    continue;
                 // Each line once, whichever member led to its record; another user's line that says
                 // what the user's own says is still his, told under his name.
-                for (const filecommit::ToldMember& member :
-                     filecommit::RecoverFor(fd, folder.path, name, false, plan.reach, !test)) {
+                for (const filecommit::ToldMember& member : decisions[i].lines) {
                     if (std::find(told.begin(), told.end(), member) == told.end())
                         told.push_back(member);
                 }
             }
         }
-        ::close(fd);
     }
     return mustActIn;
 }
@@ -317,10 +333,10 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         RecoverFirst(plan, locks);
         // What the records say is looked at before the second look, so that a change meanwhile
         // means reading again.
-        const auto before = SetState(paths, plan.folders, plan.reach);
+        const auto before = SetState(paths, plan.folders);
         readBusy = ReadFiles(m_files, plan, test) || readBusy;
         const std::string mustActIn = TellRecords(plan, attempt + 1 >= tries, test, told);
-        changedIn = FirstChange(before, SetState(paths, plan.folders, plan.reach));
+        changedIn = FirstChange(before, SetState(paths, plan.folders));
         if (changedIn.empty())
             changedIn = mustActIn;
     }

@@ -63,62 +63,50 @@ Decision DecideAgain(int dirFd, const std::string& folder, const std::string& na
     return filecommit::DecideOn(dirFd, folder, now, reach);
 }
 
-// Done: the record finished or put back, and dropped.
-Decision Done()
+// Finishes or puts back a record where it may act, the caller holding the folder's commit lock;
+// one that may not, or whose steps fail, stays as it is, to be told.
+void Recover(int dirFd, const std::string& folder, const FoundRecord& record, const filecommit::Reach& reach)
 {
-    Decision done;
-    done.verdict = Verdict::Leave;
-    return done;
-}
-
-// Finishes or puts back a record where it may act and the caller holds the folder's commit lock
-// (`locked`): the decision on what it left. Without the lock one that may act is left to the
-// holder of the lock, as it may be a commit under way.
-Decision Recover(int dirFd, const std::string& folder, const FoundRecord& record, bool locked,
-                 const filecommit::Reach& reach)
-{
-    Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
+    const Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
     if (decision.running)
-        return decision; // its program's to finish
-    if (decision.verdict == Verdict::Drop && locked && record.seen.done) {
+        return; // its program's to finish
+    if (decision.verdict == Verdict::Drop && record.seen.done) {
         filecommit::DropRecord(dirFd, folder, {}, record.name);
-        return Done();
+        return;
     }
-    if (decision.verdict != Verdict::Act || !locked)
-        return decision;
+    if (decision.verdict != Verdict::Act)
+        return;
     if (!record.alias.empty())
         ::unlinkat(dirFd, record.alias.c_str(), 0);
     int err = 0;
     std::string name = record.name;
     if (!record.undo && !decision.putBack) {
-        if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty()) {
-            if (record.siblings.empty()) {
-                filecommit::DropRecord(dirFd, folder, record.entries, name);
-                // As its commit would have at its end: older records of its members are out of date.
-                filecommit::RetireSuperseded(dirFd, folder, record.entries);
-                return Done();
-            }
-            // The other folders' records must still see that this commit went forward.
-            name = filecommit::MarkDone(dirFd, folder, record.entries, name);
-            if (DecideAgain(dirFd, folder, name, reach).verdict == Verdict::Drop)
-                filecommit::DropRecord(dirFd, folder, {}, name);
-            return Done();
-        }
-        // A step failed: it stays going forward, for a later try, and is told meanwhile. It is not
+        // A step that fails leaves it going forward, for a later try, and told meanwhile. It is not
         // put back: marked now, it could not tell a member the user changed since the kill from
         // one its commit put there, as their change times both come before the mark.
-        return filecommit::Unfinished(filecommit::DecideOn(dirFd, folder, record, reach));
-    } else if (!record.undo) {
+        if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty())
+            return;
+        if (record.siblings.empty()) {
+            filecommit::DropRecord(dirFd, folder, record.entries, name);
+            // As its commit would have at its end: older records of its members are out of date.
+            filecommit::RetireSuperseded(dirFd, folder, record.entries);
+            return;
+        }
+        // The other folders' records must still see that this commit went forward.
+        name = filecommit::MarkDone(dirFd, folder, record.entries, name);
+        if (DecideAgain(dirFd, folder, name, reach).verdict == Verdict::Drop)
+            filecommit::DropRecord(dirFd, folder, {}, name);
+        return;
+    }
+    if (!record.undo) {
         // Another folder of the commit has no record going forward: put back, as decided by the
         // record as it was written, under a name that says so.
         filecommit::WaitPastChanges(dirFd, record.entries);
         if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
-            return filecommit::Unfinished(decision);
+            return;
     }
-    if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
-        return filecommit::Unfinished(DecideAgain(dirFd, folder, name, reach));
-    filecommit::DropRecord(dirFd, folder, record.entries, name);
-    return Done();
+    if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
+        filecommit::DropRecord(dirFd, folder, record.entries, name);
 }
 
 } // namespace
@@ -130,11 +118,8 @@ filecommit::Decision filecommit::DecideOn(int dirFd, const std::string& folder, 
                               filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings, reach));
 }
 
-std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std::string& folder,
-                                                           const std::string& member, bool locked, const Reach& reach,
-                                                           bool leadOnly)
+void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach)
 {
-    std::vector<ToldMember> told;
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
     for (const FoundRecord& record : records) {
@@ -143,12 +128,8 @@ std::vector<filecommit::ToldMember> filecommit::RecoverFor(int dirFd, const std:
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        const Decision decision = Recover(dirFd, folder, record, locked, reach);
-        if (leadOnly && record.entries.front().target != member)
-            continue;
-        told.insert(told.end(), decision.lines.begin(), decision.lines.end());
+        Recover(dirFd, folder, record, reach);
     }
-    return told;
 }
 
 void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved)

@@ -33,16 +33,11 @@ void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 // `folder`: the folder as the caller names it, for the lines it tells.
 Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach);
 
-// Finishes or puts back, in the folder whose commit lock the caller holds (`locked`; else it only
-// decides), the interrupted commits whose set holds `member`. What must be told of those that did
-// not act (without the lock, none did), where the set does not hold one save: which file holds
-// which save, and where the other save's text is kept; a caller asking for several members of one
-// set is handed the same files for each. With `leadOnly`, only of the sets `member` leads (whose
-// first file, the test or report, it is): a companion read alone tells nothing of its test. A
-// record whose commit spans a folder out of `reach` (the folders of the caller's files) acts in none;
-// one whose commit still runs in another program neither acts nor is told.
-std::vector<ToldMember> RecoverFor(int dirFd, const std::string& folder, const std::string& member, bool locked,
-                                   const Reach& reach, bool leadOnly = false);
+// Finishes or puts back, in the folder whose commit lock the caller holds, the interrupted commits
+// whose set holds `member`; those that may not act are left as they are (their decision's lines
+// tell them). A record whose commit spans a folder out of `reach` (the folders of the caller's
+// files) acts in none; one whose commit still runs in another program does not act.
+void RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach);
 
 // Once a commit has put its members in place, a record of the user's that names one of them is
 // out of date for good: should its files ever look as it left them again, it would put an older

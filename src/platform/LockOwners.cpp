@@ -68,13 +68,20 @@ bool StateOf(long pid, char& state, std::string& start)
     return !start.empty();
 }
 
+// This boot's id: read once, as it cannot change while the program runs (a load asks it of every
+// record it reads).
+const std::string& BootId()
+{
+    static const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    return boot;
+}
+
 // The process and its start of a program as ThisProgram() gave it, where it is one of this boot.
 bool ProcessOf(const std::string& program, long& pid, std::string& start)
 {
     std::istringstream fields(program);
     std::string boot, extra;
-    return (fields >> boot >> pid >> start) && !(fields >> extra) && pid > 0 &&
-           boot == FirstLine("/proc/sys/kernel/random/boot_id");
+    return (fields >> boot >> pid >> start) && !(fields >> extra) && pid > 0 && boot == BootId();
 }
 
 bool Runs(long pid, const std::string& start)
@@ -146,7 +153,7 @@ void DropEndedNotes(int dirFd)
 
 std::string platform::ThisProgram()
 {
-    const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    const std::string& boot = BootId();
     char state = 0;
     std::string start;
     const long pid = static_cast<long>(::getpid());
