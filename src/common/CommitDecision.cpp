@@ -30,10 +30,6 @@ bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
     return record.uid == user && (record.mode & 022) == 0;
 }
 
-bool UsersOwn(const filecommit::SeenRecord& record, uid_t user)
-{
-    return UsersAlone(record, user) && record.links <= (record.alias ? 2u : 1u);
-}
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
 // folder only, all on the one file system the folder is on, which a second path to the folder (a
@@ -198,6 +194,11 @@ bool filecommit::AsRecorded(const Seen& seen, const FileId& id) { return IsRecor
 bool filecommit::Later(const timespec& a, const timespec& b)
 {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+bool filecommit::UsersOwn(const SeenRecord& record, uid_t user)
+{
+    return UsersAlone(record, user) && record.links <= (record.alias ? 2u : 1u);
 }
 
 bool filecommit::StillRuns(const SeenRecord& record, uid_t user)

@@ -157,6 +157,10 @@ std::vector<ToldMember> ToTell(std::vector<ToldMember> lines);
 // before it writes or marks a record (WaitPastChanges).
 bool Later(const timespec& a, const timespec& b);
 
+// Whether the record is the user's own (Decision::usersOwn), from the record alone: no other acts,
+// runs or holds a folder, so a load need not decide on another to know whether one must act.
+bool UsersOwn(const SeenRecord& record, uid_t user);
+
 // Whether the record's commit may still run (Decision::running), from the record alone: the one
 // question a folder's lock asks of every record there, without looking at the files it names.
 bool StillRuns(const SeenRecord& record, uid_t user);

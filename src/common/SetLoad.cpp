@@ -198,7 +198,9 @@ void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
         const int fd = platform::OpenFolder(folder.path);
         if (fd < 0)
             continue; // the read of each file there tells why
-        const std::vector<FoundRecord> records = RecordsNaming(fd, folder);
+        std::vector<FoundRecord> records = RecordsNaming(fd, folder);
+        const uid_t user = ::geteuid();
+        std::erase_if(records, [user](const FoundRecord& record) { return !filecommit::UsersOwn(record.seen, user); });
         if (MustAct(DecideOnAll(fd, folder, records, plan.reach))) {
             const filecommit::FolderLocks::Folder* locked = locks.Lock(folder.path, folder.busy, false);
             folder.heldByOther = folder.busy && locks.HeldByAnotherUser();
