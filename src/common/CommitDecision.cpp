@@ -30,7 +30,6 @@ bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
     return record.uid == user && (record.mode & 022) == 0;
 }
 
-
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
 // folder only, all on the one file system the folder is on, which a second path to the folder (a
 // FUSE view) shows under a device number of its own.

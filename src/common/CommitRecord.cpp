@@ -348,7 +348,8 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
         return false;
     // Only a record of the user's can hold her back: another user's writer is not looked for.
-    record.seen.writerRuns = !record.writer.empty() && st.st_uid == ::geteuid() && platform::RunsElsewhere(record.writer) &&
+    record.seen.writerRuns = !record.writer.empty() && st.st_uid == ::geteuid() &&
+                             platform::RunsElsewhere(record.writer) &&
                              !platform::IsNotedEnded(record.writer, EndedNote(dirFd, name));
     ::clock_gettime(CLOCK_REALTIME, &record.seen.now);
     return true;

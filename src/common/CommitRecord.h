@@ -112,7 +112,8 @@ struct SeenRecord {
     timespec ctime {};
     bool alias = false; // the temporary name it was written under names it too
     // The program the record names as its writer runs on this machine, and is not this one (asked
-    // of a record of the user's uid alone); and when the record was looked at. Whether its commit may still run is the decision's to say.
+    // of a record of the user's uid alone); and when the record was looked at. Whether its commit
+    // may still run is the decision's to say.
     bool writerRuns = false;
     timespec now {};
 };
