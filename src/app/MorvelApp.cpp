@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/ChooseDB.h"
 #include "platform/CodeDb.h"
+#include "platform/ui/GuiStart.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "platform/ui/Screen.h"
 
@@ -102,7 +103,9 @@ void CMorvelV5App::OnAppAbout()
 
 int RunMorvel(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const auto app = platform::StartApplication(argc, argv,
+        "morvel: Morvel needs a graphical session, and no display answers here (DISPLAY, WAYLAND_DISPLAY). "
+        "Start Morvel on the desktop.");
     QApplication::setApplicationName("Morvel");
     QApplication::setApplicationVersion(MORVEL_PRODUCT_VERSION);
     // The chooser, the sheets and the boxes carry Morvel's icon; under Wayland the desktop finds

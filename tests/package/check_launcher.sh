@@ -110,9 +110,17 @@ for way in file link; do
     if [ $way = file ]; then touch "$home/Morvel"; else ln -s nowhere "$home/Morvel"; fi
     told "$home/Morvel is not a folder. Morvel works in that folder: move what is there away, or make it a folder, and start Morvel again."
 done
-home="$cases/home-is-a-file"
-touch "$home"
-told "Morvel cannot make its working folder $home/Morvel. Make sure you may write in $home, or make that folder yourself, and start Morvel again."
+# A HOME that is not an existing folder, one that is not there or a file: told, and nothing made.
+for way in missing file; do
+    home="$cases/home-$way"
+    if [ $way = file ]; then echo kept >"$home"; else home="$home/deeper"; fi
+    told "Morvel cannot find your home folder $home: there is no folder there. Set HOME to your home folder and start Morvel again."
+    if [ $way = file ]; then
+        [ "$(cat "$home")" = kept ] || fail "the launcher changed the file HOME names"
+    else
+        [ ! -e "$cases/home-$way" ] || fail "the launcher made the HOME that was not there: $(find "$cases/home-$way")"
+    fi
+done
 if [ "$(id -u)" -ne 0 ]; then  # root opens any folder and reads any file
     new_home closed
     mkdir -m 000 "$home/Morvel"
@@ -130,12 +138,18 @@ fi
 # fails), or its digest not noted (the shell cannot write the record): told, and nothing is left
 # for the next start to take for the user's database. The tools' own complaints are not shown.
 faults="$cases/faults"
-mkdir -p "$faults/cp" "$faults/mv"
+mkdir -p "$faults/cp" "$faults/mv" "$faults/mkdir"
 # shellcheck disable=SC2016 # the shims expand their own arguments
 printf '#!/bin/sh\nhead -c 1000 "$1" >"$2"\necho "cp: error writing $2: No space left on device" >&2\nexit 1\n' \
     >"$faults/cp/cp"
-printf '#!/bin/sh\necho "mv: cannot move: Permission denied" >&2\nexit 1\n' >"$faults/mv/mv"
-chmod +x "$faults/cp/cp" "$faults/mv/mv"
+for tool in mv mkdir; do
+    printf '#!/bin/sh\necho "%s: Permission denied" >&2\nexit 1\n' $tool >"$faults/$tool/$tool"
+done
+chmod +x "$faults/cp/cp" "$faults/mv/mv" "$faults/mkdir/mkdir"
+# A working folder that cannot be made (as where the home folder is not the user's to write in).
+new_home failing-mkdir
+told "Morvel cannot make its working folder $home/Morvel. Make sure you may write in $home, or make that folder yourself, and start Morvel again." "$faults/mkdir"
+[ -z "$(ls -A "$home")" ] || fail "a failed mkdir left: $(ls -A "$home")"
 new_home record-a-folder
 mkdir -p "$home/Morvel/.ncodes.mdb.sha256"
 told "The sample code tables could not be copied into $home/Morvel. Free some space there, or make it writable, or put your own ncodes.mdb into it, and start Morvel again."
@@ -173,23 +187,33 @@ home="$cases/elsewhere"
 starts_with "shown: Error: Morvel cannot tell your home folder: HOME is not set and your account names none. Set HOME and start Morvel again. $ours" \
     1 "$cases/elsewhere" "$home" env -u HOME PATH="$shim:$bin:$PATH" morvel-desktop
 
-# Without a display no box can be shown: the box ends with status 1 and says nothing, so that the
-# launcher's message stands alone on stderr.
+# Without a display, none named or none that answers where named: the launcher says so alone and
+# makes nothing in the home folder; the program says so alone and ends, where Qt would abort; the
+# box ends with status 1 saying nothing, so that the launcher's message stands alone. Each case:
+# the display's variables, what is started, what it says on stderr.
+graphical="Morvel needs a graphical session, and no display answers here (DISPLAY, WAYLAND_DISPLAY). Start Morvel on the desktop."
+mkdir -p "$cases/tables"
+cp "$sample" "$cases/tables/"
 new_home no-display
-touch "$home/Morvel"
-message="$home/Morvel is not a folder. Morvel works in that folder: move what is there away, or make it a folder, and start Morvel again."
-for box in launcher message; do
-    if [ $box = launcher ]; then
-        run=(env PATH="$bin:$PATH" morvel-desktop) want="morvel-desktop: $message"
-    else
-        run=("$root/usr/libexec/morvel/morvel-message" "$message") want=
-    fi
+while IFS='|' read -r display started want; do
+    case $started in
+    launcher) run=(env PATH="$bin:$PATH" morvel-desktop) ;;
+    program) run=("$bin/morvel") ;;
+    box) run=("$root/usr/libexec/morvel/morvel-message" "$graphical") ;;
+    esac
     status=0
-    (cd "$cases/elsewhere" && HOME="$home" timeout 120 \
-        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "${run[@]}") \
-        2>"$work/start.log" || status=$?
-    [ "$status" -eq 1 ] || fail "without a display the $box ended with status $status, not 1"
+    # shellcheck disable=SC2086 # the display's variables are words of their own
+    (cd "$cases/tables" && HOME="$home" timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE $display "${run[@]}") 2>"$work/start.log" || status=$?
+    [ "$status" -eq 1 ] || fail "without a display (${display:-none named}) the $started ended with status $status, not 1"
     [ "$(cat "$work/start.log")" = "$want" ] ||
-        fail "without a display the $box said on stderr, where it should say \"$want\": $(cat "$work/start.log")"
-done
+        fail "without a display (${display:-none named}) the $started said on stderr, where it should say \"$want\": $(cat "$work/start.log")"
+    [ -z "$(ls -A "$home")" ] || fail "without a display (${display:-none named}) the $started made: $(ls -A "$home")"
+done <<EOF
+|launcher|morvel-desktop: $graphical
+|program|morvel: $graphical
+|box|
+DISPLAY=:7913 WAYLAND_DISPLAY=morvel-nowhere XDG_SESSION_TYPE=wayland|launcher|morvel-desktop: $graphical
+DISPLAY=:7913 WAYLAND_DISPLAY=morvel-nowhere XDG_SESSION_TYPE=wayland|program|morvel: $graphical
+EOF
 echo "The launcher keeps, brings up and tells as it should."
