@@ -2,20 +2,23 @@
 # build folder: `cpack --preset release` after the "release" preset's build.
 set(CPACK_PACKAGE_NAME morvel)
 # All four parts: CPack would otherwise drop the last. The Debian revision after them counts the
-# packages made of one version: a rebuild given a higher one is an upgrade to apt.
+# packages made of one version: that of the newest entry of res/package/changelog.in, raised there
+# whenever what the package holds changes; a rebuild given a higher one is an upgrade to apt.
+include(${CMAKE_CURRENT_LIST_DIR}/MorvelChangelog.cmake)
+# A build folder configured while the default was 1 holds that in its cache: it is no choice.
+get_property(doc CACHE MORVEL_DEB_REVISION PROPERTY HELPSTRING)
+if(MORVEL_DEB_REVISION STREQUAL "1" AND doc MATCHES "^The Debian revision of the package, 1 for the first")
+  unset(MORVEL_DEB_REVISION CACHE)
+endif()
 set(MORVEL_DEB_REVISION "$ENV{MORVEL_DEB_REVISION}" CACHE STRING
-  "The Debian revision of the package, 1 for the first made of a version (environment MORVEL_DEB_REVISION)")
-if(MORVEL_DEB_REVISION STREQUAL "")
-  set_property(CACHE MORVEL_DEB_REVISION PROPERTY VALUE 1)
-endif()
-if(NOT MORVEL_DEB_REVISION MATCHES "^[0-9][0-9A-Za-z.+~]*$")
-  message(FATAL_ERROR "MORVEL_DEB_REVISION \"${MORVEL_DEB_REVISION}\" is no Debian revision: start it with a digit")
-endif()
+  "The Debian revision of the package, empty for that of res/package/changelog.in's newest entry (environment MORVEL_DEB_REVISION)")
+morvel_changelog_revision(morvel_deb_revision ${PROJECT_SOURCE_DIR}/res/package/changelog.in
+  ${PROJECT_VERSION} "${MORVEL_DEB_REVISION}")
 set(MORVEL_DEB_MAINTAINER "KAVRO Crash Test Data Group <morvel@kavro.example>" CACHE STRING
   "The package's Maintainer, a name and an address in <>")
-set(MORVEL_DEB_VERSION ${PROJECT_VERSION}-${MORVEL_DEB_REVISION})
+set(MORVEL_DEB_VERSION ${PROJECT_VERSION}-${morvel_deb_revision})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${MORVEL_DEB_REVISION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${morvel_deb_revision})
 set(CPACK_PACKAGE_VENDOR "KAVRO Crash Test Data Group")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Crash and safety test data entry with automatic validations")
 # In lines of Debian's width, which CPack keeps as they are.
@@ -28,6 +31,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The modes Debian asks for, whatever the umask cpack runs under (MorvelPackageModes.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/MorvelPackageModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/MorvelPackageModes.cmake)
+set(CPACK_MORVEL_AR "${CMAKE_AR}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVEL_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -38,9 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-core")
 # The package's changelog (MorvelChangelog.cmake), made when the build is configured.
-include(${CMAKE_CURRENT_LIST_DIR}/MorvelChangelog.cmake)
 morvel_changelog(${PROJECT_SOURCE_DIR}/res/package/changelog.in ${PROJECT_BINARY_DIR}/changelog.rebuilds
-  ${PROJECT_BINARY_DIR}/changelog.Debian ${PROJECT_VERSION} ${MORVEL_DEB_REVISION} "${MORVEL_DEB_MAINTAINER}")
+  ${PROJECT_BINARY_DIR}/changelog.Debian ${PROJECT_VERSION} ${morvel_deb_revision} "${MORVEL_DEB_MAINTAINER}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/package/changelog.in)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz

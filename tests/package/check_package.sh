@@ -11,10 +11,12 @@ build=$1 version=$2 probe=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
 source "$(dirname "$0")/comes_up.sh"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# Made under the narrowest umask, which no folder or file of the package may take its mode from.
+(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack could not make the package"; }
 deb="$work/out/morvel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
+! ar tv "$deb" | grep -v '^rw-r--r-- 0/0 ' || fail "these parts of the .deb are not of mode 0644 or not root's"
 
 [ "$(dpkg-deb -f "$deb" Package)" = morvel ] || fail "the package is not named morvel"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
@@ -34,8 +36,11 @@ for wanted in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libqt6printsupport6' 
 done
 ! grep -- '-dev$' <<<"$depends" || fail "Depends names a development package"
 
-# Exactly these files, all under /usr; the programs executable.
+# Exactly these files, all under /usr; the programs executable, every folder open to all, all
+# of them root's.
 listing=$(dpkg-deb -c "$deb")
+! awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" || $2 != "root/root"' <<<"$listing" | grep . ||
+    fail "these folders are not of mode 0755 or not root's"
 files=$(awk '$1 !~ /^d/ {print $1, $6}' <<<"$listing" | sort -k2)
 expected="-rwxr-xr-x ./usr/bin/morvel
 -rwxr-xr-x ./usr/bin/morvel-desktop
