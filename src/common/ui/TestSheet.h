@@ -300,7 +300,7 @@ protected:
 private:
     // Save Test's or Save Report's file dialog, the file, then its companions.
     void WriteWithCompanions(bool report);
-    // A companion's data file written into a save's set, and its bytes where it holds records.
+    // A companion's data file written into a save's set, with the bytes written.
     struct WrittenCompanion {
         CString path;
         bool holdsRecords;
