@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 class CCompanionData {
 public:
@@ -65,14 +66,16 @@ protected:
 
     // The data file or the report (`report`): nothing at all while `written` is false, else the
     // head lines, the section (without records, its marker alone) and the end line, into `set`
-    // (alone where none is given).
-    bool WriteCompanion(const CString& path, bool report, bool written = true, CFileSet* set = nullptr)
+    // (alone where none is given). The bytes written are kept in `bytes` where it is given.
+    bool WriteCompanion(const CString& path, bool report, bool written = true, CFileSet* set = nullptr,
+                        std::string* bytes = nullptr)
     {
         if (!written)
             return false;
         D& data = static_cast<D&>(*this);
         const CompanionFormat<D>& format = D::Format();
         return WriteWholeFile(path, [&](CStdioFile& file) {
+            file.CopyWrittenTo(bytes);
             file.WriteString(format.source);
             file.WriteString(DateCommentLine());
             if (report)

@@ -84,14 +84,14 @@ TestFileResult CHighSpeedVideoData::ReplaceHsvdFromFile(const CString& path, boo
     return TestFileResult::Success();
 }
 
-bool CHighSpeedVideoData::SaveHsvdData(const CString& path, CFileSet* set)
+bool CHighSpeedVideoData::SaveHsvdData(const CString& path, CFileSet* set, std::string* bytes)
 {
-    return WriteCompanion(path, false, HasHsvd(), set);
+    return WriteCompanion(path, false, HasHsvd(), set, bytes);
 }
 
-bool CHighSpeedVideoData::SaveHsvdCompanion(const CString& path, CFileSet* set)
+bool CHighSpeedVideoData::SaveHsvdCompanion(const CString& path, CFileSet* set, std::string* bytes)
 {
-    return WriteCompanion(path, false, true, set);
+    return WriteCompanion(path, false, true, set, bytes);
 }
 
 bool CHighSpeedVideoData::SaveHsvdReport(const CString& path, CFileSet* set)

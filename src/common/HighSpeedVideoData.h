@@ -23,11 +23,11 @@ public:
     // the file's replaces only when it is empty (LendTestReference). A file that cannot be read or holds no camera changes nothing; the
     // second failure says so.
     TestFileResult ReplaceHsvdFromFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
-    // Nothing without a camera (false).
-    bool SaveHsvdData(const CString& path, CFileSet* set = nullptr);
+    // Nothing without a camera (false). The bytes written are kept in `bytes` where it is given.
+    bool SaveHsvdData(const CString& path, CFileSet* set = nullptr, std::string* bytes = nullptr);
     // The companion of a saved test: written also without a camera (an empty section), where the
     // sheet saves one without cameras.
-    bool SaveHsvdCompanion(const CString& path, CFileSet* set = nullptr);
+    bool SaveHsvdCompanion(const CString& path, CFileSet* set = nullptr, std::string* bytes = nullptr);
     // Nothing without a camera (false).
     bool SaveHsvdReport(const CString& path, CFileSet* set = nullptr);
     // The report written also without a camera (no camera block then).

@@ -76,6 +76,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CFileException* error, const
     m_content.clear();
     m_pos = 0;
     m_writeFailed = false;
+    m_copy = nullptr;
     m_existed = false;
     m_lastCause = CFileException::none;
     const int err = m_path.IsEmpty() ? ENOENT
@@ -239,6 +240,8 @@ void CStdioFile::WriteBytes(std::string_view text)
     if (!m_inPlace && (!m_out || m_writeFailed))
         return;
     auto put = [&](const char* bytes, size_t len) {
+        if (m_copy)
+            m_copy->append(bytes, len);
         if (m_inPlace)
             m_newBytes.append(bytes, len);
         else if (len && std::fwrite(bytes, 1, len, m_out) != len)

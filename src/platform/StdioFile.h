@@ -109,6 +109,9 @@ public:
     // NUL included, so that no byte of a value can cut a line short.
     void WriteString(const char* text);
     void WriteString(const CString& text);
+    // While writing: every byte written from now on, as written (CR LF), is also added to `copy`
+    // (none: not kept), for a caller that must know the file it left by its bytes.
+    void CopyWrittenTo(std::string* copy) { m_copy = copy; }
 
     // Ends the file. For a written file: true only when all text reached the disk, under its
     // temporary name (or, where there is none, over the file itself); on false the previous file,
@@ -153,6 +156,7 @@ private:
     int m_inPlaceFd = -1;
     std::string m_newBytes; // in place: what the file is to hold
     bool m_writeFailed = false;
+    std::string* m_copy = nullptr;
     bool m_existed = false;
     struct stat m_was {};
     std::FILE* m_held = nullptr; // closed and held: waiting for TakeHeld()

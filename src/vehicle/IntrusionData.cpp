@@ -90,9 +90,9 @@ bool CIntrusionData::SaveIntrusionData(const CString& path, CFileSet* set)
     return WriteCompanion(path, false, HasIntrusion(), set);
 }
 
-bool CIntrusionData::SaveIntrusionCompanion(const CString& path, CFileSet* set)
+bool CIntrusionData::SaveIntrusionCompanion(const CString& path, CFileSet* set, std::string* bytes)
 {
-    return WriteCompanion(path, false, true, set);
+    return WriteCompanion(path, false, true, set, bytes);
 }
 
 bool CIntrusionData::SaveIntrusionReport(const CString& path, CFileSet* set)

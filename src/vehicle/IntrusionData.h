@@ -20,8 +20,9 @@ public:
     // test reference is that of the file's points.
     bool LoadIntrusionFile(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     bool SaveIntrusionData(const CString& path, CFileSet* set = nullptr);
-    // The companion of a saved test: written also without a point (an empty section).
-    bool SaveIntrusionCompanion(const CString& path, CFileSet* set = nullptr);
+    // The companion of a saved test: written also without a point (an empty section). The bytes
+    // written are kept in `bytes` where it is given.
+    bool SaveIntrusionCompanion(const CString& path, CFileSet* set = nullptr, std::string* bytes = nullptr);
     bool SaveIntrusionReport(const CString& path, CFileSet* set = nullptr);
 
     static const CompanionFormat<CIntrusionData>& Format();

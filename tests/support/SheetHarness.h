@@ -202,7 +202,8 @@ struct Kind {
     const char* intrusionTest;
     // Whether Save Test of a test without cameras writes its ".hs5" all the same (without cameras,
     // over whatever stands at the name): the vehicle sheet's rule. The others write none, but over
-    // a file whose cameras the user deleted after the sheet read them from it with the test.
+    // a file whose cameras the user deleted after the sheet showed them from it or wrote them
+    // there, while it is still the file the sheet saw or left.
     bool savesEmptyCameraFile;
 
     // A file of the kind's folder under tests/data (the folder of its valid test).

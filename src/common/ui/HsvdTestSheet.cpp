@@ -1,5 +1,6 @@
 #include "common/ui/HsvdTestSheet.h"
 
+#include "common/WholeFile.h"
 #include "platform/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -46,7 +47,7 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
         [](ITestFile& read, const CString& path, const filecommit::LoadedSet& load) {
             read.Cameras()->ReplaceHsvdFromFile(path, false, &load);
         },
-        [this](const CString& path, CFileSet& set) { return SaveCameras(path, set); },
+        [this](const CString& path, CFileSet& set, std::string* bytes) { return SaveCameras(path, set, bytes); },
         [this](const CString& path, CFileSet& set) {
             if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
                 return CompanionWrite::Done;
@@ -115,12 +116,12 @@ bool CHsvdTestSheet::CheckCamerasBeforeSave(const char* illegal)
     return false;
 }
 
-CTestSheet::CompanionWrite CHsvdTestSheet::SaveCameras(const CString& path, CFileSet& set)
+CTestSheet::CompanionWrite CHsvdTestSheet::SaveCameras(const CString& path, CFileSet& set, std::string* bytes)
 {
     CHighSpeedVideoData& data = HsvdData();
     if (data.HasHsvd() && !CheckCamerasBeforeSave(m_camerasIllegal))
         return CompanionWrite::Stop;
-    return data.SaveHsvdCompanion(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
+    return data.SaveHsvdCompanion(path, &set, bytes) ? CompanionWrite::Done : CompanionWrite::Failed;
 }
 
 void CHsvdTestSheet::OnLoadHsvdOnly()
@@ -128,11 +129,16 @@ void CHsvdTestSheet::OnLoadHsvdOnly()
     const auto path = AskOpenFile("Open High-Speed Video File", m_hsvdOpenFilter);
     if (!path)
         return;
-    const TestFileResult read = HsvdData().ReplaceHsvdFromFile(*path, true);
-    if (read)
+    // Read as a set of one here, not by the reader, so that the sheet knows the bytes it showed.
+    filecommit::LoadedSet load;
+    TellLoaded(load.Read({*path}, false));
+    const TestFileResult read = HsvdData().ReplaceHsvdFromFile(*path, true, &load);
+    if (read) {
+        NoteShownFile(*path, load.Files().front().bytes);
         ShowCameras();
-    else
+    } else {
         Tell(read);
+    }
     CheckHsvd();
 }
 
@@ -152,7 +158,9 @@ void CHsvdTestSheet::OnSaveHsvdOnly()
         return;
     if (const auto path = AskHsvdDataPath()) {
         CWaitCursor wait; // for another program's commit in the folder
-        HsvdData().SaveHsvdData(*path);
+        std::string bytes;
+        if (HsvdData().SaveHsvdData(*path, nullptr, &bytes))
+            NoteShownFile(*path, bytes);
     }
 }
 

@@ -50,7 +50,7 @@ protected:
     void CheckLoaded() final;
     // Save Test's camera companion: its check first, then the .hs5 (without a camera, one without
     // cameras: the sheet shell says where one is written).
-    CompanionWrite SaveCameras(const CString& path, CFileSet& set);
+    CompanionWrite SaveCameras(const CString& path, CFileSet& set, std::string* bytes);
     // The kind's pages after a load (the camera page is the base's).
     virtual void ShowPages(const CString& ext) = 0;
     // The kind's validity flags after a load.

@@ -7,7 +7,6 @@
 #include "common/ui/PrintText.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"
-#include "platform/Links.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 #include "platform/ui/FileDialog.h"
@@ -19,12 +18,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-#include <filesystem>
-
 namespace {
-
-// A companion file's name as the sheet remembers it: "a/./b" and "a/b" are one file.
-std::string ShownFileKey(const CString& path) { return std::filesystem::path(path.str()).lexically_normal().string(); }
 
 struct MenuEntry {
     int id; // 0: separator
@@ -502,9 +496,13 @@ void CTestSheet::OnLoadTest()
     held.TakeTest(*read);
     if (newTest) {
         // A new test's records of a companion come from its file alone.
-        m_shownFiles.clear();
-        for (const Companion& companion : m_companions)
-            NoteShownFile(base + "." + companion.dataExt, v5 && companion.holds());
+        m_shownFiles.Forget();
+        for (const Companion& companion : m_companions) {
+            const CString file = base + "." + companion.dataExt;
+            const filecommit::LoadedFile* read = v5 && companion.holds() ? loaded.Find(file) : nullptr;
+            if (read && read->err == 0)
+                NoteShownFile(file, read->bytes);
+        }
     }
     if (v5) {
         if (CurveCheckMembers* check = held.CurveCheck()) {
@@ -585,35 +583,32 @@ void CTestSheet::OnSaveReport()
 
 bool CTestSheet::WritesDataFile(const Companion& companion, const CString& path) const
 {
-    if (m_bWritesEmptyCompanions || companion.holds())
-        return true;
-    // A name that cannot be looked through goes to the writer too, whose failure tells why.
-    return m_shownFiles.count(ShownFileKey(path)) != 0 && platform::WouldReplace(path.str());
+    return m_bWritesEmptyCompanions || companion.holds() || m_shownFiles.Holds(path);
 }
 
-void CTestSheet::NoteShownFile(const CString& path, bool holdsRecords)
+void CTestSheet::NoteShownFile(const CString& path, std::string_view bytes)
 {
-    if (holdsRecords)
-        m_shownFiles.insert(ShownFileKey(path));
-    else
-        m_shownFiles.erase(ShownFileKey(path));
+    // A sheet that writes every companion's file needs to know none.
+    if (!m_bWritesEmptyCompanions)
+        m_shownFiles.Note(path, bytes);
 }
 
 bool CTestSheet::WriteCompanions(const CString& path, bool report, CFileSet& set,
-                                 std::vector<std::pair<CString, bool>>& written)
+                                 std::vector<WrittenCompanion>& written)
 {
     const CString base = CompanionBase(path);
     for (const Companion& companion : m_companions) {
         const CString file = base + "." + (report ? companion.reportExt : companion.dataExt);
         if (!report && !WritesDataFile(companion, file))
             continue;
-        const CompanionWrite result = report ? companion.report(file, set) : companion.save(file, set);
+        std::string bytes;
+        const CompanionWrite result = report ? companion.report(file, set) : companion.save(file, set, &bytes);
         if (result == CompanionWrite::Failed)
             return false;
         if (result == CompanionWrite::Stop)
             break;
         if (!report)
-            written.emplace_back(file, companion.holds());
+            written.push_back({file, companion.holds(), std::move(bytes)});
     }
     return true;
 }
@@ -631,7 +626,7 @@ void CTestSheet::WriteWithCompanions(bool report)
     // commit lock; what the commit has to tell comes after it let go.
     CFileSet set;
     TestFileResult written;
-    std::vector<std::pair<CString, bool>> companionFiles;
+    std::vector<WrittenCompanion> companionFiles;
     bool committed = false;
     {
         // The commit may wait a few seconds for another program's commit in the folder.
@@ -640,8 +635,10 @@ void CTestSheet::WriteWithCompanions(bool report)
         committed = written && WriteCompanions(*path, report, set, companionFiles) && set.Commit();
     }
     if (committed) {
-        for (const auto& [file, holdsRecords] : companionFiles)
-            NoteShownFile(file, holdsRecords);
+        for (const WrittenCompanion& file : companionFiles) {
+            if (file.holdsRecords)
+                NoteShownFile(file.path, file.bytes);
+        }
         if (!set.Warning().IsEmpty())
             MessageBoxA(nullptr, set.Warning(), "Warning", MB_OK | MB_ICONWARNING);
         return;

@@ -4,6 +4,7 @@
 // commands' common steps (file dialogs with the extension rule, companion base names, printing a
 // text file). The sheet knows its owner only through ISheetOwner; it names kinds only in its menus.
 
+#include "common/ShownFiles.h"
 #include "common/TestFile.h"
 #include "common/ui/DataPage.h"
 #include "platform/ui/PropertySheet.h"
@@ -15,7 +16,6 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -221,22 +221,27 @@ protected:
     // it into the test read before the sheet takes it, and how Save Test and Save Report write it
     // into their set. Load Test, Save Test and Save Report walk the companions in the order added.
     // `holds`: whether the test holds records of it. Save Test calls `save` only where the data
-    // file is to be written (WritesDataFile); `save` then writes it, records or none.
+    // file is to be written (WritesDataFile); `save` then writes it, records or none, and keeps
+    // the bytes it wrote in `bytes`.
     struct Companion {
         const char* dataExt;
         const char* reportExt;
         std::function<void(ITestFile& read, const CString& path, const filecommit::LoadedSet& load)> read;
-        std::function<CompanionWrite(const CString& path, CFileSet& set)> save;
+        std::function<CompanionWrite(const CString& path, CFileSet& set, std::string* bytes)> save;
         std::function<CompanionWrite(const CString& path, CFileSet& set)> report;
         std::function<bool()> holds;
     };
     void AddCompanion(Companion companion) { m_companions.push_back(std::move(companion)); }
     // Save Test writes each companion's data file also where the test has none of its records
     // (one without records). Otherwise such a save writes none and leaves what stands at its name,
-    // unless that file holds records this sheet showed (read with the test, or written by one of
-    // its saves) that the user has since removed: then one without records replaces it, so that
-    // the removed records never come back with the test.
+    // unless that very file, as it stands, holds records this sheet showed or wrote (NoteShownFile)
+    // that the user has since removed: then one without records replaces it, so that the removed
+    // records never come back with the test. A file it never showed, or one another program put
+    // in its place or changed since, is left.
     bool m_bWritesEmptyCompanions = false;
+    // A companion's data file the sheet has just shown records of, or written holding records,
+    // as `bytes` (a file without records is not noted): what WritesDataFile knows it by.
+    void NoteShownFile(const CString& path, std::string_view bytes);
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
@@ -295,15 +300,17 @@ protected:
 private:
     // Save Test's or Save Report's file dialog, the file, then its companions.
     void WriteWithCompanions(bool report);
+    // A companion's data file written into a save's set, with the bytes written.
+    struct WrittenCompanion {
+        CString path;
+        bool holdsRecords;
+        std::string bytes;
+    };
     // Writes the companions of the test or report at `path` into `set`: false where one failed.
-    // The companions' data files written are added to `written`, each with whether it holds records.
-    bool WriteCompanions(const CString& path, bool report, CFileSet& set,
-                         std::vector<std::pair<CString, bool>>& written);
+    // The companions' data files written are added to `written`.
+    bool WriteCompanions(const CString& path, bool report, CFileSet& set, std::vector<WrittenCompanion>& written);
     // Whether Save Test writes `companion`'s data file at `path`.
     bool WritesDataFile(const Companion& companion, const CString& path) const;
-    // The data files of companions whose records this sheet showed: those read with the test it
-    // loaded and those its saves wrote since, while they held records. A new test read forgets them.
-    void NoteShownFile(const CString& path, bool holdsRecords);
     // CheckPage within CheckPages: `passed` is the page whose check has just passed, or -1.
     bool CheckPage(int index, int passed);
 
@@ -316,5 +323,7 @@ private:
     std::vector<MenuRule> m_menuRules;
     std::vector<PageSlot> m_pages;
     std::vector<Companion> m_companions;
-    std::set<std::string> m_shownFiles; // NoteShownFile's, by their paths made lexically normal
+    // The data files of companions whose records this sheet showed: read with the test it loaded
+    // or alone, or written by its saves since. A new test read forgets them.
+    CShownFiles m_shownFiles;
 };

@@ -57,11 +57,11 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
         [](ITestFile& read, const CString& path, const filecommit::LoadedSet& load) {
             static_cast<CVehData&>(read).ReadIntrusionCompanion(path, false, &load);
         },
-        [this, written](const CString& path, CFileSet& set) {
+        [this, written](const CString& path, CFileSet& set, std::string* bytes) {
             CIntrusionData& intrusion = m_VehData.m_IntrusionData;
             if (intrusion.HasIntrusion() && !m_IntrPage.CheckBeforeSave(false))
                 return CompanionWrite::Stop;
-            return written(intrusion.SaveIntrusionCompanion(path, &set));
+            return written(intrusion.SaveIntrusionCompanion(path, &set, bytes));
         },
         [this, written](const CString& path, CFileSet& set) {
             if (!IntrusionToSave(false))

@@ -9,6 +9,7 @@
 
 #include "platform/Path.h"
 
+#include "FuseMount.h"
 #include "SheetHarness.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -513,12 +515,13 @@ namespace {
 class CameraFileSaveTest : public sheettest::KindTest {};
 
 // How a case begins: the sheet, its scratch folder and the camera file of three cameras it lays
-// where the case says. It returns the test the case saves; the camera file beside it is checked.
+// where the case says. It returns the test the case saves; the camera file beside it is checked,
+// and what the next Load Test of the test saved shows.
 struct CameraFileCase {
     const char* name;
     bool applies;     // the kind has what the case needs
     bool saves;       // Save Test writes the test (else the kind's checks stop it)
-    bool emptiesFile; // the camera file is one without cameras after the save
+    bool emptiesFile; // the camera file is one without cameras after the save; else as it stood
     std::function<std::string(KindSheet& s, const std::string& cameras)> start;
 };
 
@@ -535,17 +538,31 @@ void DeleteEveryCamera(KindSheet& s)
     ASSERT_TRUE(s.Visit(0));
 }
 
+// Another program's save of `path`: a new file of `bytes` put in place of the old one.
+void ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    WriteFile(path + ".new", bytes);
+    std::filesystem::rename(path + ".new", path);
+}
+
 } // namespace
 
 // Save Test of a test without cameras beside a camera file that holds cameras: the vehicle sheet
 // writes its ".hs5" without cameras all the same; the others write none and leave the file as it
-// stands, unless the sheet read its cameras from that very file with the test (or wrote them
-// there) and the user deleted them: then one without cameras replaces it, so they stay deleted.
+// stands, unless the sheet showed its cameras from that very file (read with the test or alone, or
+// written there by a save of either kind), however its folder was reached, and the user deleted
+// them: then one without cameras replaces it, so they stay deleted. A file another program put
+// there or changed since is not the one shown.
 TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
 {
     const bool cameras = kind.sheet.hasCameras;
     const bool always = kind.savesEmptyCameraFile;
-    const std::vector<CameraFileCase> cases = {
+    // A folder seen through a second path, which shows its files under a device of its own.
+    std::optional<fusemount::FuseMount> fuse;
+    if (cameras)
+        fuse.emplace();
+    const bool viewed = fuse && fuse->Why().empty();
+    std::vector<CameraFileCase> cases = {
         {"a version-4 test loaded beside it", kind.fixtureV4 != nullptr, kind.savesVersion4, always,
          [this](KindSheet& s, const std::string& camerasFile) {
              // The sheet read cameras from that file with a test before: the new test forgets it.
@@ -593,6 +610,50 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              DeleteEveryCamera(s);
              return s.dir.file("y.mv5");
          }},
+        {"its cameras deleted after the sheet saved them there alone", cameras, true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             WriteFile(s.dir.file("c.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("c.hs5"));
+             s.Run(ID_SAVE_HSVD_ONLY, s.dir.file("t.hs5"));
+             DeleteEveryCamera(s);
+             return s.dir.file("t.mv5");
+         }},
+        {"its cameras deleted after the sheet read them alone from there", cameras, true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             WriteFile(s.dir.file("t.hs5"), camerasFile);
+             s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("t.hs5"));
+             DeleteEveryCamera(s);
+             return s.dir.file("t.mv5");
+         }},
+        {"its cameras deleted after they came with the test through a link to its folder", cameras, true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             const std::filesystem::path folder = s.dir.path() / "sl";
+             std::filesystem::create_directory(folder);
+             std::filesystem::create_directory_symlink("sl", s.dir.path() / "slink");
+             WriteFile((folder / "x.hs5").string(), camerasFile);
+             std::filesystem::rename(s.WriteTest("x"), folder / "x.mv5");
+             s.Run(ID_LOAD_TEST, s.dir.file("slink/x.mv5"));
+             DeleteEveryCamera(s);
+             return (folder / "x.mv5").string();
+         }},
+        {"its cameras deleted after they came with the test through a FUSE view of its folder", viewed, true, true,
+         [&fuse](KindSheet& s, const std::string& camerasFile) {
+             WriteFile((fuse->Disk() / "x.hs5").string(), camerasFile);
+             WriteFile((fuse->Disk() / "x.mv5").string(), ReadFile(s.WriteTest("x")));
+             s.Run(ID_LOAD_TEST, (fuse->Via() / "x.mv5").string());
+             DeleteEveryCamera(s);
+             return (fuse->Disk() / "x.mv5").string();
+         }},
+        {"the camera file the sheet saved replaced by another program's save", cameras, true, always,
+         [](KindSheet& s, const std::string& camerasFile) {
+             s.Run(ID_LOAD_TEST, s.WriteTest("t", camerasFile.c_str()));
+             s.Run(ID_SAVE_TEST, s.dir.file("y.mv5"));
+             ReplaceFile(s.dir.file("y.hs5"), kTwoCameras);
+             DeleteEveryCamera(s);
+             return s.dir.file("y.mv5");
+         }},
         {"a camera file beside a test of a kind without cameras, saved over it", !cameras, true, false,
          [](KindSheet& s, const std::string& camerasFile) {
              WriteFile(s.dir.file("t.hs5"), camerasFile);
@@ -600,6 +661,22 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              return s.dir.file("t.mv5");
          }},
     };
+    // The camera file shown with the test changed by another program before the save: a new file
+    // put in its place, or the same file rewritten.
+    using Change = void (*)(const std::string& path, const std::string& bytes);
+    const std::pair<const char*, Change> changes[] = {
+        {"the camera file shown replaced by another program's save", ReplaceFile},
+        {"the camera file shown rewritten in place by another program", WriteFile},
+    };
+    for (const auto& [how, change] : changes) {
+        cases.push_back({how, cameras, true, always, [change](KindSheet& s, const std::string& camerasFile) {
+                             WriteFile(s.dir.file("t.hs5"), camerasFile);
+                             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+                             change(s.dir.file("t.hs5"), kTwoCameras);
+                             DeleteEveryCamera(s);
+                             return s.dir.file("t.mv5");
+                         }});
+    }
     const std::string three = ReadFile(testutil::DataPath("hsvd/three.hs5"));
     for (const CameraFileCase& c : cases) {
         if (!c.applies)
@@ -612,17 +689,27 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
         if (cameras) {
             ASSERT_FALSE(s.Data().Cameras()->HasHsvd());
         }
+        const std::string before = ReadFile(camerasFile);
         std::filesystem::remove(test);
         s.messages.clear();
         s.Run(ID_SAVE_TEST, test);
         EXPECT_EQ(std::filesystem::exists(test), c.saves);
-        if (c.saves) {
-            EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
-        }
-        if (c.saves && c.emptiesFile) {
+        const bool emptied = c.saves && c.emptiesFile;
+        if (emptied) {
             EXPECT_EQ(sheettest::WithoutDate(ReadFile(camerasFile)), kNoCamera);
         } else {
-            EXPECT_EQ(ReadFile(camerasFile), three);
+            EXPECT_EQ(ReadFile(camerasFile), before);
+        }
+        if (!c.saves)
+            continue;
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        // The next Load Test of the test saved shows the cameras its file holds, and only those.
+        if (cameras) {
+            if (kind.loadAsksToClear)
+                s.messages.setNextAnswer(IDYES);
+            ASSERT_TRUE(s.Load(test));
+            EXPECT_EQ(s.Data().Cameras()->CameraCount(),
+                      emptied ? 0 : static_cast<int>(testutil::SectionLines(before, "HSVD").size()));
         }
     }
     // Without a camera file at the name, only the vehicle sheet makes one.
@@ -632,6 +719,33 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
     s.Run(ID_SAVE_TEST, s.dir.file("new.mv5"));
     ASSERT_TRUE(std::filesystem::exists(s.dir.file("new.mv5")));
     EXPECT_EQ(std::filesystem::exists(s.dir.file("new.hs5")), always);
+}
+
+// A camera file that cannot be read (a folder of its name) beside a test loaded: the vehicle's
+// Save Test, which writes its camera file always, stops naming it; the others save a test without
+// cameras and leave it; with cameras added since, every kind's save stops naming it.
+TEST_P(CameraSheetFileCommandsTest, AnUnreadableCameraFileStopsOnlyASaveThatWritesIt)
+{
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    const std::string test = s.WriteTest("t");
+    const std::string original = ReadFile(test);
+    std::filesystem::create_directory(s.dir.file("t.hs5"));
+    s.Run(ID_LOAD_TEST, test);
+    EXPECT_EQ(s.Naming("t.hs5"), 1) << sheettest::Texts(s.messages);
+    for (const bool cameras : {false, true}) {
+        SCOPED_TRACE(cameras ? "with cameras added" : "without cameras");
+        if (cameras)
+            s.Run(ID_LOAD_HSVD_ONLY, testutil::DataPath("hsvd/three.hs5"));
+        ASSERT_EQ(s.Data().Cameras()->HasHsvd(), cameras);
+        WriteFile(test, original);
+        s.messages.clear();
+        s.Save(test);
+        const bool stops = cameras || kind.savesEmptyCameraFile;
+        EXPECT_EQ(s.Naming("t.hs5"), stops ? 1 : 0) << sheettest::Texts(s.messages);
+        EXPECT_EQ(ReadFile(test) == original, stops);
+        EXPECT_TRUE(std::filesystem::is_directory(s.dir.file("t.hs5")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraFileSaveTest, sheettest::EveryKind(), sheettest::KindCaseName);
