@@ -510,7 +510,10 @@ private:
     {
         for (const auto& [name, laid] : m_strangers) {
             const fs::path path = m_folder / name;
-            EXPECT_TRUE(Found(path) == laid) << "another user's " << path << " was changed or removed";
+            const Laid found = Found(path);
+            EXPECT_TRUE(found == laid) << "another user's " << path << " was changed or removed: mode "
+                                       << std::oct << found.mode << std::dec << ", owner " << found.uid << ", "
+                                       << found.bytes.size() << " bytes";
         }
     }
 
@@ -1129,7 +1132,7 @@ private:
     void StrangersFiles(const std::string& test)
     {
         static const Move<> moves[] = {
-            {2, "a mark under the letters of the user's own", &Simulation::StrangersMark},
+            {2, "marks under the letters of the user's own", &Simulation::StrangersMark},
             {1, "a file named like a hidden one", &Simulation::StrangersHidden},
         };
         RunHis(moves, test);
@@ -1158,44 +1161,30 @@ private:
         return folders;
     }
 
-    // A mark of his, of any kind, under the letters of one of the user's records or hidden files (a
-    // name only hers may hold): his bytes, or a copy of a record of hers (which then claims her
-    // files as his).
+    // Marks of his of one kind in one of the folders, under the letters of the user's records and
+    // hidden files there (names only hers may hold), each where no file stands: his bytes, or a copy
+    // of a record of hers (which then claims her files as his).
     void StrangersMark(const std::string& test)
     {
-        std::vector<std::pair<fs::path, std::string>> hers; // where, and the letters
-        std::vector<fs::path> records;
-        for (const fs::path& where : StrangersFolders(test)) {
-            for (const std::string& name : testutil::FolderNames(m_folder / where)) {
-                const auto prefix = std::find_if(std::begin(kHiddenPrefixes), std::end(kHiddenPrefixes),
-                                                 [&](std::string_view p) { return platform::IsOwnFileName(name, p); });
-                if (prefix == std::end(kHiddenPrefixes) || Found(m_folder / where / name).uid != ::geteuid())
-                    continue;
-                hers.emplace_back(where, name.substr(prefix->size()));
-                if (filecommit::IsRecordName(name))
-                    records.push_back(where / name);
-            }
+        const std::vector<fs::path> folders = StrangersFolders(test);
+        const fs::path where = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const std::string_view kind = kHiddenPrefixes[Pick(3)];
+        std::vector<std::string> letters, records;
+        for (const std::string& name : testutil::FolderNames(m_folder / where)) {
+            const auto prefix = std::find_if(std::begin(kHiddenPrefixes), std::end(kHiddenPrefixes),
+                                             [&](std::string_view p) { return platform::IsOwnFileName(name, p); });
+            if (prefix == std::end(kHiddenPrefixes) || Found(m_folder / where / name).uid != ::geteuid())
+                continue;
+            letters.push_back(name.substr(prefix->size()));
+            if (filecommit::IsRecordName(name))
+                records.push_back(name);
         }
-        if (hers.empty())
-            return Note("(none of hers)");
-        // Half the time the letters of a record of hers: his mark stands beside it, where a look
-        // from her commit's other folder reads it.
-        if (!records.empty() && Pick(2) == 0)
-            std::erase_if(hers, [&](const auto& her) {
-                return std::none_of(records.begin(), records.end(), [&](const fs::path& record) {
-                    return record.parent_path() == her.first && record.filename().string().ends_with(her.second);
-                });
-            });
-        const auto& [where, letters] = hers[static_cast<size_t>(Pick(static_cast<int>(hers.size())))];
-        const fs::path name = where / (std::string(kHiddenPrefixes[Pick(3)]) + letters);
-        Note(name.string());
-        if (Found(m_folder / name).mode != 0)
-            return Note("(hers stands there)");
+        Note((where / kind).string() + "*");
         std::string bytes = "his mark\r\n";
         if (!records.empty() && Pick(2) == 0) {
-            const fs::path& copied = records[static_cast<size_t>(Pick(static_cast<int>(records.size())))];
-            Note("a copy of " + copied.string());
-            bytes = ReadFile((m_folder / copied).string());
+            const std::string& copied = records[static_cast<size_t>(Pick(static_cast<int>(records.size())))];
+            Note("a copy of " + copied);
+            bytes = ReadFile((m_folder / where / copied).string());
             std::vector<filecommit::Entry> entries;
             filecommit::DecodeRecord(bytes, entries);
             for (const char* other : kTests) {
@@ -1203,7 +1192,11 @@ private:
                     m_expect[other].claimed = m_expect[other].claimed || ExtensionOf(other, entry.target) != entry.target;
             }
         }
-        LayHis(name, Kind::Readable, bytes);
+        for (const std::string& mine : letters) {
+            const fs::path name = where / (std::string(kind) + mine);
+            if (Found(m_folder / name).mode == 0)
+                LayHis(name, Kind::Readable, bytes);
+        }
     }
 
     // A file of his named like one of the program's hidden files, a save's or a record's, of any
