@@ -91,9 +91,14 @@ struct Set {
     }
     static std::string OnDisk(int set, int f)
     {
+        const std::string text = Text(set, f);
         std::string crlf;
-        for (const char c : Text(set, f))
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        crlf.reserve(text.size() + 4);
+        for (const char c : text) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
         return crlf;
     }
 
@@ -623,12 +628,8 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(files.SaveNew(set, 2));
     }
     ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {});
-    for (int f = 0; f < 3; ++f) {
-        std::string crlf;
-        for (const char c : Set::Text(2, f))
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
-    }
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(ReadFile(files.Path(f)) == Set::OnDisk(2, f)) << files.Path(f) << " does not hold the later save";
     EXPECT_EQ(messages.count(), 0);
 }
 
