@@ -27,7 +27,7 @@ Shape ShapeOf(const Entry& entry)
 // second name makes it a copy's (cp -al), whose members' times the copy changed.
 bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
 {
-    return record.uid == user && (record.mode & 022) == 0;
+    return filecommit::Hers(record.uid, user) && (record.mode & 022) == 0;
 }
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
@@ -151,36 +151,35 @@ struct Siblings {
     bool undo = false, gone = false, done = false, forward = false, stuck = false;
 };
 
-Siblings JudgeSiblings(const filecommit::Observed& seen)
+Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked& asked)
 {
-    using Stands = filecommit::SeenSibling::Stands;
     Siblings told;
     told.stuck = !seen.siblings.empty() && !seen.reached;
+    const auto own = [&](const filecommit::SeenMark& mark) {
+        return mark.stands && (asked.ownCommit ? UsersAlone(mark.record, seen.user)
+                                               : filecommit::UsersOwn(mark.record, seen.user));
+    };
     for (const filecommit::SeenSibling& sibling : seen.siblings) {
-        switch (sibling.stands) {
-        case Stands::Forward: {
+        if (own(sibling.forward)) {
             told.forward = true;
             filecommit::Observed its;
             its.user = seen.user;
-            its.record = sibling.record;
+            its.record = sibling.forward.record;
             its.record.writerRuns = false; // whether the commit still runs is this record's to say
-            its.entries = sibling.seen;
-            const bool mayAct = sibling.read && sibling.reached &&
-                                filecommit::Decide(sibling.entries, its).verdict == filecommit::Verdict::Act;
+            its.entries = sibling.forward.seen;
+            filecommit::Asked itsOwn;
+            itsOwn.ownCommit = asked.ownCommit;
+            const bool mayAct = sibling.forward.read && sibling.forward.reached &&
+                                filecommit::Decide(sibling.forward.entries, its, itsOwn).verdict == filecommit::Verdict::Act;
             told.stuck = told.stuck || !mayAct;
-            break;
-        }
-        case Stands::Undo:
+        } else if (own(sibling.undo)) {
             told.undo = true;
-            break;
-        case Stands::Done:
+        } else if (own(sibling.done)) {
             // Put in place there: only a file the set no longer holds stops this folder following.
             told.done = true;
-            told.stuck = told.stuck || !sibling.read || !sibling.reached;
-            break;
-        case Stands::Gone:
+            told.stuck = told.stuck || !sibling.done.read || !sibling.done.reached;
+        } else {
             told.gone = true;
-            break;
         }
     }
     return told;
@@ -194,6 +193,10 @@ bool filecommit::Later(const timespec& a, const timespec& b)
 {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
+
+bool filecommit::Hers(uid_t owner, uid_t user) { return owner == user; }
+
+bool filecommit::Sweeps(const Seen& seen, uid_t user) { return seen.is == Seen::Is::File && Hers(seen.uid, user); }
 
 bool filecommit::UsersOwn(const SeenRecord& record, uid_t user)
 {
@@ -229,13 +232,14 @@ std::vector<filecommit::ToldMember> LinesOf(const std::vector<Entry>& entries, c
         const filecommit::MemberVerdict& m = decision.members[i];
         lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
                          m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
-                         decision.hers, seen.record.uid});
+                         decision.hers, seen.record.uid, filecommit::Hers(seen.record.uid, seen.user)});
     }
     return lines;
 }
 
 // What the record may do with its files, and what they hold.
-filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const filecommit::Observed& seen)
+filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const filecommit::Observed& seen,
+                                 const filecommit::Asked& asked)
 {
     using namespace filecommit;
     Decision decision;
@@ -246,7 +250,8 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
                 JudgeMember(entries[i], i < seen.entries.size() ? seen.entries[i] : SeenEntry {}, record, seen.user));
     };
     judge(seen.record);
-    decision.usersOwn = UsersOwn(seen.record, seen.user);
+    // The commit that wrote it knows its names: they are the ones it made.
+    decision.usersOwn = asked.ownCommit ? UsersAlone(seen.record, seen.user) : UsersOwn(seen.record, seen.user);
     decision.hers = UsersAlone(seen.record, seen.user);
     decision.running = StillRuns(seen.record, seen.user);
     if (decision.running) {
@@ -260,18 +265,19 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
-    const Siblings siblings = JudgeSiblings(seen);
+    const Siblings siblings = JudgeSiblings(seen, asked);
     decision.incomplete = siblings.stuck;
     SeenRecord record = seen.record;
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
         for (MemberVerdict& member : decision.members)
             member = MemberVerdict {member.held, Put::None, false, false, false};
-        decision.verdict = UsersAlone(record, seen.user) && (seen.superseded || !siblings.forward) ? Verdict::Drop
+        decision.verdict = UsersAlone(record, seen.user) && (asked.superseded || !siblings.forward) ? Verdict::Drop
                                                                                                    : Verdict::Leave;
         return decision;
     }
-    if (!record.undo && (siblings.undo || (siblings.gone && !siblings.done && !decision.wholeSaved))) {
+    if (!record.undo &&
+        (asked.putBack || siblings.undo || (siblings.gone && !siblings.done && !decision.wholeSaved))) {
         record.undo = true;
         judge(record);
     }
@@ -282,7 +288,7 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     const bool certain =
         !entries.empty() && seen.entries.size() == entries.size() && (!siblings.stuck || decision.wholeSaved) &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
-    if (usersAlone && seen.superseded)
+    if (usersAlone && asked.superseded)
         decision.verdict = Verdict::Drop;
     else if (decision.usersOwn && certain)
         decision.verdict = Verdict::Act;
@@ -313,10 +319,22 @@ filecommit::Decision Unfinished(filecommit::Decision decision)
 
 } // namespace
 
-filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen)
+filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen, const Asked& asked)
 {
-    Decision decision = DecideMoves(entries, seen);
+    Decision decision = DecideMoves(entries, seen, asked);
     decision.lines = LinesOf(entries, Unfinished(decision), seen);
+    if (decision.verdict == Verdict::Drop) {
+        decision.end = End::Drop;
+    } else if (decision.verdict == Verdict::Act) {
+        decision.dropAlias = seen.record.alias && !asked.ownCommit;
+        decision.markUndo = decision.putBack && !seen.record.undo;
+        // Put back, it is dropped; gone forward, it is finished, or, where its commit spans other
+        // folders, kept as done until none of theirs goes forward. Its own commit ends it itself.
+        decision.end = asked.ownCommit       ? End::Keep
+                       : decision.putBack    ? End::Drop
+                       : seen.siblings.empty() ? End::Finish
+                                               : End::MarkDone;
+    }
     return decision;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a commit record may do with the files it names, decided in one place, from what was seen
 // of them: the commit that wrote the record, the recovery of a commit a kill interrupted and every
-// load ask this alone. It reads no disk; the caller looks (common/CommitLook.h), then acts on the
-// answer (common/CommitSteps.h) or tells it.
+// load ask this alone. It reads no disk; the caller looks (common/CommitLook.h), then runs the
+// plan it returns (common/SetRecovery.h, Run) or tells it.
 //
 // In short: a record acts only where every file it would move is certainly as its own commit left
 // it (the very inode, the recorded bytes, a change time strictly older than the record's), only
@@ -41,19 +41,37 @@ struct SeenEntry {
     bool ofSet = true;
 };
 
-struct Observed;
-
-// Another folder's record of the same commit, as seen from this one (looked at, never acted on):
-// which of its names stands there and, for one going forward or done, whether it reads as a record
-// and names only files of the caller's set, and, going forward, its files.
-struct SeenSibling {
-    enum class Stands { Forward, Undo, Done, Gone }; // Gone: never written, or dropped as it ended
-    Stands stands = Stands::Gone;
+// What stands at one of the names a record of another folder of the same commit may have (going
+// forward, put back, done), looked at from this one, never acted on: whoever's it is (as any
+// record: its owner, mode and names) and, where it reads as a record, whether it names only files
+// of the caller's set and, going forward, its files. A file of another user's at the name is no
+// state of the user's commit: only her own counts (UsersOwn).
+struct SeenMark {
+    bool stands = false; // a regular file stands at the name
+    SeenRecord record;
     bool read = false;
     bool reached = true;
     std::vector<Entry> entries;
-    SeenRecord record;
-    std::vector<SeenEntry> seen; // one per entry
+    std::vector<SeenEntry> seen; // going forward: one per entry
+};
+
+// Another folder's record of the same commit, as seen from this one: each of its names. Where the
+// user's own stands at none of them, it is gone (never written, or dropped as its commit ended).
+struct SeenSibling {
+    SeenMark forward, undo, done;
+};
+
+// What the caller asks of the decision, beside what was seen: its own doing, not the disk's.
+struct Asked {
+    // A commit of the looker's has just put in place a member the record names: a record of the
+    // user's is out of date for good.
+    bool superseded = false;
+    // The commit that wrote the record asks, holding it and its other folders' records open: their
+    // names are the ones it made (a FUSE folder may show a second one while a file is held open),
+    // and the record is the commit's to end once every folder is in place.
+    bool ownCommit = false;
+    // That commit puts it back, whatever its name says (marking it may have failed).
+    bool putBack = false;
 };
 
 struct Observed {
@@ -61,8 +79,6 @@ struct Observed {
     std::string folder; // the record's folder, as the looker names it: the lines tell its files so
     SeenRecord record;
     std::vector<SeenEntry> entries; // one per entry of the record, in its order
-    // Whether a commit of the looker's has just put in place a member the record names.
-    bool superseded = false;
     // Whether every member is a file of the caller's set: a record of several folders that wrote a
     // file the set no longer holds (a link pointed elsewhere) acts in none of them.
     bool reached = true;
@@ -88,6 +104,15 @@ struct MemberVerdict {
     bool stranger = false;   // a name not of the caller's set: never acted on, told
 };
 
+// How a record that acts or drops ends, once its steps are taken.
+enum class End {
+    Keep,     // it stays as it is: told or left, its commit still runs, or its commit ends it
+    Drop,     // its hidden files dropped where they are as recorded, then the record
+    Finish,   // dropped so, then the user's older records of its members retired, as its commit would
+    MarkDone, // its hidden files dropped and the record named done, for its other folders to
+              // follow; then decided on again
+};
+
 enum class Verdict {
     Act,   // take the steps (maybe none), then drop the record and its hidden files
     Tell,  // change nothing; the members hold files of more than one save, or changed: say so
@@ -110,9 +135,10 @@ struct ToldMember {
     int wholeSides = 0;
     bool stranger = false; // a name not of the test's files, which the record may not act on
     // Of a record that is not the user's alone: its owner, told by name, so that it never speaks as
-    // hers.
+    // hers (told as hers that others may write where it is of her uid, `usersUid`).
     bool hers = true;
     uid_t owner = 0;
+    bool usersUid = true;
     bool operator==(const ToldMember&) const = default;
 };
 
@@ -135,6 +161,12 @@ struct Decision {
     // The steps put the members back (a record so named, or one whose other folders' records are
     // gone or put back): the record is then dropped, not kept as done.
     bool putBack = false;
+    // The plan of a record that acts or drops, in order: its second name, the temporary one it was
+    // written under, removed (`dropAlias`); the record named to put back (`markUndo`: where that
+    // fails, no step is taken); each member's step (MemberVerdict::put); then `end`.
+    bool dropAlias = false;
+    bool markUndo = false;
+    End end = End::Keep;
     // Another folder of its commit still goes forward and may not act, or went forward where this
     // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
@@ -157,9 +189,18 @@ std::vector<ToldMember> ToTell(std::vector<ToldMember> lines);
 // before it writes or marks a record (WaitPastChanges).
 bool Later(const timespec& a, const timespec& b);
 
-// Whether the record is the user's own (Decision::usersOwn), from the record alone: no other acts,
-// runs or holds a folder, so a load need not decide on another to know whether one must act.
+// Whose a file the program finds in a folder is, judged alike for a record, a mark of another
+// folder's commit, a hidden copy and a temporary file of a save. Hers (her uid): no one else can
+// make a file hers, so only such a file may be swept as a dead save's, and only her records keep
+// hidden files back from the sweep; another user's is never removed and keeps nothing of hers back.
+bool Hers(uid_t owner, uid_t user);
+// Her own (Decision::usersOwn): hers, writable by no group nor other, with no name but its own and
+// the one it was written under. Only such a record acts, counts as the state of another folder of
+// her commit, runs, holds a folder or speaks as hers; from the record alone, so that a load need
+// not decide on another to know whether one must act.
 bool UsersOwn(const SeenRecord& record, uid_t user);
+// Whether a dead save's hidden file, seen as `seen`, may be swept: a plain file of hers.
+bool Sweeps(const Seen& seen, uid_t user);
 
 // Whether the record's commit may still run (Decision::running), from the record alone: the one
 // question a folder's lock asks of every record there, without looking at the files it names.
@@ -169,7 +210,7 @@ bool StillRuns(const SeenRecord& record, uid_t user);
 // kept copy the record may still take a text from, or remove once it is done.
 bool AsRecorded(const Seen& seen, const FileId& id);
 
-// The decision on a record of `entries`, as `seen`.
-Decision Decide(const std::vector<Entry>& entries, const Observed& seen);
+// The decision on a record of `entries`, as `seen`, and what is to be done with it.
+Decision Decide(const std::vector<Entry>& entries, const Observed& seen, const Asked& asked = {});
 
 } // namespace filecommit

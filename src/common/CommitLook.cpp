@@ -9,6 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+filecommit::Seen filecommit::SeenOf(const struct stat& st)
+{
+    Seen seen;
+    seen.is = S_ISLNK(st.st_mode) ? Seen::Is::Link : S_ISREG(st.st_mode) ? Seen::Is::File : Seen::Is::Other;
+    seen.dev = st.st_dev;
+    seen.ino = st.st_ino;
+    seen.links = st.st_nlink;
+    seen.uid = st.st_uid;
+    seen.mode = st.st_mode;
+    seen.ctime = st.st_ctim;
+    return seen;
+}
+
 filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
 {
     Seen seen;
@@ -17,7 +30,7 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         seen.is = name.empty() || errno == ENOENT ? Seen::Is::Absent : Seen::Is::Other;
         return seen;
     }
-    seen.is = S_ISLNK(named.st_mode) ? Seen::Is::Link : S_ISREG(named.st_mode) ? Seen::Is::File : Seen::Is::Other;
+    seen = SeenOf(named);
     if (seen.is == Seen::Is::Link) {
         // What a load reads through the user's link, for which save's text it is: never acted on.
         // Only a plain file is opened: a device may act on an open.
@@ -48,12 +61,7 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         seen.is = Seen::Is::Absent;
         return seen;
     }
-    seen.dev = st.st_dev;
-    seen.ino = st.st_ino;
-    seen.links = st.st_nlink;
-    seen.uid = st.st_uid;
-    seen.mode = st.st_mode;
-    seen.ctime = st.st_ctim;
+    seen = SeenOf(st);
     if (err == 0 && static_cast<off_t>(bytes.size()) == st.st_size)
         seen.digest = Digest(bytes);
     else if (err != 0)
@@ -89,36 +97,32 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
 }
 
 // The record the same commit wrote in the folder `sibling` names, looked at through that folder:
-// which of its names stands, and, going forward or done, the record and what it names.
+// what stands at each of its names, whoever's, and what a record there names.
 filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
 {
-    using Stands = filecommit::SeenSibling::Stands;
     filecommit::SeenSibling seen;
-    const auto stands = [&](std::string_view prefix) {
-        struct stat st {};
-        const std::string name = sibling.folder + "/" + std::string(prefix) + sibling.letters;
-        return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-    };
-    seen.stands = stands(filecommit::kCommitPrefix) ? Stands::Forward
-                  : stands(filecommit::kUndoPrefix) ? Stands::Undo
-                  : stands(filecommit::kDonePrefix) ? Stands::Done
-                                                    : Stands::Gone;
-    if (seen.stands != Stands::Forward && seen.stands != Stands::Done)
-        return seen;
-    const int folder = ::openat(dirFd, sibling.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Looked into, not listed: a folder the user may not list still shows her records.
+    const int folder = ::openat(dirFd, sibling.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return seen;
-    filecommit::FoundRecord record;
-    const std::string_view prefix = seen.stands == Stands::Forward ? filecommit::kCommitPrefix : filecommit::kDonePrefix;
-    seen.read = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record);
-    seen.reached = AllReached(folder, record.entries, reach);
-    seen.record = record.seen;
-    seen.entries = record.entries;
-    if (seen.read && seen.stands == Stands::Forward) {
-        for (const filecommit::Entry& entry : record.entries)
-            seen.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
+    const auto look = [&](filecommit::SeenMark& mark, std::string_view prefix, bool files) {
+        filecommit::FoundRecord record;
+        mark.read = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record);
+        mark.stands = record.stands && S_ISREG(record.seen.mode);
+        mark.record = record.seen;
+        if (!mark.read)
+            return;
+        mark.reached = AllReached(folder, record.entries, reach);
+        mark.entries = record.entries;
+        for (size_t i = 0; files && i < record.entries.size(); ++i) {
+            const filecommit::Entry& entry = record.entries[i];
+            mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
                                  filecommit::LookAt(folder, entry.old)});
-    }
+        }
+    };
+    look(seen.forward, filecommit::kCommitPrefix, true);
+    look(seen.undo, filecommit::kUndoPrefix, false);
+    look(seen.done, filecommit::kDonePrefix, false);
     ::close(folder);
     return seen;
 }

@@ -6,10 +6,13 @@
 #include "common/CommitDecision.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace filecommit {
 
+// A name as its stat (without following a link) shows it, its bytes not read.
+Seen SeenOf(const struct stat& st);
 // The name `name` of the folder `dirFd`: absent where it is empty.
 Seen LookAt(int dirFd, const std::string& name);
 

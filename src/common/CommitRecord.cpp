@@ -301,15 +301,18 @@ std::vector<std::string> filecommit::RecordNames(int dirFd)
     return names;
 }
 
-bool filecommit::ReadRecords(int dirFd, std::vector<FoundRecord>& records)
+bool filecommit::ReadRecords(int dirFd, std::vector<FoundRecord>& records, std::vector<FoundRecord>* unread)
 {
     bool all = true;
     for (const std::string& name : RecordNames(dirFd)) {
         FoundRecord record;
-        if (ReadRecord(dirFd, name, record))
+        if (ReadRecord(dirFd, name, record)) {
             records.push_back(std::move(record));
-        else
-            all = false;
+            continue;
+        }
+        all = false;
+        if (unread && record.stands)
+            unread->push_back(std::move(record));
     }
     return all;
 }
@@ -317,6 +320,16 @@ bool filecommit::ReadRecords(int dirFd, std::vector<FoundRecord>& records)
 bool filecommit::FoundRecord::Names(const std::string& member) const
 {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
+}
+
+std::string filecommit::AliasOf(std::string_view record)
+{
+    return std::string(platform::kTempPrefix) + std::string(record.substr(record.size() < 6 ? 0 : record.size() - 6));
+}
+
+bool filecommit::FoundRecord::Leads(const std::string& member) const
+{
+    return !entries.empty() && entries.front().target == member;
 }
 
 std::string filecommit::EndedNote(int dirFd, std::string_view record)
@@ -329,20 +342,28 @@ std::string filecommit::EndedNote(int dirFd, std::string_view record)
 
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
-    std::string text;
-    struct stat st {};
-    const int err = platform::WithFileAt(dirFd, name, O_RDONLY, kMaxRecordSize, [&](int fd, const struct stat& found) {
-        st = found;
-        return platform::ReadWhole(fd, text) && text.size() <= static_cast<size_t>(kMaxRecordSize);
-    });
     record.name = name;
     record.undo = name.starts_with(kUndoPrefix);
+    // Whose it is, seen once at its name, whether it can be read or not: a pipe, a folder or a link
+    // of another user's there is his, and judged so.
+    struct stat named {};
+    record.stands = ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!record.stands)
+        named.st_uid = static_cast<uid_t>(-1); // nothing there: no one's
+    std::string text;
+    struct stat st = named;
+    const int err = platform::WithFileAt(dirFd, name, O_RDONLY, kMaxRecordSize, [&](int fd, const struct stat& found) {
+        st = found;
+        return found.st_dev == named.st_dev && found.st_ino == named.st_ino && platform::ReadWhole(fd, text) &&
+               text.size() <= static_cast<size_t>(kMaxRecordSize);
+    });
     // A second name it was written under (a kill between the link and the unlink that stand for a
     // rename on some file systems) goes with it.
-    const std::string alias = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
-    struct stat named {};
-    const bool aliased = st.st_nlink >= 2 && ::fstatat(dirFd, alias.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                         named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+    const std::string alias = AliasOf(name);
+    struct stat aliasSt {};
+    const bool aliased = S_ISREG(st.st_mode) && st.st_nlink >= 2 &&
+                         ::fstatat(dirFd, alias.c_str(), &aliasSt, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         aliasSt.st_dev == st.st_dev && aliasSt.st_ino == st.st_ino;
     record.alias = aliased ? alias : std::string();
     record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
     if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))

@@ -118,10 +118,16 @@ struct SeenRecord {
     timespec now {};
 };
 
+// The temporary name the record `record` was written under (".mv-" and its letters).
+std::string AliasOf(std::string_view record);
+
 // A record of the folder as found there, read without following a link or blocking on a pipe.
 struct FoundRecord {
     std::string name;
     bool undo = false;
+    // Something stands at its name, read as a record or not; `seen` says whose it is and what it is
+    // (its mode) either way.
+    bool stands = false;
     SeenRecord seen;
     // The temporary name it was written under, where that still names it too (a kill between the
     // link and the unlink that stand for a rename on some file systems): to go once the record is
@@ -130,19 +136,23 @@ struct FoundRecord {
     std::vector<Entry> entries;
     std::vector<Sibling> siblings;
     std::string writer; // the program that wrote it, where the record says
-    // Whether it names `member`.
+    // Whether it names `member`; whether `member` leads its set (its first member: the test, or a
+    // companion saved alone).
     bool Names(const std::string& member) const;
+    bool Leads(const std::string& member) const;
 };
 // The name of the note a commit leaves outside its folder where the folder took not even the mark
 // that it ended (platform::NoteEnded): the folder's inode and the record's letters, which stay
 // through the renames of the record. Not its device: a second path to the folder (a FUSE view)
 // shows it under a device of its own. Empty where the folder cannot be told.
 std::string EndedNote(int dirFd, std::string_view record);
-// False for what is not a record of this program's (unreadable, damaged, too large). What may act
-// on it: common/CommitDecision.h. Its writer counts as not running where it noted that commit ended.
+// False for what is not a record of this program's (unreadable, damaged, too large, not a regular
+// file); `record.seen` still says whose the name is. What may act on it: common/CommitDecision.h.
+// Its writer counts as not running where it noted that commit ended.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
-// something else.
-bool ReadRecords(int dirFd, std::vector<FoundRecord>& records);
+// something else. What stands at such a name but does not read as a record goes to `unread`, where
+// given, for whose it is.
+bool ReadRecords(int dirFd, std::vector<FoundRecord>& records, std::vector<FoundRecord>* unread = nullptr);
 
 } // namespace filecommit

@@ -4,12 +4,14 @@
 #include "platform/Path.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
 // More names than a box shows with its buttons on the screen.
 constexpr size_t kMaxNamesShown = 20;
+
+constexpr const char* kCheckThem = "Check them before you save the test again.";
+constexpr const char* kChangedWhileSaved = "These files were changed by another program while they were saved";
 
 } // namespace
 
@@ -71,8 +73,27 @@ CString filecommit::NamesText(const std::vector<std::string>& paths)
 
 CString filecommit::ChangedWhileSavedText(const std::vector<std::string>& paths)
 {
-    return "These files were changed by another program while they were saved:\n" + NamesText(paths);
+    return CString(kChangedWhileSaved) + ":\n" + NamesText(paths);
 }
+
+CString filecommit::ChangedOnceSavedText(const std::vector<std::string>& paths)
+{
+    return CString(kChangedWhileSaved) + ", so they may come from two saves:\n" + NamesText(paths) + kCheckThem;
+}
+
+CString filecommit::NotUndoneText(const std::vector<std::string>& paths)
+{
+    return "The save could not be undone: these files hold the new text, the others the old one:\n" + NamesText(paths);
+}
+
+CString filecommit::NotLoadedText(const std::string& folder) { return BusyFolderText(folder) + "The test was not loaded."; }
+
+CString filecommit::MayBeMixedText(const std::string& folder, const CString& path)
+{
+    return BusyFolderText(folder) + "The file " + PathForMessage(path) + " may come from two saves.";
+}
+
+CString filecommit::UnreadTail() { return "These files could not be read: the test was loaded without what they hold."; }
 
 namespace {
 
@@ -101,8 +122,7 @@ CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
     }
     if (lines.empty())
         return {};
-    return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) +
-           "Check them before you save the test again.";
+    return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) + kCheckThem;
 }
 
 // Whose records a told member is of: the user's alone, or an owner's.
@@ -130,7 +150,7 @@ CString filecommit::InterruptedText(const std::vector<ToldMember>& members)
             if (!text.IsEmpty())
                 text += "\n\n";
             if (!order[from].hers)
-                text += order[from].owner == ::geteuid()
+                text += order[from].usersUid
                             ? CString("A record of yours that other users may write says:\n")
                             : "A record of the user " + CString(platform::UserName(order[from].owner)) + " says:\n";
             text += lines;

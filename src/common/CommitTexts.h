@@ -30,6 +30,19 @@ CString NamesText(const std::vector<std::string>& paths);
 // Why a save was not put in place where another program changed its files, or took its temporary
 // files for a dead save's and removed them, while it ran: the files named.
 CString ChangedWhileSavedText(const std::vector<std::string>& paths);
+// The warning of a save put in place whose files another program changed once it had: the files
+// named, which may come from two saves.
+CString ChangedOnceSavedText(const std::vector<std::string>& paths);
+// What a save that failed and could not be put back adds to its failure: the files that hold the
+// new text.
+CString NotUndoneText(const std::vector<std::string>& paths);
+
+// A load's words where the folder `folder` stayed busy: for a test, not loaded; for a file read alone
+// (`path`), read all the same.
+CString NotLoadedText(const std::string& folder);
+CString MayBeMixedText(const std::string& folder, const CString& path);
+// What follows the companions that stand but could not be read, each with why.
+CString UnreadTail();
 
 // "A save of these files was interrupted, and they do not all hold one save:\n", a line for each
 // file, once, saying which save it holds and where the other save's text is kept, and "Check them

@@ -1,6 +1,6 @@
 #include "common/FolderLocks.h"
 
-#include "common/CommitDecision.h"
+#include "common/SetRecovery.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
@@ -16,18 +16,6 @@ namespace {
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
-// Whether a record of the user's own in the folder belongs to a commit that still runs in another
-// program of hers, which reached the folder through another path where this lock does not hold.
-// Another user's commit holds the folder through its lock alone.
-bool CommitRunsElsewhere(int dirFd)
-{
-    std::vector<filecommit::FoundRecord> records;
-    filecommit::ReadRecords(dirFd, records);
-    const uid_t user = ::geteuid();
-    return std::any_of(records.begin(), records.end(),
-                       [&](const filecommit::FoundRecord& r) { return filecommit::StillRuns(r.seen, user); });
-}
-
 // Takes the folder's commit lock: false while another commit holds it after `tries` looks, or at
 // once where a program of another user holds it and `waitForOthers` is not set. A file system
 // without locks lets every commit go.
@@ -35,7 +23,7 @@ bool TakeLock(int dirFd, int tries, bool waitForOthers)
 {
     for (int look = 0;; ++look) {
         if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
-            if (!CommitRunsElsewhere(dirFd))
+            if (!filecommit::CommitRunsIn(dirFd))
                 return true;
             ::flock(dirFd, LOCK_UN);
         } else if (!waitForOthers && platform::FlockHeldByAnotherUser(dirFd)) {

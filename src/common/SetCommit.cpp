@@ -95,17 +95,21 @@ struct CFileSet::Part {
     }
 
     // The decision on its own record as the record and its files stand now; with `putBack`, as
-    // one to put back, whatever its name says.
-    Decision DecideOwnRecord(bool putBack = false) const
+    // one to put back, whatever its name says. What it names is what the commit wrote in it.
+    Decision Decide(bool putBack = false) const
     {
-        filecommit::SeenRecord seen;
-        struct stat st {};
-        // Its names are the ones it made (a FUSE folder may show another while it is held open).
-        if (::fstatat(folder->fd, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            seen = {putBack || record.starts_with(filecommit::kUndoPrefix), false, st.st_uid, st.st_mode, 1, st.st_ctim, false};
-        else
-            seen.uid = static_cast<uid_t>(-1); // gone: no record acts
-        return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, seen, entries, siblings));
+        filecommit::FoundRecord found; // gone, or not a regular file: no one's, and nothing acts
+        filecommit::ReadRecord(folder->fd, record, found);
+        filecommit::Asked asked;
+        asked.ownCommit = true;
+        asked.putBack = putBack;
+        return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings),
+                                  asked);
+    }
+    // Runs the plan of `decision` on its own record.
+    filecommit::Ran Run(const Decision& decision) const
+    {
+        return filecommit::Run(folder->fd, folder->path, record, entries, decision);
     }
 };
 
@@ -367,8 +371,10 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried)
 {
     for (const Part& part : parts) {
-        const Decision decision = part.DecideOwnRecord();
-        if (decision.verdict != Verdict::Act) {
+        const Decision decision = part.Decide();
+        // (One whose other folders' records are gone, removed by another program, is not as the
+        // commit left it either: nothing of it is put in place.)
+        if (decision.verdict != Verdict::Act || decision.putBack) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
             const std::vector<std::string> changed =
                 Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.blocks; });
@@ -380,10 +386,10 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
         }
         tried = tried || std::any_of(decision.members.begin(), decision.members.end(),
                                      [](const filecommit::MemberVerdict& m) { return m.put != filecommit::Put::None; });
-        const std::vector<std::string> left =
-            filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, false, err);
-        if (!left.empty()) {
-            failed = left.front();
+        const filecommit::Ran ran = part.Run(decision);
+        if (!ran.finished) {
+            err = ran.err;
+            failed = ran.failed.front();
             return false;
         }
     }
@@ -404,26 +410,23 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
     }
     // Decided as put back even where the mark failed, though nothing is put back there (a kill
-    // would take its record forward, over the members put back): a member that moved is newer
-    // than the record and stays, and where none moved there is nothing to put back.
+    // would take its record forward, over the members put back): the plan marks it first and
+    // moves nothing where that fails again. A member that moved is newer than the record and
+    // stays, and where none moved there is nothing to put back.
     bool undone = true;
     for (Part& part : parts) {
-        const Decision decision = part.DecideOwnRecord(true);
-        int undoErr = 0;
-        if (decision.verdict != Verdict::Act)
-            undone = false;
-        else if (part.record.starts_with(filecommit::kUndoPrefix))
-            undone = filecommit::TakeSteps(part.folder->fd, part.folder->path, part.entries, decision, true, undoErr)
-                         .empty() &&
-                     undone;
-        else
-            undone = undone && std::all_of(decision.members.begin(), decision.members.end(),
-                                           [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
+        const Decision decision = part.Decide(true);
+        const bool nothingToPut = decision.verdict == Verdict::Act &&
+                           std::all_of(decision.members.begin(), decision.members.end(),
+                                       [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
+        const filecommit::Ran ran = part.Run(decision);
+        part.record = ran.record;
+        undone = (ran.finished || nothingToPut) && undone;
     }
     std::vector<std::string> changed;
     for (Part& part : parts) {
         const std::vector<std::string> fresh =
-            Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
+            Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         changed.insert(changed.end(), fresh.begin(), fresh.end());
         if (undone) {
             filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
@@ -437,8 +440,7 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     Fail(err, failed);
     if (!changed.empty()) {
         m_changed = true;
-        m_failure += "The save could not be undone: these files hold the new text, the others the old one:\n" +
-                     filecommit::NamesText(changed);
+        m_failure += filecommit::NotUndoneText(changed);
     }
 }
 
@@ -463,15 +465,13 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
-        const std::vector<std::string> other = Members(part.DecideOwnRecord(), part.targets, [](const filecommit::MemberVerdict& m) {
+        const std::vector<std::string> other = Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) {
             return m.held != Held::Saved && m.held != Held::Both;
         });
         changed.insert(changed.end(), other.begin(), other.end());
     }
     if (!changed.empty())
-        m_warning = "These files were changed by another program while they were saved, so they may come from two "
-                    "saves:\n" +
-                    filecommit::NamesText(changed) + "Check them before you save the test again.";
+        m_warning = filecommit::ChangedOnceSavedText(changed);
 }
 
 bool CFileSet::Commit()

@@ -198,10 +198,7 @@ void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
         const int fd = platform::OpenFolder(folder.path);
         if (fd < 0)
             continue; // the read of each file there tells why
-        std::vector<FoundRecord> records = RecordsNaming(fd, folder);
-        const uid_t user = ::geteuid();
-        std::erase_if(records, [user](const FoundRecord& record) { return !filecommit::UsersOwn(record.seen, user); });
-        if (MustAct(DecideOnAll(fd, folder, records, plan.reach))) {
+        if (filecommit::MustActFirst(fd, folder.path, RecordsNaming(fd, folder), plan.reach)) {
             const filecommit::FolderLocks::Folder* locked = locks.Lock(folder.path, folder.busy, false);
             folder.heldByOther = folder.busy && locks.HeldByAnotherUser();
             folder.busy = folder.busy && !folder.heldByOther;
@@ -262,7 +259,7 @@ std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vect
         }
         for (const std::string& name : folder.Named()) {
             for (size_t i = 0; i < records.size(); ++i) {
-                if (!records[i].Names(name) || (!test && records[i].entries.front().target != name))
+                if (!(test ? records[i].Names(name) : records[i].Leads(name)))
                     continue;
                 // Each line once, whichever member led to its record; another user's line that says
                 // what the user's own says is still his, told under his name.
@@ -300,12 +297,11 @@ filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files
     const std::string busyIn = changedIn.empty() ? testFolder : changedIn;
     if (test && (files.front().err == EWOULDBLOCK || !changedIn.empty())) {
         outcome.loaded = false;
-        outcome.told.push_back({Notice::Box::Error, filecommit::BusyFolderText(busyIn) + "The test was not loaded."});
+        outcome.told.push_back({Notice::Box::Error, filecommit::NotLoadedText(busyIn)});
         return outcome;
     }
     if (!test && (readBusy || !changedIn.empty()))
-        outcome.told.push_back({Notice::Box::Warning, filecommit::BusyFolderText(busyIn) + "The file " +
-                                                          PathForMessage(paths.front()) + " may come from two saves."});
+        outcome.told.push_back({Notice::Box::Warning, filecommit::MayBeMixedText(busyIn, paths.front())});
     // A companion that stands but could not be read is never taken for none in silence: the next
     // save would write it anew from a test without its data.
     for (size_t i = 1; i < files.size(); ++i) {
@@ -349,7 +345,6 @@ CString filecommit::LoadOutcome::Warning() const
 {
     CString text = mixed;
     if (!unread.IsEmpty())
-        text += (text.IsEmpty() ? "" : "\n\n") + unread +
-                "These files could not be read: the test was loaded without what they hold.";
+        text += (text.IsEmpty() ? "" : "\n\n") + unread + UnreadTail();
     return text;
 }

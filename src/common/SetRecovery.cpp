@@ -13,26 +13,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using filecommit::Asked;
 using filecommit::Decision;
+using filecommit::End;
 using filecommit::Entry;
 using filecommit::FoundRecord;
 using filecommit::Verdict;
 
 namespace {
 
-// Removes `name` if it is a regular file whose lock is free, and only the file that was locked.
-void RemoveIfDead(int dirFd, const std::string& name)
+// Removes `name` if it is a regular file of the user's whose lock is free, and only the file that
+// was locked. Another user's is never removed, whatever its name.
+void RemoveIfDead(int dirFd, const std::string& name, uid_t user)
 {
     struct stat named {};
-    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !filecommit::Sweeps(filecommit::SeenOf(named), user))
         return; // not even opened: a device may act on an open
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat opened {}, still {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == still.st_dev &&
-        opened.st_ino == still.st_ino)
+    if (::fstat(fd, &opened) == 0 && filecommit::Sweeps(filecommit::SeenOf(opened), user) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+        opened.st_dev == still.st_dev && opened.st_ino == still.st_ino)
         ::unlinkat(dirFd, name.c_str(), 0);
     ::close(fd);
 }
@@ -41,81 +44,97 @@ void RemoveIfDead(int dirFd, const std::string& name)
 
 bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
-    std::vector<FoundRecord> records;
-    const bool all = filecommit::ReadRecords(dirFd, records);
+    std::vector<FoundRecord> records, unread;
+    filecommit::ReadRecords(dirFd, records, &unread);
+    const uid_t user = ::geteuid();
+    // Only the user's records keep her hidden files back; one of hers that cannot be read keeps back
+    // all of them. Another user's, read or not, keeps nothing of hers back.
+    const auto hers = [user](const FoundRecord& record) { return filecommit::Hers(record.seen.uid, user); };
+    if (std::any_of(unread.begin(), unread.end(), hers))
+        return false;
     for (const FoundRecord& record : records) {
-        for (const Entry& entry : record.entries) {
-            kept.push_back(entry.temp);
-            kept.push_back(entry.old);
+        for (size_t i = 0; hers(record) && i < record.entries.size(); ++i) {
+            kept.push_back(record.entries[i].temp);
+            kept.push_back(record.entries[i].old);
         }
     }
-    return all;
+    return true;
 }
 
-namespace {
-
-// The record `name` as it stands now (marked to put back), decided on again.
-Decision DecideAgain(int dirFd, const std::string& folder, const std::string& name, const filecommit::Reach& reach)
+filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const std::string& name,
+                                const std::vector<Entry>& entries, const Decision& decision, const Reach& reach)
 {
-    FoundRecord now;
-    if (!filecommit::ReadRecord(dirFd, name, now))
-        return {};
-    return filecommit::DecideOn(dirFd, folder, now, reach);
+    Ran ran;
+    std::string& record = ran.record = name;
+    if (decision.verdict != Verdict::Act && decision.verdict != Verdict::Drop)
+        return ran; // told or left as it is, or its commit's to finish
+    if (decision.dropAlias)
+        ::unlinkat(dirFd, filecommit::AliasOf(name).c_str(), 0);
+    if (decision.markUndo) {
+        // Put back as decided by the record as it was written, under a name that says so, so that a
+        // kill from now on finishes the putting back.
+        filecommit::WaitPastChanges(dirFd, entries);
+        if ((record = filecommit::MarkUndo(dirFd, folder, name)) == name)
+            return ran;
+    }
+    // Going forward, a step that fails leaves the record going forward, for a later try, and told
+    // meanwhile. It is not put back: marked now, it could not tell a member the user changed since
+    // the kill from one its commit put there, as their change times both come before the mark.
+    if (decision.verdict == Verdict::Act &&
+        !(ran.failed = filecommit::TakeSteps(dirFd, folder, entries, decision, decision.putBack, ran.err)).empty())
+        return ran;
+    ran.finished = true;
+    switch (decision.end) {
+    case End::Keep:
+        break;
+    case End::Drop:
+        filecommit::DropRecord(dirFd, folder, entries, record);
+        break;
+    case End::Finish:
+        filecommit::DropRecord(dirFd, folder, entries, record);
+        // As its commit would have at its end: older records of its members are out of date.
+        filecommit::RetireSuperseded(dirFd, folder, entries);
+        break;
+    case End::MarkDone: {
+        // The other folders' records must still see that this commit went forward; it then goes
+        // where none of theirs goes forward any more.
+        const std::string done = filecommit::MarkDone(dirFd, folder, entries, record);
+        FoundRecord now;
+        if (done != record && filecommit::ReadRecord(dirFd, done, now))
+            Run(dirFd, folder, done, now.entries, filecommit::DecideOn(dirFd, folder, now, reach), reach);
+        record = done;
+        break;
+    }
+    }
+    return ran;
 }
-
-// Finishes or puts back a record where it may act, the caller holding the folder's commit lock;
-// one that may not, or whose steps fail, stays as it is, to be told.
-void Recover(int dirFd, const std::string& folder, const FoundRecord& record, const filecommit::Reach& reach)
-{
-    const Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
-    if (decision.running)
-        return; // its program's to finish
-    if (decision.verdict == Verdict::Drop && record.seen.done) {
-        filecommit::DropRecord(dirFd, folder, {}, record.name);
-        return;
-    }
-    if (decision.verdict != Verdict::Act)
-        return;
-    if (!record.alias.empty())
-        ::unlinkat(dirFd, record.alias.c_str(), 0);
-    int err = 0;
-    std::string name = record.name;
-    if (!record.undo && !decision.putBack) {
-        // A step that fails leaves it going forward, for a later try, and told meanwhile. It is not
-        // put back: marked now, it could not tell a member the user changed since the kill from
-        // one its commit put there, as their change times both come before the mark.
-        if (!filecommit::TakeSteps(dirFd, folder, record.entries, decision, false, err).empty())
-            return;
-        if (record.siblings.empty()) {
-            filecommit::DropRecord(dirFd, folder, record.entries, name);
-            // As its commit would have at its end: older records of its members are out of date.
-            filecommit::RetireSuperseded(dirFd, folder, record.entries);
-            return;
-        }
-        // The other folders' records must still see that this commit went forward.
-        name = filecommit::MarkDone(dirFd, folder, record.entries, name);
-        if (DecideAgain(dirFd, folder, name, reach).verdict == Verdict::Drop)
-            filecommit::DropRecord(dirFd, folder, {}, name);
-        return;
-    }
-    if (!record.undo) {
-        // Another folder of the commit has no record going forward: put back, as decided by the
-        // record as it was written, under a name that says so.
-        filecommit::WaitPastChanges(dirFd, record.entries);
-        if ((name = filecommit::MarkUndo(dirFd, folder, name)) == record.name)
-            return;
-    }
-    if (filecommit::TakeSteps(dirFd, folder, record.entries, decision, true, err).empty())
-        filecommit::DropRecord(dirFd, folder, record.entries, name);
-}
-
-} // namespace
 
 filecommit::Decision filecommit::DecideOn(int dirFd, const std::string& folder, const FoundRecord& record,
                                           const Reach& reach)
 {
     return filecommit::Decide(record.entries,
                               filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings, reach));
+}
+
+bool filecommit::CommitRunsIn(int dirFd)
+{
+    std::vector<FoundRecord> records;
+    filecommit::ReadRecords(dirFd, records);
+    const uid_t user = ::geteuid();
+    return std::any_of(records.begin(), records.end(),
+                       [&](const FoundRecord& record) { return filecommit::StillRuns(record.seen, user); });
+}
+
+bool filecommit::MustActFirst(int dirFd, const std::string& folder, const std::vector<FoundRecord>& records,
+                              const Reach& reach)
+{
+    const uid_t user = ::geteuid();
+    return std::any_of(records.begin(), records.end(), [&](const FoundRecord& record) {
+        if (!filecommit::UsersOwn(record.seen, user))
+            return false;
+        const Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
+        return decision.verdict == Verdict::Act || decision.running;
+    });
 }
 
 void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach)
@@ -128,7 +147,8 @@ void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::str
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        Recover(dirFd, folder, record, reach);
+        filecommit::Run(dirFd, folder, record.name, record.entries, filecommit::DecideOn(dirFd, folder, record, reach),
+                        reach);
     }
 }
 
@@ -137,12 +157,14 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records);
     for (const FoundRecord& record : records) {
-        Observed seen = filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings);
         // A done record is the other folders' to read only while one of them goes forward; any
         // other goes once a member it names is put in place.
-        seen.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
-        if ((seen.superseded || record.seen.done) && filecommit::Decide(record.entries, seen).verdict == Verdict::Drop)
-            filecommit::DropRecord(dirFd, folder, record.entries, record.name);
+        Asked asked;
+        asked.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
+        const Decision decision = filecommit::Decide(
+            record.entries, filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings), asked);
+        if (decision.verdict == Verdict::Drop)
+            filecommit::Run(dirFd, folder, record.name, record.entries, decision);
     }
 }
 
@@ -151,8 +173,9 @@ void filecommit::RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept
     std::vector<std::string> names;
     if (!platform::NamesInFolder(dirFd, names))
         return;
+    const uid_t user = ::geteuid();
     for (const std::string& name : names) {
         if (platform::IsOwnFileName(name, platform::kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
-            RemoveIfDead(dirFd, name);
+            RemoveIfDead(dirFd, name, user);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The recovery of a commit a kill interrupted: a record of the set left in a folder is finished
 // or put back, by the commit of a later save of the set and by a load of it, under the folder's
-// commit lock, where the one decision on records (common/CommitDecision.h) lets it act.
+// commit lock, where the one decision on records (common/CommitDecision.h) lets it act. Here too
+// the one executor of that decision's plan, which a commit runs on its own record as well, and
+// what the lock, the load and the sweep ask of the records of a folder.
 
 #include "common/CommitLook.h"
 #include "common/CommitRecord.h"
@@ -12,26 +14,53 @@
 
 namespace filecommit {
 
-// The temporary files and kept copies the records of the folder `dirFd` name, which the sweep of
-// dead temporary files (RemoveDeadTemps) must spare: they are the only copy of a set's text
-// until the record is finished or retired. False while a record cannot be read: nothing may be
-// swept then.
+// The temporary files and kept copies the user's records in the folder `dirFd` name, which the
+// sweep of dead temporary files (RemoveDeadTemps) must spare: they are the only copy of a set's
+// text until the record is finished or retired. False while a record of hers cannot be read:
+// nothing may be swept then. Another user's, read or not, keeps nothing back (CommitDecision.h,
+// Hers).
 bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 
-// Removes from the folder `dirFd` the temporary files of saves that died (platform/TempFiles.h):
-// regular files of the temporary name whose lock is free, except those named in `kept` (still
-// needed though no save holds them). A link, a pipe, a device or a folder of that name is never
-// opened or followed. Only a commit sweeps, under the folder's commit lock: a sweep outside it
-// could take the files of another program's commit for dead ones between its record and its
-// renames.
+// Removes from the folder `dirFd` the user's temporary files of saves that died
+// (platform/TempFiles.h): regular files of hers of the temporary name whose lock is free, except
+// those named in `kept` (still needed though no save holds them). Another user's file is never
+// removed, whatever its name; a link, a pipe, a device or a folder of that name is never opened or
+// followed. Only a commit sweeps, under the folder's commit lock: a sweep outside it could take
+// the files of another program's commit for dead ones between its record and its renames.
 void RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept);
 
+// Whether a commit of the user's may still run in the folder `dirFd`, in another program of hers
+// that reached it through another path, where its commit lock does not hold: the one question a
+// folder's lock asks of its records. Another user's commit holds the folder through the lock alone.
+bool CommitRunsIn(int dirFd);
+
+// Whether a load must take the folder's lock before it reads: one of `records` (of the folder
+// `dirFd`, named `folder`) must act first, or its commit still runs elsewhere (the load then waits
+// while the lock is another program's of the user's, never another user's). Only the user's own are
+// decided on: no other acts or runs. A record that would only drop itself (a done one that no other
+// folder follows any more) takes no lock: the next commit in the folder, or a recovery there,
+// drops it.
+bool MustActFirst(int dirFd, const std::string& folder, const std::vector<FoundRecord>& records, const Reach& reach);
+
 // The decision on a record of the folder `dirFd` as its files stand now, for the caller's set
-// (`reach`). A load takes the folder's commit lock only where the record may act (if only by
-// dropping itself), and waits only where the lock is another program's of the user's or her
-// commit still runs in another program.
-// `folder`: the folder as the caller names it, for the lines it tells.
+// (`reach`); `folder`: the folder as the caller names it, for the lines it tells.
 Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach);
+
+// What running a decision's plan came to: whether it was taken to its end, and the members whose
+// step failed, with the errno of the first.
+struct Ran {
+    std::string record; // its name once run: marked to put back or done, or as it was
+    bool finished = false;
+    std::vector<std::string> failed;
+    int err = 0;
+};
+
+// The one executor of a decision's plan (Decision::markUndo, the members' steps, Decision::end) on
+// the record `name` of `entries` in the folder `dirFd` (named `folder`), the caller holding the
+// folder's commit lock: nothing for a record that neither acts nor drops. A record it marks done is
+// decided on again, for the caller's set (`reach`), and that plan run.
+Ran Run(int dirFd, const std::string& folder, const std::string& name, const std::vector<Entry>& entries,
+        const Decision& decision, const Reach& reach = {});
 
 // Finishes or puts back, in the folder whose commit lock the caller holds, the interrupted commits
 // whose set holds `member`; those that may not act are left as they are (their decision's lines

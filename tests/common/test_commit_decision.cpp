@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using filecommit::Decide;
 using filecommit::Decision;
+using filecommit::End;
 using filecommit::Entry;
 using filecommit::FileId;
 using filecommit::Held;
@@ -528,13 +530,47 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
         seen.record.mode = row.mode;
         seen.record.links = row.links;
         seen.record.alias = row.alias;
-        seen.superseded = row.superseded;
+        filecommit::Asked asked;
+        asked.superseded = row.superseded;
         // His commit renamed his temporary file over the member: the member is his now.
         if (row.uid != kUser)
             seen.entries[0].target.uid = row.uid;
-        const Decision d = Decide({first, second}, seen);
+        const Decision d = Decide({first, second}, seen, asked);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[1].put, row.verdict == Verdict::Act ? Put::RenameSaved : Put::None);
+        EXPECT_EQ(d.dropAlias, row.verdict == Verdict::Act && row.alias) << "its second name goes with it";
+        EXPECT_EQ(d.end, row.verdict == Verdict::Act ? End::Finish : row.verdict == Verdict::Drop ? End::Drop : End::Keep);
+        // The one rule for any file of the folder: only the user's is swept as a dead save's, whoever
+        // may write it.
+        Seen file = FileSeen(kForeignIno, kOldTime, "");
+        file.uid = row.uid;
+        file.mode = S_IFREG | row.mode;
+        file.links = row.links;
+        EXPECT_EQ(filecommit::Sweeps(file, kUser), row.uid == kUser);
+    }
+    // The commit that wrote the record knows its names (a FUSE folder may show a second one while
+    // it is held open): it acts, and ends the record itself; asked to put it back where nothing
+    // moved yet, it marks it so first and takes no step.
+    Observed held = ObservedOf(false, {renamed.Observe(), waiting.Observe()});
+    held.record.links = 2;
+    filecommit::Asked own;
+    own.ownCommit = true;
+    Decision d = Decide({first, second}, held, own);
+    EXPECT_EQ(d.verdict, Verdict::Act);
+    EXPECT_EQ(d.end, End::Keep);
+    EXPECT_FALSE(d.markUndo);
+    own.putBack = true;
+    held.entries = {waiting.Observe(), waiting.Observe()};
+    d = Decide({first, second}, held, own);
+    EXPECT_EQ(d.verdict, Verdict::Act);
+    EXPECT_TRUE(d.putBack && d.markUndo);
+    EXPECT_EQ(d.members[0].put, Put::None);
+    EXPECT_EQ(d.end, End::Keep);
+    // A link, a pipe or a folder at a hidden name is never opened, let alone swept.
+    for (const Seen::Is is : {Seen::Is::Link, Seen::Is::Other}) {
+        Seen other = Named(is);
+        other.uid = kUser;
+        EXPECT_FALSE(filecommit::Sweeps(other, kUser));
     }
     // Another's record whose save no file holds (out of date, or never put in place) says nothing.
     Observed theirs = ObservedOf(false, {waiting.Observe(), waiting.Observe()});
@@ -554,74 +590,104 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
 }
 
-using Stands = filecommit::SeenSibling::Stands;
+// Which of its names another folder's record of the same commit stands at: none (never written, or
+// dropped as the commit ended), going forward, put back, done.
+enum class Mark { None, Forward, Undo, Done };
 
-// The record of the same commit in another folder, as this one sees it: going forward waiting for
-// its rename (or with its member changed by the user, so that it may not act), put back, done or
-// gone.
-filecommit::SeenSibling SiblingOf(Stands stands, bool changed)
+// The record of the same commit in another folder, as this one sees it: the user's own at `hers`
+// (going forward waiting for its rename, or with its member changed by the user, so that it may not
+// act), and another user's file at `his`, `hisRecord` a record as hers would be, else any bytes.
+filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None, bool hisRecord = false)
 {
     const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, changed, Bytes::Earlier},
                         HiddenState::Recorded, HiddenState::Recorded};
     filecommit::SeenSibling sibling;
-    sibling.stands = stands;
-    sibling.read = stands == Stands::Forward || stands == Stands::Done;
-    if (stands == Stands::Forward) {
-        sibling.entries = {EntryOf(Shape::Replaced, waiting.TextsOf())};
-        sibling.record = ObservedOf(false, {}).record;
-        sibling.seen = {waiting.Observe()};
-    }
+    const auto lay = [&](Mark at, uid_t owner, bool record) {
+        filecommit::SeenMark& mark = at == Mark::Forward ? sibling.forward : at == Mark::Undo ? sibling.undo : sibling.done;
+        mark.stands = true;
+        mark.record = ObservedOf(at == Mark::Undo, {}).record;
+        mark.record.done = at == Mark::Done;
+        mark.record.uid = owner;
+        mark.read = record;
+        if (record && at == Mark::Forward) {
+            mark.entries = {EntryOf(Shape::Replaced, waiting.TextsOf())};
+            mark.seen = {waiting.Observe()};
+        }
+    };
+    if (his != Mark::None)
+        lay(his, kOtherUser, hisRecord);
+    if (hers != Mark::None)
+        lay(hers, kUser, true);
     return sibling;
 }
 
 // A commit of several folders: a record goes forward only while every other folder's record does
 // (or was put in place there); one gone before the moves, or put back, puts this folder back; a
 // folder whose members all hold the save has nothing to undo; a done record waits for the others.
+// Another user's file at any name of the other folder's record, whatever it holds, counts for
+// nothing.
 TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
 {
     const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
                         HiddenState::Recorded, HiddenState::Recorded};
     const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
                         HiddenState::Absent, HiddenState::Recorded};
-    enum class Other { Forward, Gone, Undo, Done, Stuck };
     struct Row {
         const char* what;
         bool moved; // this folder's member already renamed in
-        Other other;
+        Mark other; // where the user's own record of the other folder stands
+        bool stuck; // its member changed by the user: it may not act
         Verdict verdict;
         Put put;
         bool putBack;
+        Mark his = Mark::None; // another user's file at a name of the other folder's record
+        bool hisRecord = false; // one that reads as a record, as the user's would
     };
     const Row rows[] = {
-        {"all records written", false, Other::Forward, Verdict::Act, Put::RenameSaved, false},
-        {"killed before the other record was written", false, Other::Gone, Verdict::Act, Put::None, true},
-        {"the other folder put back", false, Other::Undo, Verdict::Act, Put::None, true},
-        {"the other folder put in place by a recovery", false, Other::Done, Verdict::Act, Put::RenameSaved, false},
-        {"moved, the other record dropped as the commit ended", true, Other::Gone, Verdict::Act, Put::None, false},
-        {"moved, the other record still going forward", true, Other::Forward, Verdict::Act, Put::None, false},
+        {"all records written", false, Mark::Forward, false, Verdict::Act, Put::RenameSaved, false},
+        {"killed before the other record was written", false, Mark::None, false, Verdict::Act, Put::None, true},
+        {"the other folder put back", false, Mark::Undo, false, Verdict::Act, Put::None, true},
+        {"the other folder put in place by a recovery", false, Mark::Done, false, Verdict::Act, Put::RenameSaved, false},
+        {"moved, the other record dropped as the commit ended", true, Mark::None, false, Verdict::Act, Put::None, false},
+        {"moved, the other record still going forward", true, Mark::Forward, false, Verdict::Act, Put::None, false},
         // The user changed a file of the other folder: none goes forward, and this one holds one save.
-        {"the other folder's record may not act", false, Other::Stuck, Verdict::Leave, Put::None, false},
-        {"moved, the other folder's record may not act", true, Other::Stuck, Verdict::Act, Put::None, false},
+        {"the other folder's record may not act", false, Mark::Forward, true, Verdict::Leave, Put::None, false},
+        {"moved, the other folder's record may not act", true, Mark::Forward, true, Verdict::Act, Put::None, false},
         // Moved before the mark it never got: the rename is newer than the record, so not certain;
         // its folder holds one save, and the load tells the set across its folders.
-        {"moved, the other folder put back", true, Other::Undo, Verdict::Leave, Put::None, true},
+        {"moved, the other folder put back", true, Mark::Undo, false, Verdict::Leave, Put::None, true},
+        // Another user's file at a name of the other folder's record is no state of the user's commit:
+        // beside hers it is as if it were not there, and where hers is gone the commit is gone there.
+        {"another user's undo mark beside the other folder's record going forward", false, Mark::Forward, false,
+         Verdict::Act, Put::RenameSaved, false, Mark::Undo},
+        {"another user's undo mark beside the other folder's done record", false, Mark::Done, false, Verdict::Act,
+         Put::RenameSaved, false, Mark::Undo},
+        {"another user's record going forward beside the other folder's done one", false, Mark::Done, false,
+         Verdict::Act, Put::RenameSaved, false, Mark::Forward, true},
+        {"another user's done mark beside the other folder's record put back", false, Mark::Undo, false, Verdict::Act,
+         Put::None, true, Mark::Done},
+        {"another user's done mark, the other folder's record never written", false, Mark::None, false, Verdict::Act,
+         Put::None, true, Mark::Done},
+        {"another user's record going forward, the other folder's never written", false, Mark::None, false,
+         Verdict::Act, Put::None, true, Mark::Forward, true},
+        {"another user's undo mark, moved, the other record dropped as the commit ended", true, Mark::None, false,
+         Verdict::Act, Put::None, false, Mark::Undo},
     };
     const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblings.push_back(SiblingOf(row.other == Other::Forward ? Stands::Forward
-                                          : row.other == Other::Stuck ? Stands::Forward
-                                          : row.other == Other::Gone  ? Stands::Gone
-                                          : row.other == Other::Undo  ? Stands::Undo
-                                                                      : Stands::Done,
-                                          row.other == Other::Stuck));
+        seen.siblings.push_back(SiblingOf(row.other, row.stuck, row.his, row.hisRecord));
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
-        EXPECT_EQ(d.incomplete, row.other == Other::Stuck) << "the set of a commit stuck elsewhere is told";
+        EXPECT_EQ(d.incomplete, row.stuck) << "the set of a commit stuck elsewhere is told";
         if (row.verdict == Verdict::Act) {
             EXPECT_EQ(d.putBack, row.putBack);
+            // Put back, it is named so first and then dropped; gone forward, it is kept as done
+            // for the other folder to follow.
+            EXPECT_EQ(d.markUndo, row.putBack);
+            EXPECT_EQ(d.end, row.putBack ? End::Drop : End::MarkDone);
         }
     }
     // A done record only waits for the folders still going forward; a later save drops it at once.
@@ -629,9 +695,10 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         for (const bool superseded : {false, true}) {
             Observed seen = ObservedOf(false, {renamed.Observe()});
             seen.record.done = true;
-            seen.siblings.push_back(SiblingOf(forward ? Stands::Forward : Stands::Gone, false));
-            seen.superseded = superseded;
-            EXPECT_EQ(Decide({entry}, seen).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
+            seen.siblings.push_back(SiblingOf(forward ? Mark::Forward : Mark::None, false));
+            filecommit::Asked asked;
+            asked.superseded = superseded;
+            EXPECT_EQ(Decide({entry}, seen, asked).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
                 << "forward " << forward << ", superseded " << superseded;
         }
     }

@@ -6,20 +6,25 @@
 // and loads go now and then through a second path to the folder (a FUSE view where bindfs can
 // mount one, where the commit lock of one path does not hold the other; else a linked folder).
 // Another user lays records in the folder (a commit of his under way, its program running; records
-// touched; a record claiming the test's files as his save), and the folder now and then stops
-// taking changes for a few steps, at once or part way through a save.
+// touched; a record claiming the test's files as his save) and files under the program's hidden
+// names, there and in the folder a member's link leads to (marks of a commit under the letters of
+// the user's own records and hidden files, his bytes or a copy of her record; files named like the
+// program's, readable or not: mode 000, a pipe, a folder, a link, over 64 KB), more often after a
+// kill; and the folder now and then stops taking changes for a few steps, at once or part way
+// through a save.
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
-// speaks as the user's own; a save that failed names exactly the files that hold its text.
+// speaks as the user's own; a save that failed names exactly the files that hold its text; a save
+// that ended swept the user's dead hidden files, whatever of his stands beside them.
 //
 // The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
 // moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
-// (how many) and MORVEL_SIM_STEPS (steps of each, 300 by default) run others; MORVEL_SIM_WITHOUT
+// (how many) and MORVEL_SIM_STEPS (steps of each: kSteps by default) run others; MORVEL_SIM_WITHOUT
 // leaves out the moves whose text holds one of its comma-separated words (e.g. "second path,another
-// name"), to find the cause of a failure beneath another. The full run, seeds
-// 1 to 1,000 in the Release build, four at a time, the failing seeds printed:
-//   seq 1000 | xargs -P4 -I{} sh -c 'MORVEL_SIM_SEED={} build-r/tests/morvel_core_tests
+// name"), to find the cause of a failure beneath another. The full run, seeds 1 to 1,000 in the
+// Release build, three at a time, the failing seeds printed:
+//   seq 1000 | xargs -P3 -I{} sh -c 'MORVEL_SIM_SEED={} build-test-release/tests/morvel_core_tests
 //     --gtest_filter="CommitSimulation*" >/tmp/sim-{}.log 2>&1 || echo {}'    (one line)
 #include "common/CommitRecord.h"
 #include "common/SetCommit.h"
@@ -29,6 +34,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
+#include "platform/TempFiles.h"
 
 #include "FolderCopies.h"
 #include "FuseMount.h"
@@ -63,24 +69,44 @@ namespace {
 
 const char* const kTests[] = {"a", "b"};
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
+// The names of the program's hidden files: its records' and marks' (the first three), its
+// temporary files' and kept copies'.
+constexpr std::string_view kHiddenPrefixes[] = {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
+                                                filecommit::kDonePrefix, platform::kTempPrefix};
 
-// The seeds CI runs, 300 steps each, with the moves that hold a word of `without` left out (as
+// The seeds CI runs, kSteps each, with the moves that hold a word of `without` left out (as
 // MORVEL_SIM_WITHOUT does): ones the code passes as it is (the full run finds the others). Seed 5054
 // is the run where a write of the bytes a file held was first met; seeds 6 and 614 meet a save that
 // failed in a folder taking no changes, whose record another program's load, through either path,
-// must tell at once rather than wait for.
+// must tell at once rather than wait for. Another user's marks under the user's letters are left
+// out while a record of hers marked done is renamed over his mark of that name (seeds 1 to 10 meet
+// it).
 struct CiSeed {
     long seed;
     const char* without;
 };
-constexpr CiSeed kCiSeeds[] = {{1, ""},
-                               {2, ""},
-                               {5, ""},
-                               {6, ""},
-                               {8, ""},
-                               {614, ""},
-                               {764, ""},
-                               {5054, ""}};
+constexpr CiSeed kCiSeeds[] = {{1, "marks under"},
+                               {2, "marks under"},
+                               {5, "marks under"},
+                               {6, "marks under"},
+                               {8, "marks under"},
+                               {614, "marks under"},
+                               {764, "marks under"},
+                               {5054, "marks under"}};
+
+// The steps of a seed where MORVEL_SIM_STEPS does not say: fewer under AddressSanitizer, whose
+// build runs them several times slower, so that CI's seeds fit in its time beside the rest; the
+// Release build runs them all.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVEL_SIM_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MORVEL_SIM_SANITIZED)
+constexpr long kSteps = 100;
+#else
+constexpr long kSteps = 300;
+#endif
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
@@ -186,7 +212,7 @@ const std::string kUndoneHead = "The save could not be undone: these files hold 
 class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
-        : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_without(std::move(without)), m_disk(root / "disk"),
+        : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
         m_folder = m_disk / "d0";
@@ -233,6 +259,7 @@ public:
             {2, "another user's record", &Simulation::StrangersRecord},
             {1, "a file of the test made writable by all", &Simulation::OpenToAll},
             {1, "the folder stops taking changes", &Simulation::StopChanges},
+            {2, kStrangersFiles, &Simulation::StrangersFiles},
         };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
@@ -483,10 +510,12 @@ private:
     // Another user's files stand as he laid them: no load or save of the user's acts on them.
     void CheckStrangers() const
     {
-        for (const auto& [name, bytes] : m_strangers) {
+        for (const auto& [name, laid] : m_strangers) {
             const fs::path path = m_folder / name;
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)) && ReadFile(path.string()) == bytes)
-                << "another user's " << path << " was changed or removed";
+            const Laid found = Found(path);
+            EXPECT_TRUE(found == laid) << "another user's " << path << " was changed or removed: mode "
+                                       << std::oct << found.mode << std::dec << ", owner " << found.uid << ", "
+                                       << found.bytes.size() << " bytes";
         }
     }
 
@@ -515,6 +544,7 @@ private:
             m_frozen = m_stopFor;
             m_stopInSave = 0;
         }
+        const std::vector<std::string> dead = UnkeptHidden();
         const fs::path failure = m_disk.parent_path() / "failure", shownMeanwhile = m_disk.parent_path() / "shown";
         fs::remove(failure);
         fs::remove(shownMeanwhile);
@@ -602,6 +632,8 @@ private:
                 m_trail.push_back(test + ": then a change of the user's:");
                 UserChange(test);
             }
+            if (code == killstep::kKilled)
+                StrangersAfterKill(test);
             return;
         }
         ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned";
@@ -613,6 +645,11 @@ private:
             expect.wholes = {saved};
             return;
         }
+        // Those of the user's hidden files that no record kept before the save were dead (no save
+        // runs between steps): the save swept them, whatever of another user's stands beside them.
+        for (const std::string& name : UnkeptHidden())
+            EXPECT_TRUE(std::find(dead.begin(), dead.end(), name) == dead.end())
+                << m_folder / name << " outlives a save of " << test << ", kept by no record since before it";
         std::vector<filecommit::FoundRecord> records;
         const int dirFd = platform::OpenFolder(m_folder.string());
         filecommit::ReadRecords(dirFd, records);
@@ -640,18 +677,41 @@ private:
             std::vector<std::string> kept;
             for (const filecommit::FoundRecord& record : stored) {
                 for (const std::string& name : linked)
-                    EXPECT_FALSE(record.Names(name)) << Store(test) / record.name << " outlives a save of " << test;
+                    EXPECT_TRUE(record.seen.uid != ::geteuid() || !record.Names(name))
+                        << Store(test) / record.name << " outlives a save of " << test;
                 for (const filecommit::Entry& entry : record.entries)
                     kept.insert(kept.end(), {entry.temp, entry.old});
             }
             for (const std::string& name : testutil::FolderNames(Store(test))) {
-                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name)) {
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name) &&
+                    Found(Store(test) / name).uid == ::geteuid()) {
                     EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end())
                         << Store(test) / name << " outlives a save of " << test << ", kept by no record";
                 }
             }
         }
         expect.wholes = {saved};
+    }
+
+    // The user's hidden files in the folder, records aside, that no record there that can be read
+    // names.
+    std::vector<std::string> UnkeptHidden() const
+    {
+        std::vector<filecommit::FoundRecord> records;
+        const int dirFd = platform::OpenFolder(m_folder.string());
+        filecommit::ReadRecords(dirFd, records);
+        ::close(dirFd);
+        std::vector<std::string> unkept;
+        for (const std::string& name : testutil::FolderNames(m_folder)) {
+            if (platform::IsOwnFileName(name, platform::kTempPrefix) && Found(m_folder / name).uid == ::geteuid() &&
+                std::none_of(records.begin(), records.end(), [&](const filecommit::FoundRecord& record) {
+                    return std::any_of(record.entries.begin(), record.entries.end(), [&](const filecommit::Entry& entry) {
+                        return entry.temp == name || entry.old == name;
+                    });
+                }))
+                unkept.push_back(name);
+        }
+        return unkept;
     }
 
     // A save that failed where the folder took no changes: its box names exactly the files that
@@ -725,6 +785,7 @@ private:
             Faults());
         if (code == killstep::kKilled) {
             EXPECT_EQ(Outside(test), outside) << "a killed load of " << test << " changed files outside its set";
+            StrangersAfterKill(test);
             return;
         }
         ASSERT_TRUE(code >= 0 && code % kVerdicts <= static_cast<int>(Told::Other) &&
@@ -868,17 +929,18 @@ private:
         m_expect[test].disturbed = true;
     }
 
-    void HiddenDeleted(const std::string&, const Member&) // the program's hidden files, its records aside
+    // The program's hidden files, its records aside: the user's own (another user's stay, as in a
+    // folder open to all).
+    void HiddenDeleted(const std::string&, const Member&)
     {
         for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
             if (!fs::exists(folder))
                 continue;
             for (const std::string& name : testutil::FolderNames(folder)) {
-                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name))
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name) && Found(folder / name).uid == ::geteuid())
                     fs::remove(folder / name);
             }
         }
-        std::erase_if(m_strangers, [](const auto& file) { return !filecommit::IsRecordName(file.first); });
         for (auto& [name, expect] : m_expect)
             expect.disturbed = true;
     }
@@ -944,6 +1006,14 @@ private:
         }
     }
 
+    // A move of another user's: none while the folder takes no changes.
+    template <size_t N> void RunHis(const Move<> (&moves)[N], const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        Run(moves, test);
+    }
+
     // Another user's records, as a user of a folder open to all lays them (root here makes them
     // his): the user's loads and saves never let one act, wait on one, or speak as her own.
     void StrangersRecord(const std::string& test)
@@ -953,9 +1023,7 @@ private:
             {1, "touched", &Simulation::StrangersTouched},
             {1, "claiming the set", &Simulation::StrangerClaims},
         };
-        if (m_frozen > 0)
-            return Note("(the folder takes no changes)");
-        Run(moves, test);
+        RunHis(moves, test);
     }
 
     // A commit of his under way on the test's files (its new text in files of his, the old kept),
@@ -975,8 +1043,8 @@ private:
             m_folder, members, [&](const std::string& member) { return "another user's " + member + "\r\n"; },
             sharedfolders::kOtherUser, first);
         for (const filecommit::Entry& entry : entries) {
-            m_strangers[entry.temp] = ReadFile((m_folder / entry.temp).string());
-            m_strangers[entry.old] = ReadFile((m_folder / entry.old).string());
+            m_strangers[entry.temp] = Found(m_folder / entry.temp);
+            m_strangers[entry.old] = Found(m_folder / entry.old);
         }
         LayStrangersRecord(first, filecommit::EncodeRecord(entries, {}, writer));
     }
@@ -984,8 +1052,8 @@ private:
     // His records touched (as he keeps one looking fresh).
     void StrangersTouched(const std::string&)
     {
-        for (const auto& [name, bytes] : m_strangers) {
-            if (filecommit::IsRecordName(name)) {
+        for (const auto& [name, laid] : m_strangers) {
+            if (filecommit::IsRecordName(fs::path(name).filename().string())) {
                 EXPECT_EQ(::utimensat(AT_FDCWD, (m_folder / name).c_str(), nullptr, AT_SYMLINK_NOFOLLOW), 0) << name;
             }
         }
@@ -1033,12 +1101,118 @@ private:
     // His record numbered `n`, his alone or open to all to read.
     void LayStrangersRecord(int n, const std::string& text)
     {
-        const std::string name = std::string(filecommit::kCommitPrefix) + "s" + std::to_string(100000 + n).substr(1);
+        LayHis(std::string(filecommit::kCommitPrefix) + "s" + std::to_string(100000 + n).substr(1), Kind::Readable, text);
+    }
+
+    // What a file of his is: `bytes` his alone or open to all to read, or at mode 000, or over
+    // 64 KB (more than any record holds); a pipe; an empty folder; a link to `bytes`.
+    enum class Kind { Readable, NoMode, Large, Pipe, Folder, Link };
+
+    // His file `name` (from the folder) of the kind `kind`.
+    void LayHis(const fs::path& name, Kind kind, const std::string& bytes)
+    {
         const fs::path path = m_folder / name;
-        WriteFile(path.string(), text);
-        EXPECT_EQ(::chmod(path.c_str(), Pick(2) == 0 ? 0600 : 0644), 0);
+        if (kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        } else if (kind == Kind::Folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+        } else if (kind == Kind::Link) {
+            ASSERT_EQ(::symlink(bytes.c_str(), path.c_str()), 0) << path;
+        } else {
+            WriteFile(path.string(), kind == Kind::Large ? bytes + std::string(64 * 1024, '|') + "\r\n" : bytes);
+            EXPECT_EQ(::chmod(path.c_str(), kind == Kind::NoMode ? 0 : Pick(2) == 0 ? 0600 : 0644), 0);
+        }
         EXPECT_EQ(::lchown(path.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
-        m_strangers[name] = text;
+        m_strangers[name.string()] = Found(path);
+    }
+
+    // Another user's files under the program's hidden names, as a user of a folder open to all lays
+    // them, in the folder or in the one a member's link leads to (the other folder of the set's
+    // commits): none acts, is removed, holds the user back or speaks as hers, and the user's own
+    // dead hidden files are swept beside them.
+    static constexpr const char* kStrangersFiles = "another user's files under the program's names:";
+    void StrangersFiles(const std::string& test)
+    {
+        static const Move<> moves[] = {
+            {2, "marks under the letters of the user's own", &Simulation::StrangersMark},
+            {1, "a file named like a hidden one", &Simulation::StrangersHidden},
+        };
+        RunHis(moves, test);
+    }
+
+    // What a kill left meets another user's files more often than chance would bring it; from a
+    // stream of their own, so that a seed's run without them is the run it was before them.
+    void StrangersAfterKill(const std::string& test)
+    {
+        static const Move<> moves[] = {{1, kStrangersFiles, &Simulation::StrangersFiles}};
+        std::mt19937_64* const draw = m_draw;
+        m_draw = &m_afterKill;
+        if (Pick(2) == 0 && !LeftOut(kStrangersFiles) && !testing::Test::HasFailure()) {
+            m_trail.push_back(test + ": then");
+            Run(moves, test);
+        }
+        m_draw = draw;
+    }
+
+    // The folders his files go in, from the folder: itself, and the one a member's link may lead to.
+    std::vector<fs::path> StrangersFolders(const std::string& test) const
+    {
+        std::vector<fs::path> folders {""};
+        if (fs::exists(Store(test)))
+            folders.push_back(fs::path("..") / Store(test).filename());
+        return folders;
+    }
+
+    // Marks of his of one kind in one of the folders, under the letters of the user's records and
+    // hidden files there (names only hers may hold), each where no file stands: his bytes, or a copy
+    // of a record of hers (which then claims her files as his).
+    void StrangersMark(const std::string& test)
+    {
+        const std::vector<fs::path> folders = StrangersFolders(test);
+        const fs::path where = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const std::string_view kind = kHiddenPrefixes[Pick(3)];
+        std::vector<std::string> letters, records;
+        for (const std::string& name : testutil::FolderNames(m_folder / where)) {
+            const auto prefix = std::find_if(std::begin(kHiddenPrefixes), std::end(kHiddenPrefixes),
+                                             [&](std::string_view p) { return platform::IsOwnFileName(name, p); });
+            if (prefix == std::end(kHiddenPrefixes) || Found(m_folder / where / name).uid != ::geteuid())
+                continue;
+            letters.push_back(name.substr(prefix->size()));
+            if (filecommit::IsRecordName(name))
+                records.push_back(name);
+        }
+        Note((where / kind).string() + "*");
+        std::string bytes = "his mark\r\n";
+        if (!records.empty() && Pick(2) == 0) {
+            const std::string& copied = records[static_cast<size_t>(Pick(static_cast<int>(records.size())))];
+            Note("a copy of " + copied);
+            bytes = ReadFile((m_folder / where / copied).string());
+            std::vector<filecommit::Entry> entries;
+            filecommit::DecodeRecord(bytes, entries);
+            for (const char* other : kTests) {
+                for (const filecommit::Entry& entry : entries)
+                    m_expect[other].claimed = m_expect[other].claimed || ExtensionOf(other, entry.target) != entry.target;
+            }
+        }
+        for (const std::string& mine : letters) {
+            const fs::path name = where / (std::string(kind) + mine);
+            if (Found(m_folder / name).mode == 0)
+                LayHis(name, Kind::Readable, bytes);
+        }
+    }
+
+    // A file of his named like one of the program's hidden files, a save's or a record's, of any
+    // kind (a link leads to a file of the user's).
+    void StrangersHidden(const std::string& test)
+    {
+        static const char* const kinds[] = {"readable", "mode 000", "over 64 KB", "a pipe", "a folder", "a link"};
+        const std::vector<fs::path> folders = StrangersFolders(test);
+        const fs::path where = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const std::string_view prefix = kHiddenPrefixes[Pick(static_cast<int>(std::size(kHiddenPrefixes)))];
+        const fs::path name = where / (std::string(prefix) + "h" + std::to_string(100000 + ++m_strangerFiles).substr(1));
+        const int kind = Pick(static_cast<int>(std::size(kinds)));
+        Note(name.string() + ", " + kinds[kind]);
+        LayHis(name, static_cast<Kind>(kind), static_cast<Kind>(kind) == Kind::Link ? test + ".mv5" : "his file\r\n");
     }
 
     // A program that runs as long as the simulation (a child that sleeps), as another user's record
@@ -1076,8 +1250,32 @@ private:
         timespec mtime;
     };
 
+    // A file of another user's as he laid it, or as it stands: its kind, mode, owner and bytes (a
+    // link's: where it leads).
+    struct Laid {
+        mode_t mode = 0;
+        uid_t uid = 0;
+        std::string bytes;
+        bool operator==(const Laid&) const = default;
+    };
+
+    // The file at `path` as it stands (a mode of 0 where none does).
+    static Laid Found(const fs::path& path)
+    {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return {};
+        Laid found {st.st_mode, st.st_uid, {}};
+        if (S_ISREG(st.st_mode))
+            found.bytes = ReadFile(path.string());
+        else if (S_ISLNK(st.st_mode))
+            found.bytes = fs::read_symlink(path).string();
+        return found;
+    }
+
     std::mt19937_64 m_random;
     std::mt19937_64 m_later; // the moves added since draw from this
+    std::mt19937_64 m_afterKill; // and another user's files after a kill
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk
@@ -1094,8 +1292,10 @@ private:
     int m_frozen = 0;     // the steps the folder still takes no changes for, this one included
     int m_stopInSave = 0; // the step of the next save from which it takes none (0: none)
     int m_stopFor = 0;    // and for how many steps
-    std::map<std::string, std::string> m_strangers; // another user's files in the folder, by name
+    // Another user's files, by name in the folder (or, in another folder, by a path from it).
+    std::map<std::string, Laid> m_strangers;
     int m_strangerRecords = 0;
+    int m_strangerFiles = 0;
     pid_t m_sleeper = -1;
     std::string m_sleeping; // the program the sleeping child is
 };
@@ -1119,7 +1319,7 @@ class CommitSimulationTest : public testing::TestWithParam<CiSeed> {};
 
 TEST_P(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytesNorLoadAMixInSilence)
 {
-    const long steps = EnvNumber("MORVEL_SIM_STEPS", 300);
+    const long steps = EnvNumber("MORVEL_SIM_STEPS", kSteps);
     const auto& [seed, without] = GetParam();
     testutil::TempDir dir;
     Simulation simulation(static_cast<unsigned long long>(seed), dir.path(), without);

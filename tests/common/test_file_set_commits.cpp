@@ -65,6 +65,13 @@ struct DiskDir {
 const char* const kExts[] = {"mv5", "hs5", "ip5"};
 constexpr int kAbsent = -1;
 
+// Whether this build runs under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A set of three files in `folder`; the old set may lack its last file (the save makes it), its
 // test may have a second name in a folder beside it (a hard link), and its last file may be the
 // user's link to a file of another folder (`split`: the save spans two folders).
@@ -91,9 +98,14 @@ struct Set {
     }
     static std::string OnDisk(int set, int f)
     {
+        const std::string text = Text(set, f);
         std::string crlf;
-        for (const char c : Text(set, f))
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        crlf.reserve(text.size() + 4);
+        for (const char c : text) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
         return crlf;
     }
 
@@ -493,6 +505,11 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
                    }}};
     for (const auto& [oldHasLast, linked, split] :
          {std::tuple {true, false, false}, {false, false, false}, {true, true, false}, {true, false, true}}) {
+        // The sanitizers run the same code several times slower: there the set made anew and the
+        // test with a second name are left to the Release build (the kill tests run their steps under
+        // the sanitizers too); the plain set and the set of two folders run in both.
+        if (kSanitized && (!oldHasLast || linked))
+            continue;
         for (Row& row : rows) {
             for (int from = 1;; ++from) {
                 ASSERT_LT(from, 100);
@@ -623,12 +640,8 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
         EXPECT_TRUE(files.SaveNew(set, 2));
     }
     ReadWholeFile(files.Path(0).c_str(), false, [](CStdioFile&) {});
-    for (int f = 0; f < 3; ++f) {
-        std::string crlf;
-        for (const char c : Set::Text(2, f))
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_TRUE(ReadFile(files.Path(f)) == crlf) << files.Path(f) << " does not hold the later save";
-    }
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(ReadFile(files.Path(f)) == Set::OnDisk(2, f)) << files.Path(f) << " does not hold the later save";
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
+#include "platform/TempFiles.h"
 
 #include "FuseMount.h"
 #include "KillAtStep.h"
@@ -54,19 +55,29 @@ constexpr int kSaved = 0, kNotSaved = 1, kSavedWarned = 2, kNotOpened = 3;
 bool Told(int code) { return code == kNotSaved || code == kSavedWarned || code == kNotOpened; }
 
 
-// The test t.mv5 and its companions in `folder`, each save's text its own.
+// The test t.mv5 and its companions in `folder`, each save's text its own; where `store` is given,
+// t.hs5 is the user's link to a file there (a set of two folders).
 struct Trio {
     fs::path folder;
+    fs::path store {};
 
     std::string Path(int f) const { return (folder / (std::string("t.") + kExts[f])).string(); }
     std::vector<std::string> Paths() const { return {Path(0), Path(1), Path(2)}; }
+    std::vector<CString> Load() const { return {Path(0).c_str(), Path(1).c_str(), Path(2).c_str()}; }
     static std::string Text(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\n"; }
     // As the writer puts it on the disk.
     static std::string OnDisk(int save, int f) { return "save " + std::to_string(save) + " of t." + kExts[f] + "\r\n"; }
     void Lay(int save) const
     {
-        for (int f = 0; f < 3; ++f)
-            WriteFile(Path(f), OnDisk(save, f));
+        for (int f = 0; f < 3; ++f) {
+            if (f == 1 && !store.empty()) {
+                WriteFile((store / "t.hs5").string(), OnDisk(save, f));
+                if (!fs::is_symlink(Path(f)))
+                    fs::create_symlink(store / "t.hs5", Path(f));
+            } else {
+                WriteFile(Path(f), OnDisk(save, f));
+            }
+        }
     }
     bool Save(CFileSet& set, int save) const
     {
@@ -785,4 +796,163 @@ TEST_F(FolderOpenToAllTest, AnotherUsersRecordThatSaysWhatTheUsersSaysNeverStand
         EXPECT_NE(text.find("\n\n" + sharedfolders::kOtherUsersHead), std::string::npos) << text;
     }
     EXPECT_GT(mixes, 0);
+}
+
+namespace {
+
+// A file of another user's at `path` holding `bytes`, mode 0644.
+void LayHis(const fs::path& path, const std::string& bytes)
+{
+    WriteFile(path.string(), bytes);
+    fs::permissions(path, fs::perms(0644));
+    EXPECT_EQ(::lchown(path.c_str(), sharedfolders::kOtherUser, static_cast<gid_t>(-1)), 0) << path;
+}
+
+} // namespace
+
+// A save of a test of two folders (the cameras the user's link into the other), one open to all and
+// one the user's own, killed before it moved a member. Then either a load is killed once it finished
+// the test's folder (its record there marked done) but not the other, or the save was killed between
+// naming its two records. Another user lays a file of his at another name of her record's letters:
+// it is no state of her commit. Her next load finishes the save, or puts it back, without a word, and
+// his file stays.
+TEST_F(FolderOpenToAllTest, AnotherUsersMarkUnderTheLettersOfTheUsersRecordIsNoStateOfHerCommit)
+{
+    struct Row {
+        const char* what;
+        bool testShared;       // the test's folder is the one open to all, the cameras' the user's own
+        bool loadKilled;       // else the save killed between naming its records
+        std::string_view his;  // his file's prefix
+        int holds;             // the save the set holds after her load
+    };
+    const Row rows[] = {
+        {"his mark to put back beside her done record", true, true, filecommit::kUndoPrefix, 1},
+        {"his commit record beside her done record", true, true, filecommit::kCommitPrefix, 1},
+        {"his done mark where her record was never named", false, false, filecommit::kDonePrefix, 0},
+        {"his commit record where her record was never named", false, false, filecommit::kCommitPrefix, 0},
+        {"his mark to put back where her record was never named", false, false, filecommit::kUndoPrefix, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir mine;
+        const fs::path shared = dir.path() / row.what;
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        const Trio split = row.testShared ? Trio {shared, mine.path()} : Trio {mine.path(), shared};
+        split.Lay(0);
+        int records = 0;
+        const int code = killstep::KilledWhere(
+            [&](FileStep step, const std::string&) {
+                records += step == FileStep::Record;
+                return (row.loadKilled ? step == FileStep::Rename : records == 2 && step == FileStep::FolderSync)
+                           ? killstep::kKill
+                           : 0;
+            },
+            [&] { return split.SaveTelling(1); });
+        ASSERT_EQ(code, killstep::kKilled);
+        std::vector<std::string> letters;
+        if (row.loadKilled) {
+            // Killed at the rename of the cameras, in the other folder, once the test's is done.
+            ASSERT_EQ(killstep::KilledWhere(
+                          [](FileStep step, const std::string& path) {
+                              return step == FileStep::Rename && path.ends_with("/t.hs5") ? killstep::kKill : 0;
+                          },
+                          [&] {
+                              filecommit::LoadedSet load;
+                              load.Read(split.Load());
+                              return 0;
+                          }),
+                      killstep::kKilled);
+            const std::vector<std::string> done = Records(shared);
+            ASSERT_EQ(done.size(), 1u);
+            ASSERT_TRUE(done[0].starts_with(filecommit::kDonePrefix)) << done[0];
+            letters.push_back(done[0].substr(filecommit::kDonePrefix.size()));
+        } else {
+            ASSERT_EQ(Records(mine.path()).size(), 1u);
+            ASSERT_EQ(Records(shared), std::vector<std::string> {});
+            for (const std::string& name : FolderNames(shared))
+                if (platform::IsOwnFileName(name, platform::kTempPrefix))
+                    letters.push_back(name.substr(platform::kTempPrefix.size()));
+        }
+        std::vector<fs::path> his;
+        for (const std::string& l : letters) {
+            his.push_back(shared / (std::string(row.his) + l));
+            LayHis(his.back(), "any bytes of his\n");
+        }
+
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        EXPECT_TRUE(TellLoaded(load.Read(split.Load())));
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(split.Holds(), row.holds);
+        for (const fs::path& path : his)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path << ": his file was removed";
+    }
+}
+
+// Files of another user's named like the program's hidden files, in a folder he may write (a group
+// folder, or one open to all): a hidden file of his is never swept by the user's save; and one at a
+// record's name that cannot be read as one (a pipe, a folder, a link, one too large, not a record),
+// or a record of his that names her hidden files, keeps none of hers back. The save sweeps her dead
+// hidden files, also one that took a member's mode her group may write, and leaves his as they are.
+TEST_F(FolderOpenToAllTest, AnotherUsersFilesNamedLikeTheProgramsAreNeverSweptAndKeepNothingBack)
+{
+    const auto own = [](const fs::path& path) {
+        EXPECT_EQ(::lchown(path.c_str(), sharedfolders::kOtherUser, static_cast<gid_t>(-1)), 0) << path;
+    };
+    filecommit::Entry namesHers("t.mv5", ".mv-dead01", ".mv-dead02", false);
+    struct Row {
+        const char* what;
+        fs::perms mode;
+        std::string name;
+        std::function<void(const fs::path&)> lay;
+    };
+    const Row rows[] = {
+        {"a hidden file of his in a group folder", fs::perms(02775), ".mv-bob123",
+         [](const fs::path& path) { LayHis(path, "his own text\n"); }},
+        {"a hidden file of his in a folder open to all", fs::perms(01777), ".mv-bob123",
+         [](const fs::path& path) { LayHis(path, "his own text\n"); }},
+        {"a pipe of his at a record's name", fs::perms(01777), ".mv-commit-his001",
+         [&](const fs::path& path) {
+             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+             own(path);
+         }},
+        {"a folder of his at a record's name", fs::perms(01777), ".mv-commit-his001",
+         [&](const fs::path& path) {
+             fs::create_directory(path);
+             own(path);
+         }},
+        {"a link of his at a record's name", fs::perms(01777), ".mv-undo-his001",
+         [&](const fs::path& path) {
+             fs::create_symlink("t.mv5", path);
+             own(path);
+         }},
+        {"a file of his too large for a record", fs::perms(01777), ".mv-commit-his001",
+         [](const fs::path& path) { LayHis(path, std::string(65 << 10, 'x')); }},
+        {"a file of his that is not a record", fs::perms(02775), ".mv-done-his001",
+         [](const fs::path& path) { LayHis(path, "not a record\n"); }},
+        {"a record of his that names her hidden files", fs::perms(01777), ".mv-commit-his001",
+         [&](const fs::path& path) { LayHis(path, filecommit::EncodeRecord({namesHers})); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path folder = dir.path() / row.what;
+        fs::create_directory(folder);
+        fs::permissions(folder, row.mode);
+        const Trio trio {folder};
+        trio.Lay(0);
+        // Her dead saves' hidden files, their locks free.
+        WriteFile((folder / namesHers.temp).string(), "a dead save's text\n");
+        fs::permissions(folder / namesHers.temp, fs::perms(0600));
+        WriteFile((folder / namesHers.old).string(), "a dead save's copy, of a member her group may write\n");
+        fs::permissions(folder / namesHers.old, fs::perms(0664));
+        row.lay(folder / row.name);
+
+        CFileSet set;
+        EXPECT_TRUE(trio.Save(set, 1)) << set.Failure().GetString();
+        EXPECT_EQ(trio.Holds(), 1);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / row.name))) << "his file was removed";
+        EXPECT_FALSE(fs::exists(folder / namesHers.temp)) << "her dead hidden file was kept back";
+        EXPECT_FALSE(fs::exists(folder / namesHers.old)) << "her dead hidden file was kept back";
+    }
 }

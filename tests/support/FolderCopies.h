@@ -28,22 +28,29 @@ inline void CopyFolder(const std::filesystem::path& from, const std::filesystem:
         if (::lstat(entry.path().c_str(), &st) != 0 && errno == ENOENT)
             continue; // gone since the folder was read (a file system's own hidden file)
         ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0) << entry.path();
-        if (hardLinks) {
+        if (hardLinks && !S_ISDIR(st.st_mode)) { // a folder is made anew, even by cp -al
             ASSERT_EQ(::link(entry.path().c_str(), copy.c_str()), 0) << copy;
             continue;
         }
         if (S_ISLNK(st.st_mode)) { // the link itself, as cp -a copies it
             ASSERT_EQ(::symlink(fs::read_symlink(entry.path()).c_str(), copy.c_str()), 0) << copy;
-            continue;
+        } else if (S_ISDIR(st.st_mode)) {
+            ASSERT_TRUE(fs::is_empty(entry.path())) << entry.path() << ": only empty folders are copied here";
+            ASSERT_EQ(::mkdir(copy.c_str(), 0700), 0) << copy;
+        } else if (S_ISFIFO(st.st_mode)) {
+            ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0) << copy;
+        } else {
+            ASSERT_TRUE(S_ISREG(st.st_mode)) << entry.path() << ": only files, links, pipes and folders are copied here";
+            testutil::WriteFile(copy.string(), testutil::ReadFile(entry.path().string()));
         }
-        ASSERT_TRUE(S_ISREG(st.st_mode)) << entry.path() << ": only files and links are copied here";
-        testutil::WriteFile(copy.string(), testutil::ReadFile(entry.path().string()));
         const timespec times[2] = {st.st_atim, st.st_mtim};
         // Run by root, cp -a keeps each file's owner too (another user's files stay his).
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(copy.c_str(), st.st_uid, st.st_gid), 0) << copy;
+            ASSERT_EQ(::lchown(copy.c_str(), st.st_uid, st.st_gid), 0) << copy;
         }
-        ASSERT_EQ(::chmod(copy.c_str(), st.st_mode & 07777), 0);
+        if (!S_ISLNK(st.st_mode)) {
+            ASSERT_EQ(::chmod(copy.c_str(), st.st_mode & 07777), 0);
+        }
         ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
 }
