@@ -170,7 +170,9 @@ std::string RenameRecord(int dirFd, const std::string& folder, const std::string
     if (!record.starts_with(filecommit::kCommitPrefix) || filecommit::StepFault(step, folder + "/" + record) != 0)
         return record;
     const std::string renamed = std::string(prefix) + record.substr(filecommit::kCommitPrefix.size());
-    if (::renameat(dirFd, record.c_str(), dirFd, renamed.c_str()) != 0)
+    // Never over a file that stands at the new name: another user's (a group folder lets her rename
+    // over it) stays his, and the record keeps its name, told, rather than take his place.
+    if (platform::RenameNoReplaceAt(dirFd, record, renamed) != 0)
         return record;
     platform::SyncFolder(dirFd, folder);
     return renamed;

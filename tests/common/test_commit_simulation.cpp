@@ -78,21 +78,20 @@ constexpr std::string_view kHiddenPrefixes[] = {filecommit::kCommitPrefix, filec
 // MORVEL_SIM_WITHOUT does): ones the code passes as it is (the full run finds the others). Seed 5054
 // is the run where a write of the bytes a file held was first met; seeds 6 and 614 meet a save that
 // failed in a folder taking no changes, whose record another program's load, through either path,
-// must tell at once rather than wait for. Another user's marks under the user's letters are left
-// out while a record of hers marked done is renamed over his mark of that name (seeds 1 to 10 meet
-// it).
+// must tell at once rather than wait for. Seeds 1 to 10 meet another user's mark at the name a record
+// of the user's is marked done or undo under, which the mark must never replace.
 struct CiSeed {
     long seed;
     const char* without;
 };
-constexpr CiSeed kCiSeeds[] = {{1, "marks under"},
-                               {2, "marks under"},
-                               {5, "marks under"},
-                               {6, "marks under"},
-                               {8, "marks under"},
-                               {614, "marks under"},
-                               {764, "marks under"},
-                               {5054, "marks under"}};
+constexpr CiSeed kCiSeeds[] = {{1, ""},
+                               {2, ""},
+                               {5, ""},
+                               {6, ""},
+                               {8, ""},
+                               {614, ""},
+                               {764, ""},
+                               {5054, ""}};
 
 // The steps of a seed where MORVEL_SIM_STEPS does not say: fewer under AddressSanitizer, whose
 // build runs them several times slower, so that CI's seeds fit in its time beside the rest; the
