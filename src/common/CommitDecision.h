@@ -114,7 +114,7 @@ enum class End {
 };
 
 enum class Verdict {
-    Act,   // take the steps (maybe none), then drop the record and its hidden files
+    Act,   // take the steps (maybe none), then end the record as Decision::end says
     Tell,  // change nothing; the members hold files of more than one save, or changed: say so
     Leave, // change nothing, say nothing: every member holds one save's bytes
     Drop,  // a record of the user's that a later save made out of date, or put in place here while no
