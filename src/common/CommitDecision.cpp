@@ -155,10 +155,11 @@ Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked
 {
     Siblings told;
     told.stuck = !seen.siblings.empty() && !seen.reached;
-    const auto own = [&](const filecommit::SeenMark& mark) {
-        return mark.stands && (asked.ownCommit ? UsersAlone(mark.record, seen.user)
-                                               : filecommit::UsersOwn(mark.record, seen.user));
-    };
+    // A mark of the user's alone says which way her commit went in that folder, whatever names it
+    // has: a second one (a copy of that folder, cp -al) stops it acting on its own files there, not
+    // telling its way. Taken for gone, it would have this folder put back a commit that went forward
+    // there, and the set hold two saves in silence.
+    const auto own = [&](const filecommit::SeenMark& mark) { return mark.stands && UsersAlone(mark.record, seen.user); };
     for (const filecommit::SeenSibling& sibling : seen.siblings) {
         if (own(sibling.forward)) {
             told.forward = true;

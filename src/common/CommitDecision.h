@@ -45,7 +45,9 @@ struct SeenEntry {
 // forward, put back, done), looked at from this one, never acted on: whoever's it is (as any
 // record: its owner, mode and names) and, where it reads as a record, whether it names only files
 // of the caller's set and, going forward, its files. A file of another user's at the name is no
-// state of the user's commit: only her own counts (UsersOwn).
+// state of the user's commit: only hers alone counts (her uid, writable by no one else), with a
+// second name too, which stops a record acting on its own files, not its telling the way its
+// commit went.
 struct SeenMark {
     bool stands = false; // a regular file stands at the name
     SeenRecord record;

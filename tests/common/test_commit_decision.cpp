@@ -597,17 +597,19 @@ enum class Mark { None, Forward, Undo, Done };
 // The record of the same commit in another folder, as this one sees it: the user's own at `hers`
 // (going forward waiting for its rename, or with its member changed by the user, so that it may not
 // act), and another user's file at `his`, `hisRecord` a record as hers would be, else any bytes.
-filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None, bool hisRecord = false)
+filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None, bool hisRecord = false,
+                                  nlink_t hersLinks = 1)
 {
     const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, changed, Bytes::Earlier},
                         HiddenState::Recorded, HiddenState::Recorded};
     filecommit::SeenSibling sibling;
-    const auto lay = [&](Mark at, uid_t owner, bool record) {
+    const auto lay = [&](Mark at, uid_t owner, bool record, nlink_t links) {
         filecommit::SeenMark& mark = at == Mark::Forward ? sibling.forward : at == Mark::Undo ? sibling.undo : sibling.done;
         mark.stands = true;
         mark.record = ObservedOf(at == Mark::Undo, {}).record;
         mark.record.done = at == Mark::Done;
         mark.record.uid = owner;
+        mark.record.links = links;
         mark.read = record;
         if (record && at == Mark::Forward) {
             mark.entries = {EntryOf(Shape::Replaced, waiting.TextsOf())};
@@ -615,9 +617,9 @@ filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None
         }
     };
     if (his != Mark::None)
-        lay(his, kOtherUser, hisRecord);
+        lay(his, kOtherUser, hisRecord, 1);
     if (hers != Mark::None)
-        lay(hers, kUser, true);
+        lay(hers, kUser, true, hersLinks);
     return sibling;
 }
 
@@ -642,6 +644,7 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         bool putBack;
         Mark his = Mark::None; // another user's file at a name of the other folder's record
         bool hisRecord = false; // one that reads as a record, as the user's would
+        nlink_t hersLinks = 1;  // the names of the user's record there: two where that folder was copied
     };
     const Row rows[] = {
         {"all records written", false, Mark::Forward, false, Verdict::Act, Put::RenameSaved, false},
@@ -672,16 +675,25 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
          Verdict::Act, Put::None, true, Mark::Forward, true},
         {"another user's undo mark, moved, the other record dropped as the commit ended", true, Mark::None, false,
          Verdict::Act, Put::None, false, Mark::Undo},
+        // The other folder copied (cp -al) after its record was marked: the mark still says which way
+        // the commit went there; the copied record going forward may not act on its own files.
+        {"the other folder put in place, then copied", false, Mark::Done, false, Verdict::Act, Put::RenameSaved, false,
+         Mark::None, false, 2},
+        {"the other folder put back, then copied", false, Mark::Undo, false, Verdict::Act, Put::None, true, Mark::None,
+         false, 2},
+        {"the other folder copied while its record goes forward", false, Mark::Forward, false, Verdict::Leave, Put::None,
+         false, Mark::None, false, 2},
     };
     const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblings.push_back(SiblingOf(row.other, row.stuck, row.his, row.hisRecord));
+        seen.siblings.push_back(SiblingOf(row.other, row.stuck, row.his, row.hisRecord, row.hersLinks));
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
-        EXPECT_EQ(d.incomplete, row.stuck) << "the set of a commit stuck elsewhere is told";
+        EXPECT_EQ(d.incomplete, row.stuck || (row.other == Mark::Forward && row.hersLinks > 1))
+            << "the set of a commit stuck elsewhere is told";
         if (row.verdict == Verdict::Act) {
             EXPECT_EQ(d.putBack, row.putBack);
             // Put back, it is named so first and then dropped; gone forward, it is kept as done
