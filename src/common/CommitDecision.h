@@ -74,6 +74,11 @@ struct Asked {
     bool ownCommit = false;
     // That commit puts it back, whatever its name says (marking it may have failed).
     bool putBack = false;
+    // That commit's moves are over in every folder: put in place and checked, or, with `putBack`,
+    // put back as far as they could be (`everyFolderBack`: in every folder). Its record takes no
+    // more steps, only its end.
+    bool over = false;
+    bool everyFolderBack = false;
 };
 
 struct Observed {
@@ -113,6 +118,8 @@ enum class End {
     Finish,   // dropped so, then the user's older records of its members retired, as its commit would
     MarkDone, // its hidden files dropped and the record named done, for its other folders to
               // follow; then decided on again
+    MarkEnded, // kept, with its hidden files, and written anew as a commit no longer under way: its
+               // own commit could not put back every folder, and no program is to wait for it
 };
 
 enum class Verdict {
@@ -121,6 +128,7 @@ enum class Verdict {
     Leave, // change nothing, say nothing: every member holds one save's bytes
     Drop,  // a record of the user's that a later save made out of date, or put in place here while no
            // other folder's record goes forward: remove the record alone
+    Over,  // its own commit's moves are over (Asked::over): no step, only the end Decision::end says
 };
 
 // A member of a set that a record could not finish nor undo, as the one box tells it.

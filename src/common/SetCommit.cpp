@@ -94,22 +94,30 @@ struct CFileSet::Part {
         recordFd = -1;
     }
 
-    // The decision on its own record as the record and its files stand now; with `putBack`, as
-    // one to put back, whatever its name says. What it names is what the commit wrote in it.
-    Decision Decide(bool putBack = false) const
+    // The decision on its own record as the record and its files stand now, for what the commit
+    // asks (Asked: put back whatever its name says, its moves over). What it names is what the
+    // commit wrote in it.
+    Decision Decide(filecommit::Asked asked = {}) const
     {
         filecommit::FoundRecord found; // gone, or not a regular file: no one's, and nothing acts
         filecommit::ReadRecord(folder->fd, record, found);
-        filecommit::Asked asked;
         asked.ownCommit = true;
-        asked.putBack = putBack;
         return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings),
                                   asked);
     }
     // Runs the plan of `decision` on its own record.
     filecommit::Ran Run(const Decision& decision) const
     {
-        return filecommit::Run(folder->fd, folder->path, record, entries, decision);
+        return filecommit::Run(folder->fd, folder->path, {record, entries, siblings, recordFd}, decision);
+    }
+    // Runs the plan of its record's end once the commit's moves are over in every folder (Asked).
+    void End(bool putBack, bool everyFolderBack)
+    {
+        filecommit::Asked asked;
+        asked.putBack = putBack;
+        asked.over = true;
+        asked.everyFolderBack = everyFolderBack;
+        record = Run(Decide(asked)).record;
     }
 };
 
@@ -414,8 +422,10 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     // moves nothing where that fails again. A member that moved is newer than the record and
     // stays, and where none moved there is nothing to put back.
     bool undone = true;
+    filecommit::Asked putBack;
+    putBack.putBack = true;
     for (Part& part : parts) {
-        const Decision decision = part.Decide(true);
+        const Decision decision = part.Decide(putBack);
         const bool nothingToPut = decision.verdict == Verdict::Act &&
                            std::all_of(decision.members.begin(), decision.members.end(),
                                        [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
@@ -428,13 +438,9 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         const std::vector<std::string> fresh =
             Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
         changed.insert(changed.end(), fresh.begin(), fresh.end());
-        if (undone) {
-            filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
-        } else {
-            filecommit::MarkEnded(part.folder->fd, part.folder->path, part.entries, part.siblings, part.record,
-                                  part.recordFd);
+        part.End(true, undone);
+        if (!undone)
             LeaveToRecord(part);
-        }
         part.Release(false);
     }
     Fail(err, failed);
@@ -502,8 +508,7 @@ bool CFileSet::Commit()
     }
     CheckInPlace(parts);
     for (Part& part : parts) {
-        filecommit::DropRecord(part.folder->fd, part.folder->path, part.entries, part.record);
-        filecommit::RetireSuperseded(part.folder->fd, part.folder->path, part.entries);
+        part.End(false, false);
         part.Release(false);
     }
     // A member written through the user's link: a record that names the link is out of date too.

@@ -61,12 +61,14 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
     return true;
 }
 
-filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const std::string& name,
-                                const std::vector<Entry>& entries, const Decision& decision, const Reach& reach)
+filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const RecordAt& at, const Decision& decision,
+                                const Reach& reach)
 {
     Ran ran;
+    const std::string& name = at.name;
+    const std::vector<Entry>& entries = at.entries;
     std::string& record = ran.record = name;
-    if (decision.verdict != Verdict::Act && decision.verdict != Verdict::Drop)
+    if (decision.verdict != Verdict::Act && decision.verdict != Verdict::Drop && decision.verdict != Verdict::Over)
         return ran; // told or left as it is, or its commit's to finish
     if (decision.dropAlias)
         ::unlinkat(dirFd, filecommit::AliasOf(name).c_str(), 0);
@@ -101,10 +103,13 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const std:
         const std::string done = filecommit::MarkDone(dirFd, folder, entries, record);
         FoundRecord now;
         if (done != record && filecommit::ReadRecord(dirFd, done, now))
-            Run(dirFd, folder, done, now.entries, filecommit::DecideOn(dirFd, folder, now, reach), reach);
+            Run(dirFd, folder, {done, now.entries, now.siblings}, filecommit::DecideOn(dirFd, folder, now, reach), reach);
         record = done;
         break;
     }
+    case End::MarkEnded:
+        filecommit::MarkEnded(dirFd, folder, entries, at.siblings, record, at.fd);
+        break;
     }
     return ran;
 }
@@ -147,8 +152,8 @@ void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::str
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        filecommit::Run(dirFd, folder, record.name, record.entries, filecommit::DecideOn(dirFd, folder, record, reach),
-                        reach);
+        filecommit::Run(dirFd, folder, {record.name, record.entries, record.siblings},
+                        filecommit::DecideOn(dirFd, folder, record, reach), reach);
     }
 }
 
@@ -164,7 +169,7 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
         const Decision decision = filecommit::Decide(
             record.entries, filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings), asked);
         if (decision.verdict == Verdict::Drop)
-            filecommit::Run(dirFd, folder, record.name, record.entries, decision);
+            filecommit::Run(dirFd, folder, {record.name, record.entries, record.siblings}, decision);
     }
 }
 

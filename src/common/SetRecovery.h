@@ -55,12 +55,21 @@ struct Ran {
     int err = 0;
 };
 
+// A record as the executor takes it: its name, what it names, its other folders' records, and, for
+// the commit that wrote it, the record as it holds it open (-1: none), which only that commit marks
+// ended.
+struct RecordAt {
+    std::string name;
+    const std::vector<Entry>& entries;
+    const std::vector<Sibling>& siblings;
+    int fd = -1;
+};
+
 // The one executor of a decision's plan (Decision::markUndo, the members' steps, Decision::end) on
-// the record `name` of `entries` in the folder `dirFd` (named `folder`), the caller holding the
-// folder's commit lock: nothing for a record that neither acts nor drops. A record it marks done is
-// decided on again, for the caller's set (`reach`), and that plan run.
-Ran Run(int dirFd, const std::string& folder, const std::string& name, const std::vector<Entry>& entries,
-        const Decision& decision, const Reach& reach = {});
+// `record`, in the folder `dirFd` (named `folder`), the caller holding the folder's commit lock:
+// nothing for a record that neither acts nor drops. A record it marks done is decided on again, for
+// the caller's set (`reach`), and that plan run.
+Ran Run(int dirFd, const std::string& folder, const RecordAt& record, const Decision& decision, const Reach& reach = {});
 
 // Finishes or puts back, in the folder whose commit lock the caller holds, the interrupted commits
 // whose set holds `member`; those that may not act are left as they are (their decision's lines

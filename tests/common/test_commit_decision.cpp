@@ -330,7 +330,8 @@ TEST(CommitDecisionTest, ARecordMovesAFileOnlyWhereItIsCertainAndOtherwiseTellsO
                 << "nothing said of a member the record knows that holds neither save";
             break;
         case Verdict::Drop:
-            ADD_FAILURE() << "dropped, though no save superseded it";
+        case Verdict::Over:
+            ADD_FAILURE() << "dropped or ended, though no save superseded it and no commit of its own asked";
             break;
         }
         if (HasFailure())
@@ -566,6 +567,28 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     EXPECT_TRUE(d.putBack && d.markUndo);
     EXPECT_EQ(d.members[0].put, Put::None);
     EXPECT_EQ(d.end, End::Keep);
+    // Its moves over in every folder, the commit takes no step more, whatever its members hold
+    // now: put in place, it is finished; put back everywhere, dropped; else kept, marked ended.
+    struct Ending {
+        bool putBack, everyFolderBack;
+        End end;
+    };
+    for (const Ending& ending : {Ending {false, false, End::Finish}, Ending {true, true, End::Drop},
+                                 Ending {true, false, End::MarkEnded}}) {
+        for (const Case& member : {renamed, waiting}) {
+            own.putBack = ending.putBack;
+            own.over = true;
+            own.everyFolderBack = ending.everyFolderBack;
+            held.entries = {member.Observe(), member.Observe()};
+            d = Decide({first, second}, held, own);
+            EXPECT_EQ(d.verdict, Verdict::Over);
+            EXPECT_EQ(d.end, ending.end);
+            EXPECT_FALSE(d.markUndo);
+            EXPECT_TRUE(d.lines.empty());
+            for (const filecommit::MemberVerdict& m : d.members)
+                EXPECT_EQ(m.put, Put::None);
+        }
+    }
     // A link, a pipe or a folder at a hidden name is never opened, let alone swept.
     for (const Seen::Is is : {Seen::Is::Link, Seen::Is::Other}) {
         Seen other = Named(is);

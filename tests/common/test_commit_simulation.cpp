@@ -592,20 +592,6 @@ private:
             std::optional<StepHookWhile> refused;
             if (refusedFrom > 0 && static_cast<int>(n) >= refusedFrom)
                 refused.emplace(&Refused);
-            if (std::getenv("MORVEL_SIM_DEBUG")) {
-                for (const fs::path& dir : {m_folder, Store(test), m_disk}) {
-                    std::cout << "== " << dir << "\n";
-                    std::error_code ec;
-                    for (const auto& e : fs::directory_iterator(dir, ec)) {
-                        struct stat st {};
-                        ::lstat(e.path().c_str(), &st);
-                        std::cout << "  " << e.path().filename().string() << " uid " << st.st_uid << " mode " << std::oct << st.st_mode << std::dec << " nlink " << st.st_nlink << " ino " << st.st_ino << " size " << st.st_size;
-                        if (S_ISLNK(st.st_mode)) std::cout << " -> " << fs::read_symlink(e.path(), ec).string();
-                        else if (S_ISREG(st.st_mode) && st.st_size < 2000 && (st.st_mode & 0444)) { std::string b = ReadFile(e.path().string()); for (char& c : b) if (c=='\r') c='~'; std::cout << "\n    [" << b << "]"; }
-                        std::cout << "\n";
-                    }
-                }
-            }
             const Loaded loaded = LoadTest(through, test);
             refused.reset();
             filecommit::SetLockWait(wait);
