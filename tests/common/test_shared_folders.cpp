@@ -15,6 +15,7 @@
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
 
+#include "FolderCopies.h"
 #include "FuseMount.h"
 #include "KillAtStep.h"
 #include "SharedFolders.h"
@@ -125,6 +126,50 @@ struct Trio {
 };
 
 } // namespace
+
+// A set of two folders (the cameras behind a link in another), its save killed before any move and
+// the load that followed killed once the test's folder was put in place: that folder is then copied
+// (cp -al), so that its done record has a second name. The mark still says that the commit went
+// forward there: the next load takes the cameras' folder forward too, without a word, rather than
+// put it back beside a test folder that holds the new save in silence.
+TEST(SharedFolderTest, AFolderCopiedOnceItsPartOfASaveWasPutInPlaceStillLetsTheOtherFollow)
+{
+    testutil::TempDir dir;
+    const fs::path folder = dir.path() / "tests", store = dir.path() / "cameras";
+    fs::create_directory(folder);
+    fs::create_directory(store);
+    const Trio split {folder, store};
+    split.Lay(0);
+    ASSERT_EQ(killstep::KilledWhere([](FileStep step, const std::string&) { return step == FileStep::Rename ? killstep::kKill : 0; },
+                                    [&] { return split.SaveTelling(1); }),
+              killstep::kKilled);
+    ASSERT_EQ(killstep::KilledWhere(
+                  [](FileStep step, const std::string& path) {
+                      return step == FileStep::Rename && path.ends_with("/t.hs5") ? killstep::kKill : 0;
+                  },
+                  [&] {
+                      filecommit::LoadedSet load;
+                      load.Read(split.Load());
+                      return 0;
+                  }),
+              killstep::kKilled);
+    const std::vector<std::string> done = Records(folder);
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_TRUE(done[0].starts_with(filecommit::kDonePrefix)) << done[0];
+    foldercopies::CopyFolder(folder, dir.path() / "tests.copy", true);
+
+    platform::MessageRecorder messages;
+    filecommit::LoadedSet load;
+    EXPECT_TRUE(TellLoaded(load.Read(split.Load())));
+    EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(split.Holds(), 1);
+    EXPECT_EQ(Records(store), std::vector<std::string> {});
+    // The done record, which no folder follows any more, goes with the next save there.
+    CFileSet set;
+    EXPECT_TRUE(split.Save(set, 2));
+    EXPECT_EQ(split.Holds(), 2);
+    EXPECT_EQ(Records(folder), std::vector<std::string> {});
+}
 
 // A record naming the test and 60 companions, whose files hold two saves: the load's one box lists
 // twenty of them, each once, and counts the rest, so that its buttons stay on the screen. Whoever's
