@@ -115,10 +115,10 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const Reco
 }
 
 filecommit::Decision filecommit::DecideOn(int dirFd, const std::string& folder, const FoundRecord& record,
-                                          const Reach& reach)
+                                          const Reach& reach, const Asked& asked)
 {
     return filecommit::Decide(record.entries,
-                              filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings, reach));
+                              filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings, reach), asked);
 }
 
 bool filecommit::CommitRunsIn(int dirFd)
@@ -166,8 +166,7 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
         // other goes once a member it names is put in place.
         Asked asked;
         asked.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
-        const Decision decision = filecommit::Decide(
-            record.entries, filecommit::Look(dirFd, folder, record.seen, record.entries, record.siblings), asked);
+        const Decision decision = filecommit::DecideOn(dirFd, folder, record, {}, asked);
         if (decision.verdict == Verdict::Drop)
             filecommit::Run(dirFd, folder, {record.name, record.entries, record.siblings}, decision);
     }

@@ -43,8 +43,10 @@ bool CommitRunsIn(int dirFd);
 bool MustActFirst(int dirFd, const std::string& folder, const std::vector<FoundRecord>& records, const Reach& reach);
 
 // The decision on a record of the folder `dirFd` as its files stand now, for the caller's set
-// (`reach`); `folder`: the folder as the caller names it, for the lines it tells.
-Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach);
+// (`reach`) and what the caller asks (`asked`); `folder`: the folder as the caller names it, for
+// the lines it tells.
+Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach,
+                  const Asked& asked = {});
 
 // What running a decision's plan came to: whether it was taken to its end, and the members whose
 // step failed, with the errno of the first.
