@@ -322,19 +322,17 @@ filecommit::Decision Unfinished(filecommit::Decision decision)
 
 filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const Observed& seen, const Asked& asked)
 {
-    Decision decision = DecideMoves(entries, seen, asked);
     if (asked.ownCommit && asked.over) {
-        // What its members hold is still seen (a later save may have come between, through a path
-        // its lock does not hold: told by the commit); what is left of its record is its end. Put
-        // in place, it is finished as any; put back in every folder, dropped; else it stays, so that
-        // a load tells what its folders hold.
-        for (MemberVerdict& member : decision.members)
-            member.put = Put::None;
+        // What is left of its record is its end, whatever was seen: put in place, it is finished as
+        // any; put back in every folder, dropped; else it stays, so that a load tells what its
+        // folders hold. (What its members hold now its commit has checked and told.)
+        Decision decision;
+        decision.members.resize(entries.size());
         decision.verdict = Verdict::Over;
-        decision.running = false;
         decision.end = !asked.putBack ? End::Finish : asked.everyFolderBack ? End::Drop : End::MarkEnded;
         return decision;
     }
+    Decision decision = DecideMoves(entries, seen, asked);
     decision.lines = LinesOf(entries, Unfinished(decision), seen);
     if (decision.verdict == Verdict::Drop) {
         decision.end = End::Drop;

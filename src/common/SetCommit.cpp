@@ -117,7 +117,9 @@ struct CFileSet::Part {
         asked.putBack = putBack;
         asked.over = true;
         asked.everyFolderBack = everyFolderBack;
-        record = Run(Decide(asked)).record;
+        asked.ownCommit = true;
+        // Its end needs nothing looked at: its files were checked, or told, as its moves ended.
+        record = Run(filecommit::Decide(entries, {}, asked)).record;
     }
 };
 
