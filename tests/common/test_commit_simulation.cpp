@@ -1010,7 +1010,26 @@ private:
     {
         if (m_frozen > 0)
             return Note("(the folder takes no changes)");
+        HisFilesCleared();
         Run(moves, test);
+    }
+
+    // He clears his files away once they pile up, as a folder open to all is tidied now and then:
+    // left to pile up, a long run's folder holds a thousand of his, every load reads them all, and
+    // each step costs as much as the ones before it together. Draws nothing: a run that never piles
+    // them up is the run it was.
+    static constexpr size_t kHisFilesKept = 150;
+    void HisFilesCleared()
+    {
+        if (m_strangers.size() < kHisFilesKept)
+            return;
+        Note("(he clears his files away first)");
+        for (const auto& [name, laid] : m_strangers) {
+            std::error_code ec;
+            fs::remove_all(m_folder / name, ec);
+            EXPECT_FALSE(ec) << m_folder / name << ": " << ec.message();
+        }
+        m_strangers.clear();
     }
 
     // Another user's records, as a user of a folder open to all lays them (root here makes them
