@@ -95,8 +95,8 @@ struct CFileSet::Part {
     }
 
     // The decision on its own record as the record and its files stand now, for what the commit
-    // asks (Asked: put back whatever its name says, its moves over). What it names is what the
-    // commit wrote in it.
+    // asks (Asked::putBack: put back whatever its name says). What it names is what the commit
+    // wrote in it.
     Decision Decide(filecommit::Asked asked = {}) const
     {
         filecommit::FoundRecord found; // gone, or not a regular file: no one's, and nothing acts
