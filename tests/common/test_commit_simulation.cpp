@@ -645,8 +645,13 @@ private:
             return;
         }
         // Those of the user's hidden files that no record kept before the save were dead (no save
-        // runs between steps): the save swept them, whatever of another user's stands beside them.
-        for (const std::string& name : UnkeptHidden())
+        // runs between steps): the save swept them, whatever of another user's stands beside them,
+        // where it wrote a file in the folder. One whose files are all links elsewhere writes there,
+        // and sweeps nothing here: only a commit sweeps, under the lock of a folder it writes in.
+        const bool wroteHere = std::any_of(std::begin(kExts), std::end(kExts), [&](const char* ext) {
+            return !fs::is_symlink(fs::symlink_status(Path(test, ext)));
+        });
+        for (const std::string& name : wroteHere ? UnkeptHidden() : std::vector<std::string> {})
             EXPECT_TRUE(std::find(dead.begin(), dead.end(), name) == dead.end())
                 << m_folder / name << " outlives a save of " << test << ", kept by no record since before it";
         std::vector<filecommit::FoundRecord> records;
