@@ -106,6 +106,23 @@ struct Trio {
         Lay(0);
         return kill.Save([&] { return SaveTelling(1); }) == killstep::kKilled;
     }
+    // A load in a child, killed at the rename of the cameras in their folder once it put the test's
+    // folder in place: the done record it leaves there; empty where it was not killed so.
+    std::string LoadKilledOnceTheTestsFolderIsDone() const
+    {
+        const int code = killstep::KilledWhere(
+            [](FileStep step, const std::string& path) {
+                return step == FileStep::Rename && path.ends_with("/t.hs5") ? killstep::kKill : 0;
+            },
+            [&] {
+                filecommit::LoadedSet load;
+                load.Read(Load());
+                return 0;
+            });
+        const std::vector<std::string> done = Records(folder);
+        return code == killstep::kKilled && done.size() == 1 && done[0].starts_with(filecommit::kDonePrefix) ? done[0]
+                                                                                                            : "";
+    }
     // The save whose text all three files hold; -1 where no one save is there whole.
     int Holds() const
     {
@@ -143,19 +160,7 @@ TEST(SharedFolderTest, AFolderCopiedOnceItsPartOfASaveWasPutInPlaceStillLetsTheO
     ASSERT_EQ(killstep::KilledWhere([](FileStep step, const std::string&) { return step == FileStep::Rename ? killstep::kKill : 0; },
                                     [&] { return split.SaveTelling(1); }),
               killstep::kKilled);
-    ASSERT_EQ(killstep::KilledWhere(
-                  [](FileStep step, const std::string& path) {
-                      return step == FileStep::Rename && path.ends_with("/t.hs5") ? killstep::kKill : 0;
-                  },
-                  [&] {
-                      filecommit::LoadedSet load;
-                      load.Read(split.Load());
-                      return 0;
-                  }),
-              killstep::kKilled);
-    const std::vector<std::string> done = Records(folder);
-    ASSERT_EQ(done.size(), 1u);
-    ASSERT_TRUE(done[0].starts_with(filecommit::kDonePrefix)) << done[0];
+    ASSERT_NE(split.LoadKilledOnceTheTestsFolderIsDone(), "");
     foldercopies::CopyFolder(folder, dir.path() / "tests.copy", true);
 
     platform::MessageRecorder messages;
@@ -898,20 +903,9 @@ TEST_F(FolderOpenToAllTest, AnotherUsersMarkUnderTheLettersOfTheUsersRecordIsNoS
         std::vector<std::string> letters;
         if (row.loadKilled) {
             // Killed at the rename of the cameras, in the other folder, once the test's is done.
-            ASSERT_EQ(killstep::KilledWhere(
-                          [](FileStep step, const std::string& path) {
-                              return step == FileStep::Rename && path.ends_with("/t.hs5") ? killstep::kKill : 0;
-                          },
-                          [&] {
-                              filecommit::LoadedSet load;
-                              load.Read(split.Load());
-                              return 0;
-                          }),
-                      killstep::kKilled);
-            const std::vector<std::string> done = Records(shared);
-            ASSERT_EQ(done.size(), 1u);
-            ASSERT_TRUE(done[0].starts_with(filecommit::kDonePrefix)) << done[0];
-            letters.push_back(done[0].substr(filecommit::kDonePrefix.size()));
+            const std::string done = split.LoadKilledOnceTheTestsFolderIsDone();
+            ASSERT_NE(done, "");
+            letters.push_back(done.substr(filecommit::kDonePrefix.size()));
         } else {
             ASSERT_EQ(Records(mine.path()).size(), 1u);
             ASSERT_EQ(Records(shared), std::vector<std::string> {});
