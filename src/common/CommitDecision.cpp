@@ -21,13 +21,11 @@ Shape ShapeOf(const Entry& entry)
     return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
 }
 
-// Whose a record is. Only the user's alone (her uid, writable by no group nor other) speaks as
-// hers; only her own, with no name but its own and the one it was written under, acts or holds
-// a folder. No one else can make a file that is the user's, nor change one only she may write; a
-// second name makes it a copy's (cp -al), whose members' times the copy changed.
+// Whose a record is (WhoseIs): only one of the user's alone speaks as hers, or tells another folder
+// of her commit which way it went; only her own acts.
 bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
 {
-    return filecommit::Hers(record.uid, user) && (record.mode & 022) == 0;
+    return filecommit::WhoseIs(record, user) >= filecommit::Whose::HersAlone;
 }
 
 // The very file recorded, whatever it holds now: by its inode, as the record names files of its own
@@ -61,11 +59,15 @@ Hidden HiddenState(const Seen& seen, const FileId& id)
     return filecommit::AsRecorded(seen, id) ? Hidden::Holds : Hidden::Foreign;
 }
 
-// Whether the record's owner could have put the member there: a file of his, or one others may
-// write. Another user's record claims no file only the user may write as its save.
+// Whether the record's owner could have put the member there: a file that is his by the one rule
+// (asked for him), or one its own owner lets others write. Another user's record claims no file
+// only the user may write as its save.
 bool OwnerCouldWrite(const Seen& member, const filecommit::SeenRecord& record)
 {
-    return member.is == Seen::Is::File && (member.uid == record.uid || (member.mode & 022) != 0);
+    using filecommit::Whose;
+    return member.is == Seen::Is::File &&
+           (filecommit::WhoseIs(member, record.uid) != Whose::Anothers ||
+            filecommit::WhoseIs(member, member.uid) == Whose::HersShared);
 }
 
 filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::SeenEntry& seen,
@@ -124,20 +126,21 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     return verdict;
 }
 
-// Whether a record that may not act speaks of its set: while a member holds its save, or, for the
-// user's own, while a member holds a text it recorded or is a file it recorded (a member it was
-// writing in place when a kill tore it). One none of whose files stands says nothing: a later
-// save came over it, and it is out of date.
-bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen, const filecommit::Decision& decision,
-            bool usersOwn)
+// Whether a record that may not act speaks of its set, on its own or for its folder in a commit of
+// several: while a member holds its save, or, for the user's own alone, while a member holds a text
+// it recorded or is a file it recorded (one it was writing in place when a kill tore it). Another
+// user's says nothing of files that hold no save of its: it could have recorded anyone's. One none
+// of whose files holds its save says nothing, whatever its other folders hold: a later save came
+// over it, and it is out of date.
+bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen, const filecommit::Decision& decision)
 {
     for (size_t i = 0; i < entries.size() && i < seen.entries.size() && i < decision.members.size(); ++i) {
         const Held held = decision.members[i].held;
         const Seen& member = seen.entries[i].target;
         if (held == Held::Saved || held == Held::Both)
             return true;
-        if (usersOwn && (held == Held::Earlier || IsRecorded(member, entries[i].targetId) ||
-                         IsRecorded(member, entries[i].tempId)))
+        if (UsersAlone(seen.record, seen.user) &&
+            (held == Held::Earlier || IsRecorded(member, entries[i].targetId) || IsRecorded(member, entries[i].tempId)))
             return true;
     }
     return false;
@@ -195,14 +198,22 @@ bool filecommit::Later(const timespec& a, const timespec& b)
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
-bool filecommit::Hers(uid_t owner, uid_t user) { return owner == user; }
-
-bool filecommit::Sweeps(const Seen& seen, uid_t user) { return seen.is == Seen::Is::File && Hers(seen.uid, user); }
-
-bool filecommit::UsersOwn(const SeenRecord& record, uid_t user)
+filecommit::Whose filecommit::WhoseIs(const Seen& seen, uid_t user)
 {
-    return UsersAlone(record, user) && record.links <= (record.alias ? 2u : 1u);
+    return WhoseIs(seen.uid, seen.mode, seen.links, false, user);
 }
+
+filecommit::Whose filecommit::WhoseIs(const SeenRecord& record, uid_t user)
+{
+    return WhoseIs(record.uid, record.mode, record.links, record.alias, user);
+}
+
+bool filecommit::Sweeps(const Seen& seen, uid_t user)
+{
+    return seen.is == Seen::Is::File && WhoseIs(seen, user) != Whose::Anothers;
+}
+
+bool filecommit::UsersOwn(const SeenRecord& record, uid_t user) { return WhoseIs(record, user) == Whose::HersOwn; }
 
 bool filecommit::StillRuns(const SeenRecord& record, uid_t user)
 {
@@ -224,7 +235,7 @@ std::vector<filecommit::ToldMember> LinesOf(const std::vector<Entry>& entries, c
     // Which save its members all hold: 1 the earlier, 2 its own, 3 both texts the same; 0 none, or
     // the commit went forward in another folder and here it cannot.
     const int sides = decision.incomplete ? 0 : (decision.wholeEarlier ? 1 : 0) | (decision.wholeSaved ? 2 : 0);
-    const bool alone = decision.verdict == Verdict::Leave && (sides != 0 || !seen.siblings.empty());
+    const bool alone = decision.verdict == Verdict::Leave && decision.speaks && (sides != 0 || !seen.siblings.empty());
     if (decision.verdict != Verdict::Tell && !alone)
         return lines;
     const std::string& folder = seen.folder;
@@ -233,7 +244,8 @@ std::vector<filecommit::ToldMember> LinesOf(const std::vector<Entry>& entries, c
         const filecommit::MemberVerdict& m = decision.members[i];
         lines.push_back({folder + "/" + entry.target, m.held, m.savedKept ? folder + "/" + entry.temp : "",
                          m.earlierKept ? folder + "/" + entry.old : "", entry.old.empty(), alone, sides, m.stranger,
-                         decision.hers, seen.record.uid, filecommit::Hers(seen.record.uid, seen.user)});
+                         decision.hers, seen.record.uid,
+                         filecommit::WhoseIs(seen.record, seen.user) != filecommit::Whose::Anothers});
     }
     return lines;
 }
@@ -264,6 +276,7 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     const auto all = [&](auto pred) { return std::all_of(decision.members.begin(), decision.members.end(), pred); };
     decision.wholeEarlier = all([](const MemberVerdict& m) { return m.held == Held::Earlier || m.held == Held::Both; });
     decision.wholeSaved = all([](const MemberVerdict& m) { return m.held == Held::Saved || m.held == Held::Both; });
+    decision.speaks = Speaks(entries, seen, decision);
     // Another folder of the commit never held its record, or is put back: this one goes back too,
     // unless it has nothing left to do.
     const Siblings siblings = JudgeSiblings(seen, asked);
@@ -296,9 +309,8 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     else if (usersAlone && strangers)
         decision.verdict = Verdict::Tell; // the user's own record names what is not the set's: said
     else
-        decision.verdict = !decision.wholeEarlier && !decision.wholeSaved && Speaks(entries, seen, decision, usersAlone)
-                               ? Verdict::Tell
-                               : Verdict::Leave;
+        decision.verdict = !decision.wholeEarlier && !decision.wholeSaved && decision.speaks ? Verdict::Tell
+                                                                                             : Verdict::Leave;
     if (decision.verdict != Verdict::Act) {
         for (MemberVerdict& member : decision.members)
             member.put = Put::None;

@@ -57,8 +57,9 @@ struct SeenMark {
     std::vector<SeenEntry> seen; // going forward: one per entry
 };
 
-// Another folder's record of the same commit, as seen from this one: each of its names. Where the
-// user's own stands at none of them, it is gone (never written, or dropped as its commit ended).
+// Another folder's record of the same commit, as seen from this one: what stands at its name (and at
+// the names earlier versions moved a record to), each by the state it says. Where the user's own
+// says none of them, it is gone (never written, or dropped as its commit ended).
 struct SeenSibling {
     SeenMark forward, undo, done;
 };
@@ -180,6 +181,9 @@ struct Decision {
     // Another folder of its commit still goes forward and may not act, or went forward where this
     // one cannot: whatever this folder holds, the set does not hold one save.
     bool incomplete = false;
+    // A file of its set still holds its save, or a text or file it may claim: a record that may not
+    // act tells only then (one a later save came over says nothing).
+    bool speaks = false;
     // What it tells of its set where it does not act to its end: none where it says nothing, or
     // its commit still runs. One that says nothing on its own speaks for its folder where its
     // commit spans others, or its members hold one save: the folders together may not (ToTell).
@@ -199,17 +203,16 @@ std::vector<ToldMember> ToTell(std::vector<ToldMember> lines);
 // before it writes or marks a record (WaitPastChanges).
 bool Later(const timespec& a, const timespec& b);
 
-// Whose a file the program finds in a folder is, judged alike for a record, a mark of another
-// folder's commit, a hidden copy and a temporary file of a save. Hers (her uid): no one else can
-// make a file hers, so only such a file may be swept as a dead save's, and only her records keep
-// hidden files back from the sweep; another user's is never removed and keeps nothing of hers back.
-bool Hers(uid_t owner, uid_t user);
-// Her own (Decision::usersOwn): hers, writable by no group nor other, with no name but its own and
-// the one it was written under. Only such a record acts, counts as the state of another folder of
-// her commit, runs, holds a folder or speaks as hers; from the record alone, so that a load need
-// not decide on another to know whether one must act.
+// The one rule of whose a file is (CommitRecord.h, WhoseIs), asked of a file as a look saw it, and
+// of a record. What each answer may do, there.
+Whose WhoseIs(const Seen& seen, uid_t user);
+Whose WhoseIs(const SeenRecord& record, uid_t user);
+// Her own (Whose::HersOwn): the one record that acts, counts as the state of another folder of her
+// commit, runs, holds a folder or speaks as hers; from the record alone, so that a load need not
+// decide on another to know whether one must act.
 bool UsersOwn(const SeenRecord& record, uid_t user);
-// Whether a dead save's hidden file, seen as `seen`, may be swept: a plain file of hers.
+// Whether a dead save's hidden file, seen as `seen`, may be swept: a plain file of hers, whoever
+// else may write it (a killed save's hidden file takes a group-writable member's mode).
 bool Sweeps(const Seen& seen, uid_t user);
 
 // Whether the record's commit may still run (Decision::running), from the record alone: the one

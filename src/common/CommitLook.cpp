@@ -97,7 +97,8 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
 }
 
 // The record the same commit wrote in the folder `sibling` names, looked at through that folder:
-// what stands at each of its names, whoever's, and what a record there names.
+// what stands at each name it may have (its own, and those earlier versions moved it to), whoever's,
+// each taken for the state it says, and what a record there names.
 filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
 {
     filecommit::SeenSibling seen;
@@ -105,24 +106,30 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return seen;
-    const auto look = [&](filecommit::SeenMark& mark, std::string_view prefix, bool files) {
+    const uid_t user = ::geteuid();
+    for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix}) {
         filecommit::FoundRecord record;
+        filecommit::SeenMark mark;
         mark.read = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record);
         mark.stands = record.stands && S_ISREG(record.seen.mode);
         mark.record = record.seen;
-        if (!mark.read)
-            return;
-        mark.reached = AllReached(folder, record.entries, reach);
-        mark.entries = record.entries;
-        for (size_t i = 0; files && i < record.entries.size(); ++i) {
-            const filecommit::Entry& entry = record.entries[i];
-            mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
-                                 filecommit::LookAt(folder, entry.old)});
+        if (!mark.stands)
+            continue;
+        filecommit::SeenMark& slot = record.seen.done ? seen.done : record.seen.undo ? seen.undo : seen.forward;
+        // A file of another user's at a name never stands in for hers.
+        if (slot.stands && filecommit::WhoseIs(slot.record, user) >= filecommit::Whose::HersAlone)
+            continue;
+        if (mark.read) {
+            mark.reached = AllReached(folder, record.entries, reach);
+            mark.entries = record.entries;
+            for (size_t i = 0; &slot == &seen.forward && i < record.entries.size(); ++i) {
+                const filecommit::Entry& entry = record.entries[i];
+                mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
+                                     filecommit::LookAt(folder, entry.old)});
+            }
         }
-    };
-    look(seen.forward, filecommit::kCommitPrefix, true);
-    look(seen.undo, filecommit::kUndoPrefix, false);
-    look(seen.done, filecommit::kDonePrefix, false);
+        slot = std::move(mark);
+    }
     ::close(folder);
     return seen;
 }

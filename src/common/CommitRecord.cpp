@@ -22,9 +22,11 @@ namespace {
 
 // Far more than a record of any set: a larger file of a record's name is not one of ours.
 constexpr off_t kMaxRecordSize = 64 << 10;
-// The form that records each file down to its bytes; the earlier ones recorded which file and its
-// size and time, or named the files only.
-constexpr char kRecordMagic[] = "MVSET6";
+// The form that says its state and the name it was first written under; the earlier ones were named
+// by their state, and recorded each file down to its bytes, or which file and its size and time,
+// or named the files only.
+constexpr char kRecordMagic[] = "MVSET7";
+constexpr char kNamedMagic[] = "MVSET6";    // its state told by its name
 constexpr char kUnsignedMagic[] = "MVSET5"; // without the program that wrote it
 constexpr char kUnlinkedMagic[] = "MVSET4"; // digested, of one folder only
 constexpr char kUndigestedMagic[] = "MVSET3";
@@ -201,8 +203,26 @@ bool FileId::SameFile(const struct stat& st) const { return known && dev == st.s
 
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.
+namespace {
+
+const char* StateText(filecommit::RecordState state)
+{
+    switch (state) {
+    case filecommit::RecordState::Undo:
+        return "U";
+    case filecommit::RecordState::Done:
+        return "D";
+    case filecommit::RecordState::Named:
+    case filecommit::RecordState::Forward:
+        break;
+    }
+    return "C";
+}
+
+} // namespace
+
 std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings,
-                                     const std::string& writer)
+                                     const std::string& writer, RecordState state, const std::string& alias)
 {
     std::string out;
     auto put = [&out](std::string_view value) {
@@ -211,6 +231,7 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const st
         out += "\n";
     };
     put(kRecordMagic);
+    put(StateText(state));
     put(std::to_string(entries.size()));
     for (const Entry& entry : entries) {
         put(entry.target);
@@ -227,29 +248,41 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const st
         put(sibling.letters);
     }
     put(writer.empty() ? "-" : writer);
+    put(alias.empty() ? "-" : alias);
     put("END");
     return out;
 }
 
 bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings,
-                              std::string* writer)
+                              std::string* writer, RecordState* state, std::string* alias)
 {
     Values values(text);
     std::string magic, count;
-    if (!values.Get(magic) ||
-        (magic != kRecordMagic && magic != kUnsignedMagic && magic != kUnlinkedMagic && magic != kUndigestedMagic &&
-         magic != kUnidentifiedMagic) ||
-        !values.Get(count) || !IsCount(count))
+    if (!values.Get(magic) || (magic != kRecordMagic && magic != kNamedMagic && magic != kUnsignedMagic &&
+                               magic != kUnlinkedMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic))
+        return false;
+    RecordState said = RecordState::Named;
+    if (magic == kRecordMagic) {
+        std::string how;
+        if (!values.Get(how))
+            return false;
+        said = how == "C" ? RecordState::Forward : how == "U" ? RecordState::Undo : how == "D" ? RecordState::Done
+                                                                                           : RecordState::Named;
+        if (said == RecordState::Named)
+            return false;
+    }
+    if (!values.Get(count) || !IsCount(count))
         return false;
     const size_t n = std::stoul(count);
     if (n == 0)
         return false;
+    const bool signedForm = magic == kRecordMagic || magic == kNamedMagic;
     std::vector<Entry> read(n);
     std::vector<std::string> names;
     for (Entry& entry : read) {
-        const Form form = magic == kRecordMagic || magic == kUnsignedMagic || magic == kUnlinkedMagic ? Form::Digested
-                          : magic == kUndigestedMagic ? Form::Undigested
-                                                      : Form::Unidentified;
+        const Form form = signedForm || magic == kUnsignedMagic || magic == kUnlinkedMagic ? Form::Digested
+                          : magic == kUndigestedMagic                                     ? Form::Undigested
+                                                                                          : Form::Unidentified;
         if (!DecodeEntry(values, form, entry))
             return false;
         for (const std::string* name : {&entry.target, &entry.temp, &entry.old})
@@ -257,7 +290,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
                 names.push_back(*name);
     }
     std::vector<Sibling> others;
-    if (magic == kRecordMagic || magic == kUnsignedMagic) {
+    if (signedForm || magic == kUnsignedMagic) {
         std::string many;
         if (!values.Get(many) || !IsCount(many))
             return false;
@@ -269,8 +302,11 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
                 return false;
         }
     }
-    std::string by;
-    if (magic == kRecordMagic && (!values.Get(by) || by.empty() || by.size() > 128 || by.find('\0') != std::string::npos))
+    std::string by, firstName = "-";
+    if (signedForm && (!values.Get(by) || by.empty() || by.size() > 128 || by.find('\0') != std::string::npos))
+        return false;
+    if (magic == kRecordMagic &&
+        (!values.Get(firstName) || (firstName != "-" && !platform::IsOwnFileName(firstName, platform::kTempPrefix))))
         return false;
     // No name twice: one file is one step of the commit.
     std::sort(names.begin(), names.end());
@@ -283,6 +319,10 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
         *siblings = std::move(others);
     if (writer)
         *writer = by == "-" ? std::string() : by;
+    if (state)
+        *state = said;
+    if (alias)
+        *alias = firstName == "-" ? std::string() : firstName;
     return true;
 }
 
@@ -290,6 +330,18 @@ bool filecommit::IsRecordName(std::string_view name)
 {
     return platform::IsOwnFileName(name, kCommitPrefix) || platform::IsOwnFileName(name, kUndoPrefix) ||
            platform::IsOwnFileName(name, kDonePrefix);
+}
+
+bool filecommit::FreeRecordLetters(int dirFd, std::string& letters)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        letters = platform::RandomLetters();
+        if (!platform::ExistsAt(dirFd, std::string(kCommitPrefix) + letters) &&
+            !platform::ExistsAt(dirFd, std::string(kUndoPrefix) + letters) &&
+            !platform::ExistsAt(dirFd, std::string(kDonePrefix) + letters))
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> filecommit::RecordNames(int dirFd)
@@ -322,11 +374,6 @@ bool filecommit::FoundRecord::Names(const std::string& member) const
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.target == member; });
 }
 
-std::string filecommit::AliasOf(std::string_view record)
-{
-    return std::string(platform::kTempPrefix) + std::string(record.substr(record.size() < 6 ? 0 : record.size() - 6));
-}
-
 bool filecommit::FoundRecord::Leads(const std::string& member) const
 {
     return !entries.empty() && entries.front().target == member;
@@ -340,10 +387,18 @@ std::string filecommit::EndedNote(int dirFd, std::string_view record)
     return std::to_string(folder.st_ino) + "-" + std::string(record.substr(record.size() - 6));
 }
 
+filecommit::Whose filecommit::WhoseIs(uid_t owner, mode_t mode, nlink_t links, bool alias, uid_t user)
+{
+    if (owner != user)
+        return Whose::Anothers;
+    if ((mode & 022) != 0)
+        return Whose::HersShared;
+    return links <= (alias ? 2u : 1u) ? Whose::HersOwn : Whose::HersAlone;
+}
+
 bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& record)
 {
     record.name = name;
-    record.undo = name.starts_with(kUndoPrefix);
     // Whose it is, seen once at its name, whether it can be read or not: a pipe, a folder or a link
     // of another user's there is his, and judged so.
     struct stat named {};
@@ -357,19 +412,27 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
         return found.st_dev == named.st_dev && found.st_ino == named.st_ino && platform::ReadWhole(fd, text) &&
                text.size() <= static_cast<size_t>(kMaxRecordSize);
     });
+    RecordState state = RecordState::Named;
+    std::string firstName;
+    const bool read = err == 0 && DecodeRecord(text, record.entries, &record.siblings, &record.writer, &state, &firstName);
+    // Records of earlier forms were first written under ".mv-" and the letters of their name.
+    if (read && state == RecordState::Named && name.size() >= 6)
+        firstName = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
     // A second name it was written under (a kill between the link and the unlink that stand for a
     // rename on some file systems) goes with it.
-    const std::string alias = AliasOf(name);
     struct stat aliasSt {};
-    const bool aliased = S_ISREG(st.st_mode) && st.st_nlink >= 2 &&
-                         ::fstatat(dirFd, alias.c_str(), &aliasSt, AT_SYMLINK_NOFOLLOW) == 0 &&
+    const bool aliased = read && !firstName.empty() && S_ISREG(st.st_mode) && st.st_nlink >= 2 &&
+                         ::fstatat(dirFd, firstName.c_str(), &aliasSt, AT_SYMLINK_NOFOLLOW) == 0 &&
                          aliasSt.st_dev == st.st_dev && aliasSt.st_ino == st.st_ino;
-    record.alias = aliased ? alias : std::string();
-    record.seen = {record.undo, name.starts_with(kDonePrefix), st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
-    if (err != 0 || !DecodeRecord(text, record.entries, &record.siblings, &record.writer))
+    record.alias = aliased ? firstName : std::string();
+    const bool undo = state == RecordState::Undo || (state == RecordState::Named && name.starts_with(kUndoPrefix));
+    const bool done = state == RecordState::Done || (state == RecordState::Named && name.starts_with(kDonePrefix));
+    record.seen = {undo, done, st.st_dev, st.st_ino, st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
+    if (!read)
         return false;
-    // Only a record of the user's can hold her back: another user's writer is not looked for.
-    record.seen.writerRuns = !record.writer.empty() && st.st_uid == ::geteuid() &&
+    // Only a record that could run is worth the look for its writer.
+    record.seen.writerRuns = !record.writer.empty() &&
+                             WhoseIs(st.st_uid, st.st_mode, st.st_nlink, aliased, ::geteuid()) == Whose::HersOwn &&
                              platform::RunsElsewhere(record.writer) &&
                              !platform::IsNotedEnded(record.writer, EndedNote(dirFd, name));
     ::clock_gettime(CLOCK_REALTIME, &record.seen.now);

@@ -2,9 +2,11 @@
 // The record a set's commit writes in each folder it changes, before it changes anything there:
 // for each member, by base name in that folder, its temporary file (the new text), its kept copy
 // (the old text; none where the commit makes the member) and what each of these files was when
-// the record was written, down to a digest of its bytes. ".mv-commit-" and six letters while the
-// commit goes forward, ".mv-undo-" and the same letters once it puts back. What a record may act
-// on, and why: common/CommitDecision.h and docs/COMMIT.md.
+// the record was written, down to a digest of its bytes. Named ".mv-commit-" and six letters drawn
+// afresh, which no one can learn before the record stands, it keeps that name for its whole life:
+// whether its commit goes forward, puts back or (of several folders) was put in place here, it
+// says in its text, written anew whole for each change, so that no other user can take a name it
+// would move to. What a record may act on, and why: common/CommitDecision.h and docs/COMMIT.md.
 
 #include <chrono>
 #include <ctime>
@@ -19,11 +21,16 @@ struct stat;
 namespace filecommit {
 
 inline constexpr std::string_view kCommitPrefix = ".mv-commit-";
+// The names earlier versions gave a record once it put back, or once a recovery put its members in
+// place here (a commit of several folders): still read, their state told by the name.
 inline constexpr std::string_view kUndoPrefix = ".mv-undo-";
-// A record of a commit of several folders whose members a recovery put in place here: it stays,
-// without its hidden files, until no other folder's record goes forward, so that they go forward
-// too.
 inline constexpr std::string_view kDonePrefix = ".mv-done-";
+
+// What a record's commit is doing: going forward; putting back; or, of a commit of several folders,
+// put in place here by a recovery, the record kept without its hidden files until no other folder's
+// record goes forward, so that they go forward too. `Named`: a record of an earlier form, whose
+// name says it.
+enum class RecordState { Named, Forward, Undo, Done };
 
 // A file as the commit saw it: which file (device and inode), its size and time then, and the
 // SHA-256 of its bytes (hex). Unknown where there was no file (or the record did not say); without
@@ -78,13 +85,16 @@ struct Sibling {
 };
 
 // A record's text and back, with the program that wrote it (platform::ThisProgram(); empty where
-// unknown). The reader accepts only plain base names and hidden names of the program's own, each
-// name once, and the record forms of earlier versions (whose files it knows nothing of, or not
-// their bytes: such a record never acts; nor their siblings: none; nor their writer: unknown).
+// unknown: a commit that ended without putting all its members in place or back), its state, and
+// the temporary name it was first written under (empty: none). The reader accepts only plain base
+// names and hidden names of the program's own, each name once, and the record forms of earlier
+// versions (whose files it knows nothing of, or not their bytes: such a record never acts; nor
+// their siblings: none; nor their writer: unknown; nor their state: RecordState::Named).
 std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {},
-                         const std::string& writer = {});
+                         const std::string& writer = {}, RecordState state = RecordState::Forward,
+                         const std::string& alias = {});
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr,
-                  std::string* writer = nullptr);
+                  std::string* writer = nullptr, RecordState* state = nullptr, std::string* alias = nullptr);
 
 // How long a commit's record may stand unchanged while its commit runs: far longer than any commit
 // takes between writing, marking and dropping it.
@@ -98,33 +108,51 @@ bool IsMemberName(std::string_view name);
 bool IsPlainName(std::string_view name);
 // Whether `name` is a record's: either prefix and six letters or digits.
 bool IsRecordName(std::string_view name);
+// Six letters for a new record of the folder `dirFd`, drawn afresh (platform::RandomLetters) until
+// no file stands at any name a record of them could have: false where every draw was taken.
+bool FreeRecordLetters(int dirFd, std::string& letters);
 // The record names in the folder `dirFd`, sorted.
 std::vector<std::string> RecordNames(int dirFd);
 
-// What was seen of a record itself when it was read: whose it is, who may write it, its names, and
-// when it last changed (written, or marked to put back).
+// Whose a file the program finds in a folder is, for the user `user` (the program's effective uid):
+// the one rule every look at a record, a mark of another folder's commit, a hidden copy or a
+// temporary file of a save asks, from what its stat shows (owner, mode, number of names) and
+// whether its second name is the temporary one it was written under (`alias`). No one else can make
+// a file that is the user's, nor change one only she may write; a second name makes it a copy's
+// (cp -al), whose files' times the copy changed.
+enum class Whose {
+    Anothers,   // of another uid: never removed, keeps nothing of hers back, never acts or runs, and
+                // speaks only under its owner's name
+    HersShared, // her uid, others may write it: hers to sweep, and her records keep files back from
+                // the sweep; what it tells is told as hers that others may write
+    HersAlone,  // her uid, writable by her alone, with a second name: speaks as hers, and tells
+                // another folder of her commit which way it went there, but acts nowhere
+    HersOwn,    // hers alone, with no name but its own and the one it was written under: acts, runs,
+                // holds a folder
+};
+Whose WhoseIs(uid_t owner, mode_t mode, nlink_t links, bool alias, uid_t user);
+
+// What was seen of a record itself when it was read: which file it is, whose, who may write it, its
+// names, and when it last changed (written, or marked to put back).
 struct SeenRecord {
-    bool undo = false; // named to put back
-    bool done = false; // named as put in place here
+    bool undo = false; // it says, or its name says, its commit puts back
+    bool done = false; // it says, or its name says, its members were put in place here
+    dev_t dev = 0;
+    ino_t ino = 0;
     uid_t uid = 0;
     mode_t mode = 0;
     nlink_t links = 1;
     timespec ctime {};
     bool alias = false; // the temporary name it was written under names it too
-    // The program the record names as its writer runs on this machine, and is not this one (asked
-    // of a record of the user's uid alone); and when the record was looked at. Whether its commit
-    // may still run is the decision's to say.
+    // The program the record names as its writer runs on this machine, and is not this one; and
+    // when the record was looked at. Whether its commit may still run is the decision's to say.
     bool writerRuns = false;
     timespec now {};
 };
 
-// The temporary name the record `record` was written under (".mv-" and its letters).
-std::string AliasOf(std::string_view record);
-
 // A record of the folder as found there, read without following a link or blocking on a pipe.
 struct FoundRecord {
     std::string name;
-    bool undo = false;
     // Something stands at its name, read as a record or not; `seen` says whose it is and what it is
     // (its mode) either way.
     bool stands = false;
@@ -142,13 +170,14 @@ struct FoundRecord {
     bool Leads(const std::string& member) const;
 };
 // The name of the note a commit leaves outside its folder where the folder took not even the mark
-// that it ended (platform::NoteEnded): the folder's inode and the record's letters, which stay
-// through the renames of the record. Not its device: a second path to the folder (a FUSE view)
+// that it ended (platform::NoteEnded): the folder's inode and the record's letters, which the
+// record keeps for its life. Not its device: a second path to the folder (a FUSE view)
 // shows it under a device of its own. Empty where the folder cannot be told.
 std::string EndedNote(int dirFd, std::string_view record);
 // False for what is not a record of this program's (unreadable, damaged, too large, not a regular
 // file); `record.seen` still says whose the name is. What may act on it: common/CommitDecision.h.
-// Its writer counts as not running where it noted that commit ended.
+// Whether its writer runs is looked for only where the record could run (Whose::HersOwn), and
+// counts as not running where it noted that commit ended.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
 // something else. What stands at such a name but does not read as a record goes to `unread`, where

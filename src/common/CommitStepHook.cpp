@@ -13,6 +13,8 @@ filecommit::StepHook& Hook()
 filecommit::SaveStep StepOf(platform::FileStep step)
 {
     switch (step) {
+    case platform::FileStep::Make:
+        return filecommit::SaveStep::Make;
     case platform::FileStep::Write:
         return filecommit::SaveStep::Write;
     case platform::FileStep::Sync:

@@ -43,19 +43,11 @@ int RenameFile(int dirFd, const std::string& from, const std::string& to)
 
 // A member the commit made takes the mode of any new file, once it stands: only the file it put
 // there (`made`, the temporary file renamed), never one made by someone else meanwhile.
-// The mode of a new file: read and write for all less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
         return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
-               ::fchmod(fd, NewFileMode()) == 0;
+               ::fchmod(fd, filecommit::NewFileMode()) == 0;
     });
 }
 
@@ -160,68 +152,108 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
     }
 }
 
+mode_t filecommit::NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+filecommit::RecordAt filecommit::RecordAt::Of(const FoundRecord& found)
+{
+    RecordState state = found.seen.done ? RecordState::Done : found.seen.undo ? RecordState::Undo : RecordState::Forward;
+    return {found.name, found.entries, found.siblings, found.writer, state,       found.seen.dev,
+            found.seen.ino, found.seen.mode, found.alias, -1};
+}
+
+int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
+                                std::string& temp, int& err)
+{
+    const int fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    // Readable by whoever may read the files it names, so that they are told what it says; written
+    // by its user alone.
+    errno = 0;
+    if (::fchmod(fd, 0600 | (mode & 0044)) != 0 || !platform::WriteWhole(fd, text(temp))) {
+        err = errno ? errno : EIO;
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 namespace {
 
-// The record `record`, going forward, renamed from its prefix to `prefix` (same letters), the
-// folder synced: its new name, or the one it kept where the step or the rename failed.
-std::string RenameRecord(int dirFd, const std::string& folder, const std::string& record, std::string_view prefix,
-                         FileStep step)
+// The record written anew, whole, in `state` and by `writer`, over the file at its name while that
+// is still the record as read (never over another file put there since, another user's too), the
+// folder synced: whether it was. The commit's own open record is then the new file.
+bool Rewrite(int dirFd, const std::string& folder, filecommit::RecordAt& at, filecommit::RecordState state,
+             const std::string& writer, FileStep step)
 {
-    if (!record.starts_with(filecommit::kCommitPrefix) || filecommit::StepFault(step, folder + "/" + record) != 0)
-        return record;
-    const std::string renamed = std::string(prefix) + record.substr(filecommit::kCommitPrefix.size());
-    // Never over a file that stands at the new name: another user's (a group folder lets her rename
-    // over it) stays his, and the record keeps its name, told, rather than take his place.
-    if (platform::RenameNoReplaceAt(dirFd, record, renamed) != 0)
-        return record;
+    if (filecommit::StepFault(step, folder + "/" + at.name) != 0)
+        return false;
+    std::string temp;
+    int err = 0;
+    // Put in place by an exchange or a plain rename, which leaves no second name: none is told.
+    const int fd = filecommit::WriteRecordFile(
+        dirFd, [&](const std::string&) { return filecommit::EncodeRecord(at.entries, at.siblings, writer, state); },
+        at.mode, temp, err);
+    if (fd < 0)
+        return false;
+    struct stat was {}, made {};
+    was.st_dev = at.dev;
+    was.st_ino = at.ino;
+    if (platform::ReplaceIfStillAt(dirFd, temp, at.name, was) != 0 || ::fstat(fd, &made) != 0) {
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        ::close(fd);
+        return false;
+    }
     platform::SyncFolder(dirFd, folder);
-    return renamed;
+    at.state = state;
+    at.writer = writer;
+    at.dev = made.st_dev;
+    at.ino = made.st_ino;
+    at.alias.clear();
+    if (at.fd >= 0) {
+        ::close(at.fd);
+        at.fd = fd;
+    } else {
+        ::close(fd);
+    }
+    return true;
 }
 
 } // namespace
 
-std::string filecommit::MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-                                 const std::string& record)
+bool filecommit::MarkDone(int dirFd, const std::string& folder, RecordAt& record)
 {
-    for (const Entry& entry : entries)
+    for (const Entry& entry : record.entries)
         DropOwnFiles(dirFd, folder, entry);
-    return RenameRecord(dirFd, folder, record, kDonePrefix, FileStep::Cleanup);
+    return Rewrite(dirFd, folder, record, RecordState::Done, record.writer, FileStep::Cleanup);
 }
 
-std::string filecommit::MarkUndo(int dirFd, const std::string& folder, const std::string& record)
+bool filecommit::MarkUndo(int dirFd, const std::string& folder, RecordAt& record)
 {
-    return RenameRecord(dirFd, folder, record, kUndoPrefix, FileStep::PutBack);
+    return Rewrite(dirFd, folder, record, RecordState::Undo, record.writer, FileStep::PutBack);
 }
 
-void filecommit::MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-                           const std::vector<Sibling>& siblings, const std::string& record, int recordFd)
+void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& record)
 {
     // Only where the record is still the file the commit wrote (not gone, nor another's now).
-    struct stat written {}, named {};
+    struct stat written {};
     bool marked = false;
-    if (recordFd >= 0 && ::fstat(recordFd, &written) == 0 &&
-        ::fstatat(dirFd, record.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && written.st_dev == named.st_dev &&
-        written.st_ino == named.st_ino) {
-        WaitPastChanges(dirFd, entries);
-        std::string temp;
-        const int fd = filecommit::StepFault(FileStep::Record, folder + "/" + record) == 0
-                           ? platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp)
-                           : -1;
-        // As the commit wrote it, less its writer.
-        if (fd >= 0) {
-            marked = platform::WriteWhole(fd, EncodeRecord(entries, siblings)) &&
-                     ::renameat(dirFd, temp.c_str(), dirFd, record.c_str()) == 0;
-            if (marked)
-                platform::SyncFolder(dirFd, folder);
-            else
-                ::unlinkat(dirFd, temp.c_str(), 0);
-            ::close(fd);
-        }
+    if (record.fd >= 0 && ::fstat(record.fd, &written) == 0 && written.st_ino == record.ino) {
+        WaitPastChanges(dirFd, record.entries);
+        marked = Rewrite(dirFd, folder, record, record.state, {}, FileStep::Record);
     }
     // A folder that takes no change, or one that cannot tell what its record is (a FUSE view whose
     // file was renamed under it): the mark goes where only the user writes, which her other
     // programs' loads read alike. It names this program's record alone: one gone or another's now
     // it leaves as it is.
     if (!marked)
-        platform::NoteEnded(EndedNote(dirFd, record));
+        platform::NoteEnded(EndedNote(dirFd, record.name));
 }

@@ -4,8 +4,11 @@
 // one place: common/CommitDecision.h.
 
 #include "common/CommitDecision.h"
+#include "common/CommitRecord.h"
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace filecommit {
@@ -25,23 +28,50 @@ void DropRecord(int dirFd, const std::string& folder, const std::vector<Entry>& 
 // `entries` in the folder `dirFd`: a record written or marked after it is newer than each of them.
 void WaitPastChanges(int dirFd, const std::vector<Entry>& entries);
 
+// A record as the steps that change it take it: its name, what it names, its other folders'
+// records, its writer and state as read, the file it is (device and inode: only that file is ever
+// written over), and its second name where the temporary one it was written under still names it;
+// for the commit that wrote it, the record as it holds it open (-1: none).
+struct RecordAt {
+    std::string name;
+    const std::vector<Entry>& entries;
+    const std::vector<Sibling>& siblings;
+    std::string writer;
+    RecordState state = RecordState::Forward;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    mode_t mode = 0600;
+    std::string alias;
+    int fd = -1;
+
+    // A record as a look found it.
+    static RecordAt Of(const FoundRecord& found);
+};
+
 // Marks a record of a commit of several folders as put in place here: its hidden files dropped
-// where they are as recorded, the record renamed as done. Its name as such (as it was, where the
-// rename failed).
-std::string MarkDone(int dirFd, const std::string& folder, const std::vector<Entry>& entries, const std::string& record);
+// where they are as recorded, the record written anew as done. Whether it is marked so.
+bool MarkDone(int dirFd, const std::string& folder, RecordAt& record);
 
-// Marks a record as one to put back, so that a kill from now on finishes the putting back: its
-// name as such (as it was, where the rename failed).
-std::string MarkUndo(int dirFd, const std::string& folder, const std::string& record);
+// Marks a record as one to put back, so that a kill from now on finishes the putting back: written
+// anew as such. Whether it is marked so.
+bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record);
 
-// Marks the record `record` of a commit that ended without putting all its members in place or
-// back as no longer under way, so that no program waits for it: written anew, whole, without the
-// program that wrote it (the form of a record whose writer is unknown), under its own name, where
-// it is still the file `recordFd` the commit wrote. Its change time then passes its members' last,
-// as the decision on it needs. Where it cannot be written so (the folder takes no change, or does
-// not show the record as that file), noted ended in the user's runtime folder instead (EndedNote,
-// platform::NoteEnded), so that her other programs' loads need not wait for it either.
-void MarkEnded(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-               const std::vector<Sibling>& siblings, const std::string& record, int recordFd);
+// Marks the record of a commit that ended without putting all its members in place or back as no
+// longer under way, so that no program waits for it: written anew, whole, without the program that
+// wrote it (the form of a record whose writer is unknown). Its change time then passes its
+// members' last, as the decision on it needs. Where it cannot be written so (the folder takes no
+// change, or does not show the record as the file the commit wrote), noted ended in the user's
+// runtime folder instead (EndedNote, platform::NoteEnded), so that her other programs' loads need
+// not wait for it either.
+void MarkEnded(int dirFd, const std::string& folder, RecordAt& record);
+
+// A record's text (made by `text` from the hidden name it is written under) written whole under a
+// new hidden name of the folder `dirFd`, synced, with the read bits `mode` allows (it is the user's
+// alone otherwise): the open file, its name in `temp`, or -1 with the errno in `err`.
+int WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
+                    std::string& temp, int& err);
+
+// The mode a new file of the user's takes: read and write for all less the umask.
+mode_t NewFileMode();
 
 } // namespace filecommit

@@ -20,6 +20,12 @@ CString filecommit::BusyFolderText(const std::string& folder)
     return "Another program is saving files in the folder " + PathForMessage(folder) + ".\n";
 }
 
+CString filecommit::NoFreeNameText(const std::string& folder)
+{
+    return "No new file could be made in the folder " + PathForMessage(folder) +
+           ": every name tried there was taken by another program.\n";
+}
+
 CString filecommit::HeldFolderText(const std::string& folder)
 {
     return "Another user holds the folder " + PathForMessage(folder) + ".\n";

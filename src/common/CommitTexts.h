@@ -33,6 +33,8 @@ CString ChangedWhileSavedText(const std::vector<std::string>& paths);
 // The warning of a save put in place whose files another program changed once it had: the files
 // named, which may come from two saves.
 CString ChangedOnceSavedText(const std::vector<std::string>& paths);
+// Why a save could make no file in the folder `folder`: every name it drew for one was taken there.
+CString NoFreeNameText(const std::string& folder);
 // What a save that failed and could not be put back adds to its failure: the files that hold the
 // new text.
 CString NotUndoneText(const std::vector<std::string>& paths);

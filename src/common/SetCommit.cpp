@@ -67,13 +67,18 @@ std::vector<std::string> Members(const Decision& decision, const std::vector<std
 
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
-    const Folder* folder;
+    const Folder* folder = nullptr;
     std::vector<Entry> entries;
     std::vector<std::string> targets; // full paths, as the writer resolved them
     std::vector<int> temps;           // the temporary files, open as written
     std::vector<int> kept;            // the kept copies, locked until the commit ends
+    mode_t readBits = 0044;           // the read bits every member shares, its record's too
     std::string record;
     int recordFd = -1;
+    filecommit::RecordState state = filecommit::RecordState::Forward;
+    std::string writer;
+    dev_t recordDev = 0;
+    ino_t recordIno = 0;
     std::vector<filecommit::Sibling> siblings; // the other folders' records
 
     // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
@@ -95,7 +100,7 @@ struct CFileSet::Part {
     }
 
     // The decision on its own record as the record and its files stand now, for what the commit
-    // asks (Asked::putBack: put back whatever its name says). What it names is what the commit
+    // asks (Asked::putBack: put back whatever its text says). What it names is what the commit
     // wrote in it.
     Decision Decide(filecommit::Asked asked = {}) const
     {
@@ -105,12 +110,33 @@ struct CFileSet::Part {
         return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings),
                                   asked);
     }
-    // Runs the plan of `decision` on its own record.
-    filecommit::Ran Run(const Decision& decision) const
+    // Lets `change` act on its own record, which then follows what it did (marked, written anew).
+    template <class Change> auto OnRecord(Change change)
     {
-        return filecommit::Run(folder->fd, folder->path, {record, entries, siblings, recordFd}, decision);
+        filecommit::RecordAt at {record, entries, siblings, writer, state, recordDev, recordIno, 0600 | readBits, {},
+                                 recordFd};
+        const auto result = change(at);
+        recordFd = at.fd;
+        state = at.state;
+        writer = at.writer;
+        recordDev = at.dev;
+        recordIno = at.ino;
+        return result;
     }
-    // Runs the plan of its record's end once the commit's moves are over in every folder (Asked).
+    // Runs the plan of `decision` on its own record.
+    filecommit::Ran Run(const Decision& decision)
+    {
+        return OnRecord([&](filecommit::RecordAt& at) { return filecommit::Run(folder->fd, folder->path, at, decision); });
+    }
+    // Marks its record to put back, once the tick of its members' last change passed: whether it is.
+    bool MarkUndo()
+    {
+        filecommit::WaitPastChanges(folder->fd, entries);
+        return OnRecord([&](filecommit::RecordAt& at) { return filecommit::MarkUndo(folder->fd, folder->path, at); });
+    }
+    // Runs the plan of its record's end once the commit's moves are over in every folder: what it
+    // asks (Asked::over, and whether every folder was put back) decides it alone, as its files were
+    // checked, or told, as its moves ended.
     void End(bool putBack, bool everyFolderBack)
     {
         filecommit::Asked asked;
@@ -118,9 +144,19 @@ struct CFileSet::Part {
         asked.over = true;
         asked.everyFolderBack = everyFolderBack;
         asked.ownCommit = true;
-        // Its end needs nothing looked at: its files were checked, or told, as its moves ended.
-        record = Run(filecommit::Decide(entries, {}, asked)).record;
+        Run(filecommit::Decide(entries, {}, asked));
     }
+};
+
+// A file of a folder that takes no new file, written over in place: its old bytes, to be put back
+// should the save fail, and the file it is.
+struct CFileSet::Overwritten {
+    const Folder* folder;
+    std::string name;   // in its folder
+    std::string target; // full path, as the writer resolved it
+    std::string old;
+    std::string newDigest;
+    ino_t ino;
 };
 
 CFileSet::CFileSet() = default;
@@ -133,6 +169,7 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
         return false; // the set stops at its first failure, which its owner tells
     CStdioFile file;
     CFileException error;
+    file.WriteWith(&m_ways);
     bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
     if (written) {
         body(file);
@@ -143,10 +180,22 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
         NoteFailure(path, error);
         return false;
     }
-    // A file written in place (a folder where nothing new can be made) has no temporary file.
+    // A file of a folder where nothing new can be made has no temporary file: its bytes wait.
     if (platform::WrittenFile held = file.TakeHeld(); held.out)
         m_held.push_back(Placed(std::move(held)));
+    else
+        m_overwrites.push_back(std::move(held));
     return true;
+}
+
+void CFileSet::NoteAsAsked(const std::vector<CString>& paths)
+{
+    m_asked.clear();
+    for (const CString& path : paths) {
+        struct stat st {};
+        const bool stood = ::stat(path.str().c_str(), &st) == 0;
+        m_asked.push_back({path, stood, st.st_dev, st.st_ino, st.st_ctim});
+    }
 }
 
 CFileSet::HeldFile CFileSet::Placed(platform::WrittenFile held)
@@ -165,6 +214,7 @@ void CFileSet::Discard()
         std::fclose(held.out);
     }
     m_held.clear();
+    m_overwrites.clear();
 }
 
 // Another program that reached a folder through another path, where this save's lock does not
@@ -178,20 +228,42 @@ bool CFileSet::TempsStand()
         if (::fstat(::fileno(held.out), &temp) != 0 || temp.st_nlink == 0)
             gone.push_back(held.target);
     }
-    if (gone.empty())
+    return NoneChanged(gone);
+}
+
+bool CFileSet::NoneChanged(const std::vector<std::string>& changed)
+{
+    if (changed.empty())
         return true;
     if (m_failure.IsEmpty())
-        m_failure = filecommit::ChangedWhileSavedText(gone);
+        m_failure = filecommit::ChangedWhileSavedText(changed);
     Discard();
     return false;
 }
 
 void CFileSet::NoteFailure(const char* path, const CFileException& error)
 {
-    if (m_failure.IsEmpty()) {
-        m_failure = CantOpenFileText(path, error);
-        m_failureNamesAFile = true;
+    if (!m_failure.IsEmpty())
+        return;
+    if (error.m_lOsError == EEXIST) {
+        std::string target;
+        if (platform::LinkTarget(path, target, platform::Follow::TrustedLinks) != 0)
+            target = path;
+        m_failure = filecommit::NoFreeNameText(platform::ParentFolder(target));
+        return;
     }
+    m_failure = CantOpenFileText(path, error);
+    m_failureNamesAFile = true;
+}
+
+bool CFileSet::FailLeaving(int err, const std::string& failed, const std::vector<std::string>& changed)
+{
+    Fail(err, failed);
+    if (!changed.empty()) {
+        m_changed = true;
+        m_failure += filecommit::NotUndoneText(changed);
+    }
+    return false;
 }
 
 const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, const std::string& path)
@@ -207,11 +279,16 @@ bool CFileSet::Fail(int err, const std::string& target)
 {
     const auto held = std::find_if(m_held.begin(), m_held.end(),
                                    [&](const platform::WrittenFile& h) { return h.target == target; });
-    const CString path = held == m_held.end() ? CString(target) : held->path;
+    const auto over = std::find_if(m_overwrites.begin(), m_overwrites.end(),
+                                   [&](const platform::WrittenFile& h) { return h.target == target; });
+    const CString path = held != m_held.end() ? held->path : over != m_overwrites.end() ? over->path : CString(target);
     CFileException error;
     error.m_lOsError = err;
     error.m_cause = CFileException::CauseFromErrno(err, path.str());
-    if (m_failure.IsEmpty() && err == ENOENT) {
+    if (m_failure.IsEmpty() && err == EEXIST) {
+        // Every name drawn for a file of the save stood already: someone fills the folder with them.
+        m_failure = filecommit::NoFreeNameText(platform::ParentFolder(target));
+    } else if (m_failure.IsEmpty() && (err == ENOENT || err == ESTALE)) {
         // A file the commit made, kept or holds under its lock is gone: another program removed it,
         // one that reached the folder through another path, where the lock does not hold.
         m_failure = filecommit::ChangedWhileSavedText({path.str()});
@@ -225,35 +302,51 @@ bool CFileSet::Fail(int err, const std::string& target)
 
 // The members by folder, each folder's commit lock held, each new text as it was written; what
 // an interrupted commit of the set left there finished first, and the temporary files of saves
-// that died swept.
+// that died swept. Nothing is acted on where a file of the set changed since the user said yes.
 bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
+    std::vector<std::string> targets;
+    for (const HeldFile& held : m_held)
+        targets.push_back(held.target);
+    for (const platform::WrittenFile& over : m_overwrites)
+        targets.push_back(over.target);
     // The files of the set: a left record of a commit that wrote another acts in none of its folders.
     filecommit::Reach reach;
-    for (const HeldFile& held : m_held) {
-        const int fd = platform::OpenFolder(platform::ParentFolder(held.target));
+    for (const std::string& target : targets) {
+        const int fd = platform::OpenFolder(platform::ParentFolder(target));
         if (fd >= 0) {
-            reach.push_back({filecommit::KeyOf(fd), platform::BaseName(held.target)});
+            reach.push_back({filecommit::KeyOf(fd), platform::BaseName(target)});
             ::close(fd);
         }
     }
-    for (const HeldFile& held : m_held) {
-        const Folder* folder = LockFolder(locks, platform::ParentFolder(held.target));
-        if (!folder) {
+    // Every folder locked before anything is looked at: the files stand as asked, under the locks.
+    for (const std::string& target : targets) {
+        if (!LockFolder(locks, platform::ParentFolder(target))) {
             if (!m_failure.IsEmpty()) {
                 Discard();
                 return false;
             }
-            return Fail(EACCES, held.target);
+            return Fail(EACCES, target);
         }
+    }
+    if (!StandAsAsked(targets))
+        return false;
+    for (const std::string& target : targets) {
+        bool busy = false;
+        const Folder* folder = locks.Lock(platform::ParentFolder(target), busy);
+        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(target), reach);
+    }
+    for (const HeldFile& held : m_held) {
+        bool busy = false;
+        const Folder* folder = locks.Lock(platform::ParentFolder(held.target), busy);
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
             std::vector<std::string> kept;
             if (filecommit::KeptByRecords(folder->fd, kept))
                 filecommit::RemoveDeadTemps(folder->fd, kept);
-            part = parts.insert(parts.end(), Part {folder, {}, {}, {}, {}, {}, -1, {}});
+            part = parts.insert(parts.end(), Part {});
+            part->folder = folder;
         }
-        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(held.target), reach);
         Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
         entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
         part->entries.push_back(std::move(entry));
@@ -261,6 +354,89 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         part->temps.push_back(::fileno(held.out));
     }
     return TempsStand();
+}
+
+// Whether every file of the set (`targets`) that the user was asked about is the file that stood
+// then, unchanged since (its change time), or still absent; else the set fails, naming the others.
+bool CFileSet::StandAsAsked(const std::vector<std::string>& targets)
+{
+    std::vector<std::string> changed;
+    const auto pathOf = [&](size_t i) {
+        return i < m_held.size() ? m_held[i].path : m_overwrites[i - m_held.size()].path;
+    };
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const CString path = pathOf(i);
+        const auto asked = std::find_if(m_asked.begin(), m_asked.end(), [&](const Asked& a) { return a.path == path; });
+        if (asked == m_asked.end())
+            continue;
+        struct stat now {};
+        const bool stands = ::stat(path.str().c_str(), &now) == 0;
+        if (stands != asked->stood ||
+            (stands && (now.st_dev != asked->dev || now.st_ino != asked->ino ||
+                        now.st_ctim.tv_sec != asked->ctime.tv_sec || now.st_ctim.tv_nsec != asked->ctime.tv_nsec)))
+            changed.push_back(targets[i]);
+    }
+    return NoneChanged(changed);
+}
+
+// The files of folders that take no new file, each written over with its new text while it is
+// still the file that was opened for it (`done`: those written, with their old bytes); where one
+// fails, those already written are the caller's to put back.
+bool CFileSet::Overwrite(filecommit::FolderLocks& locks, std::vector<Overwritten>& done, int& err, std::string& failed)
+{
+    for (const platform::WrittenFile& over : m_overwrites) {
+        bool busy = false;
+        const Folder* folder = locks.Lock(platform::ParentFolder(over.target), busy);
+        const std::string name = platform::BaseName(over.target);
+        std::string old;
+        ino_t ino = 0;
+        err = filecommit::StepFault(FileStep::Write, over.target);
+        if (!err)
+            err = platform::WithFileAt(folder->fd, name, O_RDWR, CStdioFile::kMaxReadSize,
+                                       [&](int fd, const struct stat& st) {
+                                           // Another file there now is another program's: not written over.
+                                           if (over.existed && (st.st_dev != over.was.st_dev || st.st_ino != over.was.st_ino)) {
+                                               errno = ESTALE;
+                                               return false;
+                                           }
+                                           ino = st.st_ino;
+                                           if (!platform::ReadWhole(fd, old))
+                                               return false;
+                                           if (platform::WriteWhole(fd, over.bytes))
+                                               return true;
+                                           const int writeErr = errno;
+                                           (void)platform::WriteWhole(fd, old);
+                                           errno = writeErr;
+                                           return false;
+                                       });
+        if (err) {
+            failed = over.target;
+            return false;
+        }
+        done.push_back({folder, name, over.target, std::move(old), filecommit::Digest(over.bytes), ino});
+    }
+    return true;
+}
+
+// The files written over put back, each where it still holds the save's text: the files that still
+// hold it.
+std::vector<std::string> CFileSet::PutBackOverwritten(const std::vector<Overwritten>& done)
+{
+    std::vector<std::string> left;
+    for (auto over = done.rbegin(); over != done.rend(); ++over) {
+        bool holdsNew = false;
+        const int err = platform::WithFileAt(over->folder->fd, over->name, O_RDWR, CStdioFile::kMaxReadSize,
+                                             [&](int fd, const struct stat& st) {
+                                                 std::string now;
+                                                 holdsNew = st.st_ino == over->ino && platform::ReadWhole(fd, now) &&
+                                                            filecommit::Digest(now) == over->newDigest;
+                                                 return !holdsNew || (filecommit::StepFault(FileStep::PutBack, over->target) == 0 &&
+                                                                      platform::WriteWhole(fd, over->old));
+                                             });
+        if (err && holdsNew)
+            left.push_back(over->target);
+    }
+    return left;
 }
 
 // Each old member kept whole, as a copy, before anything is changed: a member written in place is
@@ -273,9 +449,11 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             Entry& entry = part.entries[i];
             struct stat st {};
             if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-                entry.inPlace = false; // made by the commit
+                entry.inPlace = false; // made by the commit, with the mode of any new file
+                part.readBits &= filecommit::NewFileMode();
                 continue;
             }
+            part.readBits &= st.st_mode;
             if (!entry.inPlace)
                 entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
@@ -316,33 +494,58 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
 }
 
 // The records, complete and synced under a temporary name before they are named as one. Their
-// names are chosen first, so that each can name the records of the other folders.
+// names are drawn first, so that each can name the records of the other folders; no one can learn
+// them before they stand, and where a file took one meanwhile all are drawn again.
 bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& failed)
+{
+    constexpr int kNameTries = 20;
+    for (Part& part : parts)
+        filecommit::WaitPastChanges(part.folder->fd, part.entries);
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        bool taken = false;
+        if (!NameRecords(parts, err, failed, taken))
+            return false;
+        if (!taken)
+            return true;
+    }
+    err = EEXIST;
+    failed = parts.front().targets.front();
+    return false;
+}
+
+// One try at WriteRecords: `taken` where a name drawn was taken before the record stood there, the
+// records of this try then gone again.
+bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& failed, bool& taken)
 {
     std::vector<std::string> temps(parts.size());
     std::vector<fs::path> where(parts.size());
-    // Records named already are removed with the rest of what the commit made (Part::Release).
-    const auto fail = [&](size_t at) {
+    // Named or not, the records of this try go, each where its name is still its file.
+    const auto drop = [&] {
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (temps[i].empty())
-                continue;
-            ::unlinkat(parts[i].folder->fd, temps[i].c_str(), 0);
-            if (parts[i].recordFd >= 0)
-                ::close(parts[i].recordFd);
-            parts[i].recordFd = -1;
+            Part& part = parts[i];
+            struct stat mine {}, named {};
+            const std::string& name = temps[i].empty() ? part.record : temps[i];
+            if (part.recordFd >= 0 && ::fstat(part.recordFd, &mine) == 0 &&
+                ::fstatat(part.folder->fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+                ::unlinkat(part.folder->fd, name.c_str(), 0);
+            if (part.recordFd >= 0)
+                ::close(part.recordFd);
+            part.recordFd = -1;
         }
-        failed = parts[at].targets.front();
-        return false;
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
-        filecommit::WaitPastChanges(part.folder->fd, part.entries);
         err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
-        if (!err && (part.recordFd = platform::MakeLockedFileAt(part.folder->fd, platform::kTempPrefix, temps[i])) < 0)
-            err = errno;
-        if (err)
-            return fail(i);
-        part.record = std::string(filecommit::kCommitPrefix) + temps[i].substr(platform::kTempPrefix.size());
+        std::string letters;
+        if (!err && !filecommit::FreeRecordLetters(part.folder->fd, letters))
+            err = EEXIST;
+        if (err) {
+            drop();
+            failed = part.targets.front();
+            return false;
+        }
+        part.record = std::string(filecommit::kCommitPrefix) + letters;
         // The folder as the system names it, links resolved: one folder's place relative to another
         // then holds through any path to both.
         std::error_code ec;
@@ -361,15 +564,36 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
         }
         if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
             err = EIO; // a folder the system cannot name: nothing could find its record
-        if (!err && !platform::WriteWhole(part.recordFd, filecommit::EncodeRecord(part.entries, part.siblings, writer)))
-            err = errno ? errno : EIO;
-        if (err)
-            return fail(i);
+        struct stat made {};
+        if (!err)
+            part.recordFd = filecommit::WriteRecordFile(
+                part.folder->fd,
+                [&](const std::string& temp) {
+                    return filecommit::EncodeRecord(part.entries, part.siblings, writer, filecommit::RecordState::Forward,
+                                                    temp);
+                },
+                part.readBits, temps[i], err);
+        if (!err && ::fstat(part.recordFd, &made) != 0)
+            err = errno;
+        if (err) {
+            drop();
+            failed = part.targets.front();
+            return false;
+        }
+        part.state = filecommit::RecordState::Forward;
+        part.writer = writer;
+        part.recordDev = made.st_dev;
+        part.recordIno = made.st_ino;
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
-        if ((err = platform::RenameNoReplaceAt(part.folder->fd, temps[i], part.record)) != 0)
-            return fail(i); // the records named already stay: without this one, none goes forward
+        if ((err = platform::RenameNoReplaceAt(part.folder->fd, temps[i], part.record)) != 0) {
+            // Taken since it was drawn: by chance, or by someone who fills the folder with names.
+            taken = err == EEXIST;
+            drop();
+            failed = part.targets.front();
+            return taken;
+        }
         temps[i].clear();
         platform::SyncFolder(part.folder->fd, part.folder->path);
     }
@@ -380,10 +604,11 @@ bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& fai
 // them; `tried` once a step on a member was taken, whether it failed or not.
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried)
 {
-    for (const Part& part : parts) {
+    for (Part& part : parts) {
         const Decision decision = part.Decide();
-        // (One whose other folders' records are gone, removed by another program, is not as the
-        // commit left it either: nothing of it is put in place.)
+        // It goes forward only where its own record may act: any other decision on it means its
+        // files or records are not as it left them (one whose other folders' records are gone,
+        // removed by another program, too), and nothing of it is put in place.
         if (decision.verdict != Verdict::Act || decision.putBack) {
             // Another program changed them, heedless of the lock (a folder reached by two paths).
             const std::vector<std::string> changed =
@@ -406,23 +631,23 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
     return true;
 }
 
-// Every folder's members put back after a step failed. The set's failure then names the files
-// that hold the new text, as each stands after the last step. Where a folder's members could not
-// all be put back, every folder keeps its record (a folder whose record is gone tells the others
-// that their commit ended), marked ended before the commit returns: no program is to wait for a
-// commit that runs no more.
-void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
+// Every folder's members put back after a step failed, and the files written over in place
+// (`overwritten`). The set's failure then names the files that hold the new text, as each stands
+// after the last step. Where a folder's members could not all be put back, every folder keeps its
+// record (a folder whose record is gone tells the others that their commit ended), marked ended
+// before the commit returns: no program is to wait for a commit that runs no more.
+void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed,
+                       const std::vector<Overwritten>& overwritten)
 {
     // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
     // marked too, as their records see a sibling put back.
-    for (Part& part : parts) {
-        filecommit::WaitPastChanges(part.folder->fd, part.entries);
-        part.record = filecommit::MarkUndo(part.folder->fd, part.folder->path, part.record);
-    }
+    for (Part& part : parts)
+        part.MarkUndo();
     // Decided as put back even where the mark failed, though nothing is put back there (a kill
     // would take its record forward, over the members put back): the plan marks it first and
     // moves nothing where that fails again. A member that moved is newer than the record and
-    // stays, and where none moved there is nothing to put back.
+    // stays, and where none moved there is nothing to put back. Whether every folder was put back
+    // is what the runs of their plans came to, which the end of each asks.
     bool undone = true;
     filecommit::Asked putBack;
     putBack.putBack = true;
@@ -431,11 +656,9 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         const bool nothingToPut = decision.verdict == Verdict::Act &&
                            std::all_of(decision.members.begin(), decision.members.end(),
                                        [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
-        const filecommit::Ran ran = part.Run(decision);
-        part.record = ran.record;
-        undone = (ran.finished || nothingToPut) && undone;
+        undone = (part.Run(decision).finished || nothingToPut) && undone;
     }
-    std::vector<std::string> changed;
+    std::vector<std::string> changed = PutBackOverwritten(overwritten);
     for (Part& part : parts) {
         const std::vector<std::string> fresh =
             Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
@@ -445,11 +668,7 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
             LeaveToRecord(part);
         part.Release(false);
     }
-    Fail(err, failed);
-    if (!changed.empty()) {
-        m_changed = true;
-        m_failure += filecommit::NotUndoneText(changed);
-    }
+    FailLeaving(err, failed, changed);
 }
 
 // The temporary files of a folder whose record stays, which a later load takes the new text from:
@@ -484,7 +703,7 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 
 bool CFileSet::Commit()
 {
-    if (!m_failure.IsEmpty() || m_held.empty()) {
+    if (!m_failure.IsEmpty() || (m_held.empty() && m_overwrites.empty())) {
         Discard();
         return m_failure.IsEmpty();
     }
@@ -495,17 +714,25 @@ bool CFileSet::Commit()
         return false;
     int err = 0;
     std::string failed;
-    bool tried = false;
-    const bool placed =
-        KeepOldFiles(parts, err, failed) && WriteRecords(parts, err, failed) && PutInPlace(parts, err, failed, tried);
-    if (!placed && !tried) {
-        // Nothing was changed: nothing of the commit stays.
+    // The files of folders that take no new file first: where one cannot be written, nothing else
+    // of the set has moved, and those written are put back.
+    std::vector<Overwritten> overwritten;
+    if (!Overwrite(locks, overwritten, err, failed)) {
         for (Part& part : parts)
             part.Release(true);
-        return Fail(err, failed);
+        return FailLeaving(err, failed, PutBackOverwritten(overwritten));
+    }
+    bool tried = false;
+    const bool placed = parts.empty() || (KeepOldFiles(parts, err, failed) && WriteRecords(parts, err, failed) &&
+                                          PutInPlace(parts, err, failed, tried));
+    if (!placed && !tried) {
+        // Nothing of the commit was changed: nothing of it stays.
+        for (Part& part : parts)
+            part.Release(true);
+        return FailLeaving(err, failed, PutBackOverwritten(overwritten));
     }
     if (!placed) {
-        PutBack(parts, err, failed);
+        PutBack(parts, err, failed, overwritten);
         return false;
     }
     CheckInPlace(parts);
@@ -526,5 +753,6 @@ bool CFileSet::Commit()
     for (const platform::WrittenFile& held : m_held)
         std::fclose(held.out);
     m_held.clear();
+    m_overwrites.clear();
     return true;
 }

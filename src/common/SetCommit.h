@@ -5,10 +5,17 @@
 // handed the set for) waits, synced and locked, under its temporary name, and Commit() puts all
 // of them in place once all are written. A file with other names (hard links) or of another
 // owner, which a replacement would change, is held the same way and its new bytes are copied over
-// its own during the commit. A file of the set that cannot be written is not told at once: the
-// set keeps the first such failure, its owner tells it once, and Commit() then changes nothing. A
-// set that ends without Commit() removes what it holds. A file written alone is a set of one,
-// committed at once (WriteWholeFile).
+// its own during the commit. In a folder whose permissions let the user make no new file there,
+// the new text of each file waits in memory and is written over the file's own bytes by the commit,
+// its old text put back should another file of the set fail (platform/StdioFile.h decides, once
+// for the folder). A file of the set that cannot be written is not told at once: the set keeps the
+// first such failure, its owner tells it once, and Commit() then changes nothing. A set that ends
+// without Commit() removes what it holds. A file written alone is a set of one, committed at once
+// (WriteWholeFile).
+//
+// A save is one act from the moment the user says yes to it (NoteAsAsked): a file of the set that
+// another program changed since, while a box of the save was up or while it wrote, is not replaced,
+// and the save fails saying so.
 //
 // Commit() holds the commit lock of each folder it changes (common/FolderLocks.h) only while
 // files move: it finishes there what an interrupted commit of the set left
@@ -21,8 +28,10 @@
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class CFileSet {
@@ -58,20 +67,33 @@ public:
     // written. Whether the file was written.
     bool Write(const CString& path, const std::function<void(CStdioFile&)>& body);
 
+    // The files the save may write, as they stand when the user says yes to it: Commit() then puts
+    // nothing in place where one of them that it writes is another file now, or changed since.
+    void NoteAsAsked(const std::vector<CString>& paths);
+
 private:
     using Folder = filecommit::FolderLocks::Folder;
     struct Part;
+    struct Overwritten;
     void NoteFailure(const char* path, const CFileException& error);
     const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
     void Discard();
     bool TempsStand();
+    // True where `changed` is empty; else the set fails, naming them as changed by another program.
+    bool NoneChanged(const std::vector<std::string>& changed);
     bool Fail(int err, const std::string& target);
+    // Fails with `err` on `failed`, naming the files that still hold the new text (`changed`).
+    bool FailLeaving(int err, const std::string& failed, const std::vector<std::string>& changed);
     // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
     bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
+    bool StandAsAsked(const std::vector<std::string>& folders);
+    bool Overwrite(filecommit::FolderLocks& locks, std::vector<Overwritten>& done, int& err, std::string& failed);
+    static std::vector<std::string> PutBackOverwritten(const std::vector<Overwritten>& done);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
+    bool NameRecords(std::vector<Part>& parts, int& err, std::string& failed, bool& taken);
     bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried);
-    void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
+    void PutBack(std::vector<Part>& parts, int err, const std::string& failed, const std::vector<Overwritten>& overwritten);
     void LeaveToRecord(const Part& part);
     void CheckInPlace(const std::vector<Part>& parts);
 
@@ -82,7 +104,19 @@ private:
     };
     static HeldFile Placed(platform::WrittenFile held);
 
+    // A file as the user saw it when he said yes: which file, and its last change; or none there.
+    struct Asked {
+        CString path;
+        bool stood;
+        dev_t dev;
+        ino_t ino;
+        timespec ctime;
+    };
+
     std::vector<HeldFile> m_held;
+    std::vector<platform::WrittenFile> m_overwrites; // in a folder that takes no new file
+    platform::FolderWays m_ways;
+    std::vector<Asked> m_asked;
     CString m_failure;
     bool m_failureNamesAFile = false;
     CString m_warning;

@@ -84,15 +84,6 @@ std::vector<FoundRecord> RecordsNaming(int dirFd, const LoadFolder& folder)
     return records;
 }
 
-// Whether one of the decisions on a folder's records (`decisions`) must act now, or its commit
-// still runs elsewhere.
-bool MustAct(const std::vector<filecommit::Decision>& decisions)
-{
-    return std::any_of(decisions.begin(), decisions.end(), [](const filecommit::Decision& decision) {
-        return decision.verdict == filecommit::Verdict::Act || decision.running;
-    });
-}
-
 // The decision on each of `records`, as the folder `dirFd` holds their files now.
 std::vector<filecommit::Decision> DecideOnAll(int dirFd, const LoadFolder& folder,
                                               const std::vector<FoundRecord>& records, const filecommit::Reach& reach)
@@ -188,11 +179,13 @@ LoadPlan PlanFolders(const std::vector<CString>& paths)
     return plan;
 }
 
-// Finishes or puts back, under each folder's commit lock (`locks`), what a record of the user's
-// that names a file of the set left there; a folder whose lock another program of the user's holds
-// past the wait is marked busy, one whose lock another user holds is not waited for.
-void RecoverFirst(LoadPlan& plan, filecommit::FolderLocks& locks)
+// Finishes or puts back, under each folder's commit lock, what a record of the user's that names a
+// file of the set left there; a folder whose lock another program of the user's holds past the
+// wait is marked busy, one whose lock another user holds is not waited for. The locks are let go
+// on return: the files are read without them, between two looks.
+void RecoverFirst(LoadPlan& plan)
 {
+    filecommit::FolderLocks locks;
     for (LoadFolder& folder : plan.folders) {
         folder.busy = folder.heldByOther = false;
         const int fd = platform::OpenFolder(folder.path);
@@ -253,7 +246,9 @@ std::string TellRecords(const LoadPlan& plan, bool lastTry, bool test, std::vect
         ::close(fd);
         const bool running = std::any_of(decisions.begin(), decisions.end(),
                                          [](const filecommit::Decision& decision) { return decision.running; });
-        if ((MustAct(decisions) && !lastTry && !folder.heldByOther) || running) {
+        const bool mustAct = std::any_of(decisions.begin(), decisions.end(),
+                                         [](const filecommit::Decision& decision) { return filecommit::MustAct(decision); });
+        if ((mustAct && !lastTry && !folder.heldByOther) || running) {
             mustActIn = folder.path;
             continue;
         }
@@ -327,8 +322,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
     for (int attempt = 0; attempt == 0 || (!changedIn.empty() && attempt < tries); ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(CurrentLockWait().pause);
-        FolderLocks locks; // only where a record must act first, for this read; let go before any box
-        RecoverFirst(plan, locks);
+        RecoverFirst(plan);
         // What the records say is looked at before the second look, so that a change meanwhile
         // means reading again.
         const auto before = SetState(paths, plan.folders);

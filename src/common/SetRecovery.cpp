@@ -49,7 +49,9 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
     const uid_t user = ::geteuid();
     // Only the user's records keep her hidden files back; one of hers that cannot be read keeps back
     // all of them. Another user's, read or not, keeps nothing of hers back.
-    const auto hers = [user](const FoundRecord& record) { return filecommit::Hers(record.seen.uid, user); };
+    const auto hers = [user](const FoundRecord& record) {
+        return filecommit::WhoseIs(record.seen, user) != filecommit::Whose::Anothers;
+    };
     if (std::any_of(unread.begin(), unread.end(), hers))
         return false;
     for (const FoundRecord& record : records) {
@@ -61,22 +63,22 @@ bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
     return true;
 }
 
-filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const RecordAt& at, const Decision& decision,
+filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, RecordAt& record, const Decision& decision,
                                 const Reach& reach)
 {
     Ran ran;
-    const std::string& name = at.name;
-    const std::vector<Entry>& entries = at.entries;
-    std::string& record = ran.record = name;
+    const std::vector<Entry>& entries = record.entries;
     if (decision.verdict != Verdict::Act && decision.verdict != Verdict::Drop && decision.verdict != Verdict::Over)
         return ran; // told or left as it is, or its commit's to finish
-    if (decision.dropAlias)
-        ::unlinkat(dirFd, filecommit::AliasOf(name).c_str(), 0);
+    if (decision.dropAlias && !record.alias.empty()) {
+        ::unlinkat(dirFd, record.alias.c_str(), 0);
+        record.alias.clear();
+    }
     if (decision.markUndo) {
-        // Put back as decided by the record as it was written, under a name that says so, so that a
+        // Put back as decided by the record as it was written, under a text that says so, so that a
         // kill from now on finishes the putting back.
         filecommit::WaitPastChanges(dirFd, entries);
-        if ((record = filecommit::MarkUndo(dirFd, folder, name)) == name)
+        if (!filecommit::MarkUndo(dirFd, folder, record))
             return ran;
     }
     // Going forward, a step that fails leaves the record going forward, for a later try, and told
@@ -90,29 +92,31 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, const Reco
     case End::Keep:
         break;
     case End::Drop:
-        filecommit::DropRecord(dirFd, folder, entries, record);
+        filecommit::DropRecord(dirFd, folder, entries, record.name);
         break;
     case End::Finish:
-        filecommit::DropRecord(dirFd, folder, entries, record);
+        filecommit::DropRecord(dirFd, folder, entries, record.name);
         // As its commit would have at its end: older records of its members are out of date.
         filecommit::RetireSuperseded(dirFd, folder, entries);
         break;
     case End::MarkDone: {
         // The other folders' records must still see that this commit went forward; it then goes
         // where none of theirs goes forward any more.
-        const std::string done = filecommit::MarkDone(dirFd, folder, entries, record);
         FoundRecord now;
-        if (done != record && filecommit::ReadRecord(dirFd, done, now))
-            Run(dirFd, folder, {done, now.entries, now.siblings}, filecommit::DecideOn(dirFd, folder, now, reach), reach);
-        record = done;
+        if (filecommit::MarkDone(dirFd, folder, record) && filecommit::ReadRecord(dirFd, record.name, now)) {
+            RecordAt done = RecordAt::Of(now);
+            Run(dirFd, folder, done, filecommit::DecideOn(dirFd, folder, now, reach), reach);
+        }
         break;
     }
     case End::MarkEnded:
-        filecommit::MarkEnded(dirFd, folder, entries, at.siblings, record, at.fd);
+        filecommit::MarkEnded(dirFd, folder, record);
         break;
     }
     return ran;
 }
+
+bool filecommit::MustAct(const Decision& decision) { return decision.verdict == Verdict::Act || decision.running; }
 
 filecommit::Decision filecommit::DecideOn(int dirFd, const std::string& folder, const FoundRecord& record,
                                           const Reach& reach, const Asked& asked)
@@ -135,10 +139,7 @@ bool filecommit::MustActFirst(int dirFd, const std::string& folder, const std::v
 {
     const uid_t user = ::geteuid();
     return std::any_of(records.begin(), records.end(), [&](const FoundRecord& record) {
-        if (!filecommit::UsersOwn(record.seen, user))
-            return false;
-        const Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
-        return decision.verdict == Verdict::Act || decision.running;
+        return filecommit::UsersOwn(record.seen, user) && filecommit::MustAct(filecommit::DecideOn(dirFd, folder, record, reach));
     });
 }
 
@@ -152,8 +153,8 @@ void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::str
         struct stat still {};
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
-        filecommit::Run(dirFd, folder, {record.name, record.entries, record.siblings},
-                        filecommit::DecideOn(dirFd, folder, record, reach), reach);
+        RecordAt at = RecordAt::Of(record);
+        filecommit::Run(dirFd, folder, at, filecommit::DecideOn(dirFd, folder, record, reach), reach);
     }
 }
 
@@ -167,8 +168,10 @@ void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const st
         Asked asked;
         asked.superseded = std::any_of(saved.begin(), saved.end(), [&](const Entry& s) { return record.Names(s.target); });
         const Decision decision = filecommit::DecideOn(dirFd, folder, record, {}, asked);
-        if (decision.verdict == Verdict::Drop)
-            filecommit::Run(dirFd, folder, {record.name, record.entries, record.siblings}, decision);
+        if (decision.verdict == Verdict::Drop) {
+            RecordAt at = RecordAt::Of(record);
+            filecommit::Run(dirFd, folder, at, decision);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/CommitLook.h"
 #include "common/CommitRecord.h"
+#include "common/CommitSteps.h"
 #include "common/CommitTexts.h"
 
 #include <string>
@@ -51,27 +52,21 @@ Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& recor
 // What running a decision's plan came to: whether it was taken to its end, and the members whose
 // step failed, with the errno of the first.
 struct Ran {
-    std::string record; // its name once run: marked to put back or done, or as it was
     bool finished = false;
     std::vector<std::string> failed;
     int err = 0;
 };
 
-// A record as the executor takes it: its name, what it names, its other folders' records, and, for
-// the commit that wrote it, the record as it holds it open (-1: none), which only that commit marks
-// ended.
-struct RecordAt {
-    std::string name;
-    const std::vector<Entry>& entries;
-    const std::vector<Sibling>& siblings;
-    int fd = -1;
-};
-
 // The one executor of a decision's plan (Decision::markUndo, the members' steps, Decision::end) on
 // `record`, in the folder `dirFd` (named `folder`), the caller holding the folder's commit lock:
-// nothing for a record that neither acts nor drops. A record it marks done is decided on again, for
-// the caller's set (`reach`), and that plan run.
-Ran Run(int dirFd, const std::string& folder, const RecordAt& record, const Decision& decision, const Reach& reach = {});
+// nothing for a record that neither acts nor drops. `record` follows what it did to the record
+// (marked, written anew). A record it marks done is decided on again, for the caller's set
+// (`reach`), and that plan run.
+Ran Run(int dirFd, const std::string& folder, RecordAt& record, const Decision& decision, const Reach& reach = {});
+
+// Whether a decision on a record of the folder must be carried out before a load reads there: the
+// record acts, or its commit still runs elsewhere (the load then waits for it).
+bool MustAct(const Decision& decision);
 
 // Finishes or puts back, in the folder whose commit lock the caller holds, the interrupted commits
 // whose set holds `member`; those that may not act are left as they are (their decision's lines

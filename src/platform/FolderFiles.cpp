@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,19 +45,48 @@ void platform::SyncFolder(int dirFd, const std::string& folder)
     ::fsync(dirFd);
 }
 
-int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name)
+std::string platform::RandomLetters()
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static thread_local unsigned long long seed =
-        static_cast<unsigned long long>(::getpid()) * 6364136223846793005ull ^ reinterpret_cast<uintptr_t>(&name);
+    // 248 is the largest multiple of 62 a byte holds: a byte past it is drawn again, so that every
+    // letter is as likely as the next.
+    std::string letters;
+    while (letters.size() < kSuffixLength) {
+        unsigned char bytes[16];
+        ssize_t n = ::getrandom(bytes, sizeof bytes, 0);
+        if (n <= 0) {
+            // No random source (a kernel too old, or none at all): the clock and the process, which
+            // still tell saves apart, if not from a watcher who guesses well.
+            static unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 6364136223846793005ull;
+            timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull + static_cast<unsigned long long>(now.tv_nsec);
+            for (size_t i = 0; i < sizeof bytes; ++i)
+                bytes[i] = static_cast<unsigned char>(seed >> (8 * (i % 8)));
+            n = sizeof bytes;
+        }
+        for (ssize_t i = 0; i < n && letters.size() < kSuffixLength; ++i) {
+            if (bytes[i] < 248)
+                letters += kLetters[bytes[i] % 62];
+        }
+    }
+    return letters;
+}
+
+int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name)
+{
+    if (StepHook()) {
+        // The hook is told the folder, as the system names it, and the prefix of the name to be.
+        char folder[4096];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(dirFd)).c_str(), folder, sizeof folder - 1);
+        const std::string where = n > 0 ? std::string(folder, static_cast<size_t>(n)) : std::string();
+        if (const int err = FileStepFault(FileStep::Make, where + "/" + std::string(prefix))) {
+            errno = err;
+            return -1;
+        }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now {};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull + static_cast<unsigned long long>(now.tv_nsec);
-        std::string candidate(prefix);
-        unsigned long long bits = seed >> 16;
-        for (size_t i = 0; i < kSuffixLength; ++i, bits /= 62)
-            candidate += kLetters[bits % 62];
+        const std::string candidate = std::string(prefix) + RandomLetters();
         const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -82,8 +112,31 @@ int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& 
         }
         ::close(fd);
     }
-    errno = EAGAIN;
+    // Every name drawn stands already: someone fills the folder with them.
+    errno = EEXIST;
     return -1;
+}
+
+int platform::ReplaceIfStillAt(int dirFd, const std::string& from, const std::string& to, const struct stat& was)
+{
+    // Swapped in one step, then what came out looked at: where it is not the file expected (another
+    // program's, put there since the look), it goes back.
+    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_EXCHANGE) == 0) {
+        struct stat out {};
+        if (::fstatat(dirFd, from.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(out, was)) {
+            ::unlinkat(dirFd, from.c_str(), 0);
+            return 0;
+        }
+        ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_EXCHANGE);
+        return ESTALE;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system without the exchange (a FUSE view, a network folder): a look, then the rename.
+    struct stat now {};
+    if (::fstatat(dirFd, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, was))
+        return ESTALE;
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : errno;
 }
 
 int platform::RenameNoReplaceAt(int dirFd, const std::string& from, const std::string& to)

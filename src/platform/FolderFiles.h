@@ -17,8 +17,9 @@ struct stat;
 
 namespace platform {
 
-// The steps the hook is called at, for tests that fail one or kill the program at one.
-enum class FileStep { Write, Sync, FolderSync };
+// The steps the hook is called at, for tests that fail one or kill the program at one: a new file
+// made, a write, a sync, a folder sync.
+enum class FileStep { Make, Write, Sync, FolderSync };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
@@ -31,13 +32,20 @@ int OpenFolder(const std::string& folder);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
 void SyncFolder(int dirFd, const std::string& folder);
 
+// Six letters or digits drawn afresh from the system's random source: a name no other user can
+// learn before the file that bears it stands.
+std::string RandomLetters();
 // A new file named `prefix` and six letters or digits in the folder `dirFd`, the user's alone
 // and locked (flock) for as long as the descriptor is open: its descriptor and `name`, or -1 with
-// errno.
+// errno (EEXIST where every name drawn was taken).
 int MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& name);
 // Renames `from` to `to` in the folder `dirFd` (AT_FDCWD: paths) unless `to` stands: 0, or the
 // errno (EEXIST when taken).
 int RenameNoReplaceAt(int dirFd, const std::string& from, const std::string& to);
+// Puts the file `from` at the name `to` of the folder `dirFd` in one step, only where `to` is still
+// the file `was` (device and inode): what stands there else, another user's too, stays as it is.
+// 0, or the errno (ESTALE where `to` is another file now).
+int ReplaceIfStillAt(int dirFd, const std::string& from, const std::string& to, const struct stat& was);
 // The names in the folder `dirFd`, read through a descriptor of its own; false when the folder
 // cannot be read.
 bool NamesInFolder(int dirFd, std::vector<std::string>& names);

@@ -142,6 +142,34 @@ int CStdioFile::OpenForRead(UINT flags, const std::string* content)
     return 0;
 }
 
+namespace {
+
+// Whether the user may make no file in `folder` by its permissions alone, as the system judges them
+// for this program: the one folder where a file is written over in place.
+bool PermissionsRefuseNewFiles(const std::string& folder, int makeErr)
+{
+    if (makeErr != EACCES && makeErr != EPERM)
+        return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+} // namespace
+
+const platform::FolderWay* platform::FolderWays::Of(const struct stat& folder) const
+{
+    for (const Decided& decided : m_decided) {
+        if (decided.dev == folder.st_dev && decided.ino == folder.st_ino)
+            return &decided.way;
+    }
+    return nullptr;
+}
+
+void platform::FolderWays::Decide(const struct stat& folder, FolderWay way)
+{
+    if (!Of(folder))
+        m_decided.push_back({folder.st_dev, folder.st_ino, way});
+}
+
 int CStdioFile::OpenForWrite()
 {
     const std::string p = m_path.str();
@@ -158,48 +186,52 @@ int CStdioFile::OpenForWrite()
         return ENODEV;
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return EACCES;
+    struct stat folderSt {};
+    if (::stat(folder.c_str(), &folderSt) != 0)
+        return errno;
     m_target = target;
     m_inPlace = false;
     m_existed = exists;
     m_was = st;
 
-    // A short temporary name, so that a name near the length limit can still be saved.
-    std::string temp;
-    const int fd = platform::MakeLockedTemp(folder, temp);
-    if (fd < 0) {
-        const int err = errno;
-        // A writable file in a folder where nothing new can be made is written in place.
-        if (!exists)
-            return err;
-        return OpenInPlace(st) ? 0 : (errno ? errno : EACCES);
+    platform::FolderWays alone;
+    platform::FolderWays& ways = m_ways ? *m_ways : alone;
+    const platform::FolderWay* way = ways.Of(folderSt);
+    if (!way || *way == platform::FolderWay::NewFiles) {
+        // A short temporary name, so that a name near the length limit can still be saved.
+        std::string temp;
+        const int fd = platform::MakeLockedTemp(folder, temp);
+        if (fd < 0) {
+            const int err = errno;
+            // Only a folder whose permissions refuse every new file, found so at its first file, is
+            // written in place; a folder that took a file of the set and then stops taking them (no
+            // space, no inode, made read-only), or refuses for any other cause, fails the file.
+            if (way || !exists || !PermissionsRefuseNewFiles(folder, err))
+                return err;
+            ways.Decide(folderSt, platform::FolderWay::InPlace);
+        } else {
+            m_out = ::fdopen(fd, "wb");
+            if (!m_out) {
+                const int err = errno;
+                ::unlink(temp.c_str());
+                ::close(fd);
+                return err;
+            }
+            ways.Decide(folderSt, platform::FolderWay::NewFiles);
+            m_tempPath = temp;
+            return 0;
+        }
     }
-    m_out = ::fdopen(fd, "wb");
-    if (!m_out) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        ::close(fd);
-        return err;
-    }
-    m_tempPath = temp;
-    return 0;
-}
-
-bool CStdioFile::OpenInPlace(const struct stat& st)
-{
-    // The file is read at Close(), to be put back should the new text not all reach the disk; one
+    // In place: a file that is not there cannot be made.
+    if (!exists)
+        return EACCES;
+    // Its old text is read when its new one is written, to be put back should that fail; a file
     // too large to be held is refused now.
-    errno = 0;
-    if (static_cast<unsigned long long>(st.st_size) > kMaxReadSize) {
-        errno = EFBIG;
-        return false;
-    }
-    const int fd = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    m_inPlaceFd = fd;
+    if (static_cast<unsigned long long>(st.st_size) > kMaxReadSize)
+        return EFBIG;
     m_inPlace = true;
     m_newBytes.clear();
-    return true;
+    return 0;
 }
 
 BOOL CStdioFile::ReadString(CString& line)
@@ -269,8 +301,13 @@ bool CStdioFile::Close()
         m_cap.reset();
         return true;
     }
-    if (m_inPlace)
-        return CloseInPlace();
+    if (m_inPlace) {
+        // The new text waits, whole, for its set to write it over the file's own bytes.
+        if (!m_writeFailed)
+            return true;
+        Abort();
+        return false;
+    }
     if (!m_out)
         return true;
     bool ok = !m_writeFailed;
@@ -304,36 +341,10 @@ bool CStdioFile::Close()
     return false;
 }
 
-bool CStdioFile::CloseInPlace()
-{
-    // Where no file can be made beside it there is no copy to keep: the file is written over, its
-    // old text put back should the new one not all reach the disk. A crash meanwhile is not guarded
-    // against.
-    std::string old;
-    bool ok = !m_writeFailed && platform::ReadWhole(m_inPlaceFd, old);
-    const bool written = ok;
-    ok = ok && platform::WriteWhole(m_inPlaceFd, m_newBytes);
-    const int err = errno;
-    if (!ok && written)
-        (void)platform::WriteWhole(m_inPlaceFd, old);
-    if (!ok) {
-        m_lastCause = CFileException::CauseFromErrno(err, m_path.str());
-        if (m_lastCause == CFileException::none)
-            m_lastCause = CFileException::hardIO;
-    }
-    ::close(m_inPlaceFd);
-    m_inPlaceFd = -1;
-    m_inPlace = false;
-    std::string().swap(m_newBytes);
-    return ok;
-}
-
 void CStdioFile::Abort()
 {
     if (m_inPlace) {
-        // Nothing has been written to the file yet: the new text waits for Close().
-        ::close(m_inPlaceFd);
-        m_inPlaceFd = -1;
+        // Nothing has been written to the file: the new text waited for its set.
         m_inPlace = false;
         std::string().swap(m_newBytes);
     }
@@ -367,7 +378,12 @@ CString CantOpenFileText(const char* path, const CFileException& error)
 
 platform::WrittenFile CStdioFile::TakeHeld()
 {
-    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_existed, m_was};
+    platform::WrittenFile held {m_held, m_tempPath, m_target, m_path, m_existed, m_was, {}};
+    if (m_inPlace) {
+        held.bytes = std::move(m_newBytes);
+        m_newBytes.clear();
+        m_inPlace = false;
+    }
     m_held = nullptr;
     m_tempPath.clear();
     return held;

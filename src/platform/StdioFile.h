@@ -4,9 +4,12 @@
 // lone CR too; in every other file a lone CR stays in its line. A written file's text goes to a
 // temporary file beside the file it is for (".mv-" and six letters, the user's alone and locked
 // while it lives), synced at Close(), which leaves it there, still locked: TakeHeld() hands it to
-// whoever puts it in place. Where the folder lets no new file be made, there is no temporary
-// file: Close() writes the file over, its old text put back if the new one cannot all be written,
-// unguarded against a crash.
+// whoever puts it in place. Where the folder's permissions let the user make no new file there but
+// the file itself may be written, its new text is held in memory instead, to be written over the
+// file's own bytes by whoever puts it in place. Which of the two a folder takes is decided at the
+// first file written there and holds for every other one written with it (platform::FolderWays):
+// a folder that stops taking new files part way through (no space or inode left, made read-only)
+// fails the file instead, so that no file of the set is written in place beside others waiting.
 //
 // A symbolic link is followed to the file it names, in its own folder. A pipe, device or folder at
 // the path is refused.
@@ -30,14 +33,35 @@ using UINT = unsigned int;
 using BOOL = int;
 
 namespace platform {
-// A file written and synced under its temporary name, waiting to be put in place.
+// A file written and synced under its temporary name, waiting to be put in place; or, in a folder
+// that takes no new file, its new text, to be written over the target's own bytes.
 struct WrittenFile {
-    std::FILE* out;     // open: its lock holds until it is put in place
+    std::FILE* out;     // open: its lock holds until it is put in place; none where written in place
     std::string temp;   // the temporary file, beside the target
     std::string target; // the file to replace, links followed
     CString path;       // as the caller named it
     bool existed;       // whether the target stood when the file was opened
     struct stat was;    // the target then, where it stood
+    std::string bytes;  // in place: what the target is to hold
+};
+
+// How a folder takes the files written into it: new files beside the old, put in place by a
+// rename, or, where its permissions let the user make none, the files' own bytes written over.
+enum class FolderWay { NewFiles, InPlace };
+// The way of each folder of the files written together, decided at the first file written there,
+// by the folder itself (device and inode), however its path was spelled.
+class FolderWays {
+public:
+    const FolderWay* Of(const struct stat& folder) const;
+    void Decide(const struct stat& folder, FolderWay way);
+
+private:
+    struct Decided {
+        dev_t dev;
+        ino_t ino;
+        FolderWay way;
+    };
+    std::vector<Decided> m_decided;
 };
 } // namespace platform
 
@@ -97,9 +121,12 @@ public:
 
     // Opens for reading (the whole file is taken in at once, or `content` taken as its bytes where
     // they were read already) or for writing (modeCreate | modeWrite: to be held once closed,
-    // TakeHeld). On failure fills `error` with the cause code and returns FALSE. While a file is
+    // TakeHeld; the way its folder takes it from `ways`, where given, else decided for this file
+    // alone). On failure fills `error` with the cause code and returns FALSE. While a file is
     // open for reading, the problems shown about it are capped (platform::MessageCap).
     BOOL Open(const char* path, UINT flags, CFileException* error = nullptr, const std::string* content = nullptr);
+    // The ways of the folders of the files written with this one, for the next Open to write.
+    void WriteWith(platform::FolderWays* ways) { m_ways = ways; }
 
     // Next line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& line);
@@ -113,14 +140,15 @@ public:
     // (none: not kept), for a caller that must know the file it left by its bytes.
     void CopyWrittenTo(std::string* copy) { m_copy = copy; }
 
-    // Ends the file. For a written file: true only when all text reached the disk, under its
-    // temporary name (or, where there is none, over the file itself); on false the previous file,
-    // if any, is untouched.
+    // Ends the file. For a written file: true only when all text reached the disk under its
+    // temporary name (or, in a folder that takes no new file, was all held for the file); the
+    // previous file, if any, is untouched either way.
     bool Close();
     // Drops a written file without touching the previous one.
     void Abort();
     // After a Close() that gave true of a written file: the file, for the caller to put in place
-    // (no `out` where it was written over); it is the caller's from now on.
+    // (no `out` where its bytes are to be written over the file's own); it is the caller's from
+    // now on.
     platform::WrittenFile TakeHeld();
 
     bool IsOpen() const { return m_reading || m_out != nullptr || m_inPlace || m_held != nullptr; }
@@ -139,8 +167,6 @@ private:
     // 0, or the errno of the failure.
     int OpenForRead(UINT flags, const std::string* content);
     int OpenForWrite();
-    bool OpenInPlace(const struct stat& st);
-    bool CloseInPlace();
 
     CString m_path;
     bool m_reading = false;
@@ -153,8 +179,8 @@ private:
     std::string m_tempPath;
     std::string m_target; // the file written: the path with its links followed
     bool m_inPlace = false;
-    int m_inPlaceFd = -1;
     std::string m_newBytes; // in place: what the file is to hold
+    platform::FolderWays* m_ways = nullptr;
     bool m_writeFailed = false;
     std::string* m_copy = nullptr;
     bool m_existed = false;

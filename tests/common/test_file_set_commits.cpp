@@ -7,6 +7,7 @@
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"
+#include "platform/TempFiles.h"
 
 #include "FuseMount.h"
 #include "KillAtStep.h"
@@ -24,7 +25,10 @@
 #include <tuple>
 #include <linux/magic.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -409,7 +413,11 @@ TEST(FileSetCommitTest, ASecondSaveDuringASaveOfTheSetStopsBeforeItWritesAnythin
         if (reached) {
             platform::MessageRecorder messages;
             CFileSet second;
-            const bool committing = first.At() != FileStep::Write && first.At() != FileStep::Sync;
+            // Committing: the first save holds the folder's commit lock (not while it makes and
+            // writes its temporary files).
+            const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool committing = ::flock(folder, LOCK_SH | LOCK_NB) != 0;
+            ::close(folder);
             EXPECT_EQ(files.SaveNew(second, 2), !committing);
             EXPECT_EQ(second.Failure(), committing ? CString("Another program is saving files in the folder " +
                                                              dir.path.string() + ".\n")
@@ -544,7 +552,10 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
                 EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
                 // A folder put in place keeps its record, as done, until the next save of the set.
                 std::vector<std::string> left = HiddenFiles(files);
-                std::erase_if(left, [](const std::string& path) { return path.find("/.mv-done-") != std::string::npos; });
+                std::erase_if(left, [](const std::string& path) {
+                    return filecommit::IsRecordName(std::filesystem::path(path).filename().string()) &&
+                           sharedfolders::StateOf(path) == filecommit::RecordState::Done;
+                });
                 EXPECT_EQ(left, std::vector<std::string> {});
                 if (steps < from)
                     break; // the save ended before the step
@@ -645,8 +656,8 @@ TEST(FileSetCommitTest, ARecordLeftAloneDoesNotActOverALaterSave)
     EXPECT_EQ(messages.count(), 0);
 }
 
-// A member that another program made while the set was being written (its save's box waiting,
-// say) is replaced keeping what the user sees of it: its mode, or, where it has a second name,
+// A member that another program made while the set was being written, where the save noted nothing
+// as the user was asked (a set given no files to note), is replaced keeping what the user sees of it: its mode, or, where it has a second name,
 // its file; never the mode of the temporary file the new text waited in.
 TEST(FileSetCommitTest, AMemberThatAppearedWhileTheSetWasWrittenKeepsItsMode)
 {
@@ -666,5 +677,358 @@ TEST(FileSetCommitTest, AMemberThatAppearedWhileTheSetWasWrittenKeepsItsMode)
         if (linked) {
             EXPECT_EQ(ReadFile(other), "new\r\n") << "written in place: its second name too";
         }
+    }
+}
+
+// A folder that stops taking new files part way through a save (no inode or space left, a quota,
+// made read-only, an I/O error), at each file the save makes in turn: the first member's temporary
+// file, the next ones', the kept copies, the records. No old file is written over in place: the
+// save fails, naming the file it could not make and why, every old file is as it was, and nothing
+// of the save stays. Of one folder, and of two (the last file the user's link into another).
+TEST(FileSetCommitTest, AFolderThatStopsTakingNewFilesPartWayLeavesEveryOldFile)
+{
+    const struct {
+        const char* what;
+        int err;
+        const char* cause;
+    } rows[] = {{"no inode left", ENOSPC, "13"}, {"over the quota", EDQUOT, "13"}, {"made read-only", EROFS, "5"},
+                {"its permissions taken away", EACCES, "5"}, {"an I/O error", EIO, "10"}};
+    for (const bool split : {false, true}) {
+        for (const auto& row : rows) {
+            for (int from = 1;; ++from) {
+                ASSERT_LT(from, 50);
+                SCOPED_TRACE(std::string(row.what) + " from the file made " + std::to_string(from) +
+                             (split ? ", the last file in another folder" : ""));
+                DiskDir dir;
+                const Set files {dir.path, true, false, split};
+                files.WriteOld();
+                int made = 0;
+                std::string refused;
+                filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                    if (step != FileStep::Make || ++made < from)
+                        return 0;
+                    refused = path;
+                    return row.err;
+                });
+                platform::MessageRecorder messages;
+                CFileSet set;
+                const bool saved = files.SaveNew(set);
+                filecommit::SetStepHook(nullptr);
+                if (saved) {
+                    EXPECT_EQ(files.Held(), 1);
+                    break; // the save made fewer files than `from`
+                }
+                EXPECT_FALSE(set.Changed());
+                const std::string failure = set.Failure().GetString();
+                EXPECT_TRUE(failure.starts_with("Can't open file ") && failure.ends_with(", error = " + std::string(row.cause) + "\n"))
+                    << failure;
+                EXPECT_EQ(HoldingNew(files), std::vector<std::string> {}) << "a file written in place";
+                EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+                EXPECT_EQ(files.Held(), 0);
+                EXPECT_EQ(messages.count(), 0);
+            }
+        }
+    }
+}
+
+// The same where the folder really is made read-only by its owner (no root) while the save writes
+// its files, and on a file system whose inodes run out: the save fails, every old file as it was.
+TEST(FileSetCommitTest, AFolderMadeReadOnlyOrOutOfInodesWhileASaveWritesLeavesEveryOldFile)
+{
+    {
+        SCOPED_TRACE("made read-only by its owner after the first file");
+        testutil::TempDir top;
+        std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
+        const std::filesystem::path folder = top.path() / "tests";
+        std::filesystem::create_directory(folder);
+        const Set files {folder};
+        files.WriteOld();
+        ASSERT_EQ(::chown(folder.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        for (int f = 0; f < 3; ++f)
+            ASSERT_EQ(::chown(files.Path(f).c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        const int code = sharedfolders::AsAnotherUser([&] {
+            int made = 0;
+            filecommit::SetStepHook([&](FileStep step, const std::string&) {
+                if (step == FileStep::Make && ++made == 2)
+                    ::chmod(folder.c_str(), 0555);
+                return 0;
+            });
+            CFileSet set;
+            if (files.SaveNew(set))
+                return 1;
+            return set.Failure() == CString("Can't open file " + files.Path(1) + ", error = 5\n") && !set.Changed() ? 0 : 2;
+        });
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(files.Held(), 0);
+        // The temporary file it made before could not be removed from the read-only folder: the next
+        // save there sweeps it.
+        EXPECT_EQ(sharedfolders::AsAnotherUser([&] {
+                      CFileSet set;
+                      return files.SaveNew(set, 2) ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    }
+    {
+        SCOPED_TRACE("no inode left");
+        testutil::TempDir top;
+        const std::filesystem::path folder = top.path() / "small";
+        std::filesystem::create_directory(folder);
+        // The folder and the three files of the set: one inode is left, for one temporary file.
+        if (::mount("morvel-test", folder.c_str(), "tmpfs", 0, "size=4m,nr_inodes=5") != 0) {
+            std::cout << "[   NOTE   ] skipped: no file system of few inodes can be mounted here\n";
+            return;
+        }
+        {
+            const Set files {folder};
+            files.WriteOld();
+            CFileSet set;
+            EXPECT_FALSE(files.SaveNew(set));
+            EXPECT_EQ(set.Failure(), CString("Can't open file " + files.Path(1) + ", error = 13\n"));
+            EXPECT_FALSE(set.Changed());
+            EXPECT_EQ(files.Held(), 0);
+            EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+        }
+        ::umount2(folder.c_str(), MNT_DETACH);
+    }
+}
+
+// A folder whose permissions let the user make no file there, holding files she may write: the set
+// is written over in place, whole. Where one of its files cannot be written, or the commit in another
+// folder of the set fails, those written are put back and the save names none; where one cannot be
+// put back, the save names exactly the files that hold the new text.
+TEST(FileSetCommitTest, ASetInAFolderThatTakesNoNewFileIsWrittenInPlaceWholeOrPutBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder another user may not write needs root";
+    const struct {
+        const char* what;
+        bool split;
+        std::function<int(FileStep, const std::string&)> fails;
+        int saved;               // the save that ends up on the disk
+        const char* failure;     // %s: t.ip5's path, %m: t.mv5's
+    } rows[] = {
+        {"written whole", false, [](FileStep, const std::string&) { return 0; }, 1, ""},
+        {"the last file cannot be written", false,
+         [](FileStep step, const std::string& path) { return step == FileStep::Write && path.ends_with("t.ip5") ? ENOSPC : 0; },
+         0, "Can't open file %s, error = 13\n"},
+        {"the last file cannot be written, the first not put back", false,
+         [](FileStep step, const std::string& path) {
+             return (step == FileStep::Write && path.ends_with("t.ip5")) || (step == FileStep::PutBack && path.ends_with("t.mv5"))
+                        ? EIO
+                        : 0;
+         },
+         -1, "Can't open file %s, error = 10\nThe save could not be undone: these files hold the new text, the others the old one:\n%m\n"},
+        {"the commit in the other folder fails", true,
+         [](FileStep step, const std::string&) { return step == FileStep::Rename ? EIO : 0; }, 0,
+         "Can't open file %s, error = 10\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir top;
+        std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
+        const std::filesystem::path folder = top.path() / "locked";
+        std::filesystem::create_directory(folder);
+        const Set files {folder, true, false, row.split};
+        files.WriteOld();
+        for (int f = 0; f < 3; ++f)
+            ASSERT_EQ(::chown(files.Path(f).c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        if (row.split) {
+            ASSERT_EQ(::chown(files.Store().c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        }
+        std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        std::string expected = row.failure;
+        if (const size_t at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, files.Path(2));
+        if (const size_t at = expected.find("%m"); at != std::string::npos)
+            expected.replace(at, 2, files.Path(0));
+        const int code = sharedfolders::AsAnotherUser([&] {
+            filecommit::SetStepHook(row.fails);
+            CFileSet set;
+            const bool saved = files.SaveNew(set);
+            if (saved != expected.empty())
+                return 1;
+            if (set.Failure() != CString(expected)) {
+                std::cerr << "failure: " << set.Failure().GetString() << "\n";
+                return 2;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        if (row.saved >= 0) {
+            EXPECT_EQ(files.Held(), row.saved);
+        } else {
+            EXPECT_EQ(HoldingNew(files), std::vector<std::string> {std::filesystem::canonical(files.Path(0)).string()});
+        }
+        EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    }
+}
+
+// A save is one act from the moment the user says yes to it: a file of the set another program
+// replaced, changed, made or removed since then (while a box of the save was up, say) is not written
+// over, and the save says so, changing nothing. Nothing changed since: it is saved.
+TEST(FileSetCommitTest, ASaveChangesNothingWhereAnotherProgramChangedAFileSinceTheUserSaidYes)
+{
+    const struct {
+        const char* what;
+        std::function<void(const Set&)> change;
+        int changed; // the file named; -1: none
+    } rows[] = {
+        {"nothing changed", [](const Set&) {}, -1},
+        {"another save renamed over the test",
+         [](const Set& files) {
+             WriteFile(files.Path(0) + ".tmp", "theirs\r\n");
+             std::filesystem::rename(files.Path(0) + ".tmp", files.Path(0));
+         },
+         0},
+        {"the cameras written over in place", [](const Set& files) { WriteFile(files.Path(1), "theirs\r\n"); }, 1},
+        {"the intrusion file removed", [](const Set& files) { std::filesystem::remove(files.Path(2)); }, 2},
+        {"the cameras' mode changed", [](const Set& files) { ::chmod(files.Path(1).c_str(), 0600); }, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        DiskDir dir;
+        const Set files {dir.path};
+        files.WriteOld();
+        CFileSet set;
+        set.NoteAsAsked({files.Path(0).c_str(), files.Path(1).c_str(), files.Path(2).c_str()});
+        for (int f = 0; f < 3; ++f)
+            ASSERT_TRUE(WriteWholeFile(files.Path(f).c_str(),
+                                       [f](CStdioFile& file) { file.WriteString(Set::Text(1, f).c_str()); }, &set));
+        std::map<int, std::string> before;
+        row.change(files);
+        for (int f = 0; f < 3; ++f)
+            if (std::filesystem::exists(files.Path(f)))
+                before[f] = ReadFile(files.Path(f));
+        const bool saved = set.Commit();
+        EXPECT_EQ(saved, row.changed < 0);
+        if (row.changed < 0) {
+            EXPECT_EQ(files.Held(), 1);
+            continue;
+        }
+        EXPECT_EQ(set.Failure(), CString("These files were changed by another program while they were saved:\n" +
+                                         files.Path(row.changed) + "\n"));
+        EXPECT_FALSE(set.Changed());
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(std::filesystem::exists(files.Path(f)), before.contains(f));
+            if (before.contains(f)) {
+                EXPECT_EQ(ReadFile(files.Path(f)), before[f]) << "written over";
+            }
+        }
+        EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+    }
+}
+
+// Every name a save takes in a folder is drawn afresh: another user who watches the folder and lays
+// files at the names its records, marks, kept copies and temporary files could take (a commit
+// record and both marks under the letters of every hidden file that appears) stops none of the
+// user's saves, nor a save that fails and puts back; his files stay his, untouched. Where every name
+// drawn for a file is taken, the save says so, naming the folder.
+TEST(FileSetCommitTest, AnotherUsersWatcherAtTheNamesOfASaveNeverStopsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a watcher of another user's needs root";
+    testutil::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(01777));
+    const Set files {dir.path()};
+    files.WriteOld();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        ::close(ready[0]);
+        if (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0)
+            ::_exit(1);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+            ::_exit(2);
+        if (::write(ready[1], "w", 1) != 1)
+            ::_exit(3);
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const std::string name = event->len ? event->name : "";
+                at += sizeof(inotify_event) + event->len;
+                std::string letters;
+                for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
+                                                      filecommit::kDonePrefix, platform::kTempPrefix}) {
+                    if (letters.empty() && platform::IsOwnFileName(name, prefix))
+                        letters = name.substr(prefix.size());
+                }
+                if (letters.empty())
+                    continue;
+                for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix})
+                    ::close(::open((dir.path() / (std::string(prefix) + letters)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    for (int save = 0; save < 20; ++save) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        files.WriteOld();
+        const bool fails = save % 4 == 3; // its renames fail: it puts back
+        if (fails)
+            filecommit::SetStepHook([](FileStep step, const std::string&) { return step == FileStep::Rename ? EIO : 0; });
+        CFileSet set;
+        EXPECT_EQ(files.SaveNew(set), !fails) << set.Failure().GetString();
+        filecommit::SetStepHook(nullptr);
+        EXPECT_FALSE(set.Changed()) << set.Failure().GetString();
+        EXPECT_EQ(files.Held(), fails ? 0 : 1);
+    }
+    ::kill(watcher, SIGKILL);
+    ::waitpid(watcher, nullptr, 0);
+    int his = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        if (st.st_uid != sharedfolders::kOtherUser)
+            continue;
+        ++his;
+        EXPECT_EQ(st.st_size, 0) << entry.path() << ": his file was written over";
+    }
+    EXPECT_GT(his, 0) << "the watcher laid nothing";
+
+    // Every name drawn taken.
+    filecommit::SetStepHook([](FileStep step, const std::string&) { return step == FileStep::Make ? EEXIST : 0; });
+    CFileSet set;
+    EXPECT_FALSE(files.SaveNew(set));
+    filecommit::SetStepHook(nullptr);
+    EXPECT_EQ(set.Failure(), CString("No new file could be made in the folder " + dir.path().string() +
+                                     ": every name tried there was taken by another program.\n"));
+}
+
+// A save's record can be read by whoever may read the files it names: its read bits are those its
+// files in that folder share, never more (a file the save makes counts with the mode new files
+// take); it is written by its user alone.
+TEST(FileSetCommitTest, ARecordCanBeReadByWhoeverMayReadTheFilesItNames)
+{
+    const struct {
+        const char* what;
+        mode_t modes[3];
+        mode_t record;
+    } rows[] = {{"all readable by all", {0644, 0644, 0644}, 0644},
+                {"readable by the group alone", {0640, 0660, 0640}, 0640},
+                {"one the user's alone", {0644, 0600, 0644}, 0600},
+                {"writable by the group", {0664, 0664, 0664}, 0644}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        DiskDir dir;
+        const Set files {dir.path};
+        files.WriteOld();
+        for (int f = 0; f < 3; ++f)
+            ASSERT_EQ(::chmod(files.Path(f).c_str(), row.modes[f]), 0);
+        ASSERT_TRUE(KilledAtRename(files, 1));
+        const std::vector<std::string> records = files.CommitLeftovers();
+        ASSERT_EQ(records.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path / records[0]).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, row.record);
+        EXPECT_EQ(st.st_uid, ::geteuid());
     }
 }

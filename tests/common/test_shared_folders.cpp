@@ -29,6 +29,7 @@
 #include <functional>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -120,8 +121,10 @@ struct Trio {
                 return 0;
             });
         const std::vector<std::string> done = Records(folder);
-        return code == killstep::kKilled && done.size() == 1 && done[0].starts_with(filecommit::kDonePrefix) ? done[0]
-                                                                                                            : "";
+        return code == killstep::kKilled && done.size() == 1 &&
+                       sharedfolders::StateOf(folder / done[0]) == filecommit::RecordState::Done
+                   ? done[0]
+                   : "";
     }
     // The save whose text all three files hold; -1 where no one save is there whole.
     int Holds() const
@@ -284,8 +287,12 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
         save.Kill();
         const std::vector<std::string> records = Records(dir.path());
         ASSERT_EQ(records.size(), 1u);
-        const std::string suffix = records[0].substr(filecommit::kCommitPrefix.size());
-        const std::string second = ".mv-" + (row.ownTemporary ? suffix : suffix == "zzzzzz" ? "yyyyyy" : "zzzzzz");
+        // The record says the temporary name it was written under.
+        std::vector<filecommit::Entry> entries;
+        std::string writer, temporary;
+        ASSERT_TRUE(filecommit::DecodeRecord(ReadFile(dir.file(records[0])), entries, nullptr, &writer, nullptr, &temporary));
+        ASSERT_FALSE(temporary.empty());
+        const std::string second = row.ownTemporary ? temporary : temporary == ".mv-zzzzzz" ? ".mv-yyyyyy" : ".mv-zzzzzz";
         ASSERT_EQ(::link(dir.file(records[0]).c_str(), dir.file(second).c_str()), 0);
 
         platform::MessageRecorder messages;
@@ -877,7 +884,7 @@ TEST_F(FolderOpenToAllTest, AnotherUsersMarkUnderTheLettersOfTheUsersRecordIsNoS
     };
     const Row rows[] = {
         {"his mark to put back beside her done record", true, true, filecommit::kUndoPrefix, 1},
-        {"his commit record beside her done record", true, true, filecommit::kCommitPrefix, 1},
+        {"his done mark beside her done record", true, true, filecommit::kDonePrefix, 1},
         {"his done mark where her record was never named", false, false, filecommit::kDonePrefix, 0},
         {"his commit record where her record was never named", false, false, filecommit::kCommitPrefix, 0},
         {"his mark to put back where her record was never named", false, false, filecommit::kUndoPrefix, 0},
@@ -905,7 +912,7 @@ TEST_F(FolderOpenToAllTest, AnotherUsersMarkUnderTheLettersOfTheUsersRecordIsNoS
             // Killed at the rename of the cameras, in the other folder, once the test's is done.
             const std::string done = split.LoadKilledOnceTheTestsFolderIsDone();
             ASSERT_NE(done, "");
-            letters.push_back(done.substr(filecommit::kDonePrefix.size()));
+            letters.push_back(done.substr(done.size() - 6));
         } else {
             ASSERT_EQ(Records(mine.path()).size(), 1u);
             ASSERT_EQ(Records(shared), std::vector<std::string> {});
@@ -994,4 +1001,111 @@ TEST_F(FolderOpenToAllTest, AnotherUsersFilesNamedLikeTheProgramsAreNeverSweptAn
         EXPECT_FALSE(fs::exists(folder / namesHers.temp)) << "her dead hidden file was kept back";
         EXPECT_FALSE(fs::exists(folder / namesHers.old)) << "her dead hidden file was kept back";
     }
+}
+
+// A group folder two users of the group share (2775, their files 0664 or 0660 of the group): her save
+// is killed once its first file went in. His load of the test reads what her record says, under her
+// name, which file holds which save, and acts on nothing; her own next load finishes the save in
+// silence. Where her files are hers alone to read, so is her record: his load cannot read either.
+TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user of the group needs root";
+    constexpr gid_t kGroup = 4242;
+    const struct {
+        const char* what;
+        mode_t files;
+        bool told; // he can read her files, so her record speaks to him
+    } rows[] = {{"readable by the group", 0664, true},
+                {"readable by the group alone", 0660, true},
+                {"hers alone", 0600, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir dir;
+        ASSERT_EQ(::chown(dir.path().c_str(), 0, kGroup), 0);
+        fs::permissions(dir.path(), fs::perms(02775));
+        const Trio trio {dir.path()};
+        trio.Lay(0);
+        for (int f = 0; f < 3; ++f) {
+            ASSERT_EQ(::chown(trio.Path(f).c_str(), 0, kGroup), 0);
+            ASSERT_EQ(::chmod(trio.Path(f).c_str(), row.files), 0);
+        }
+        HeldSave save(1, [&] { return trio.SaveTelling(1); });
+        ASSERT_TRUE(save.Reached());
+        save.Kill();
+        ASSERT_EQ(ReadFile(trio.Path(0)), Trio::OnDisk(1, 0));
+        ASSERT_EQ(ReadFile(trio.Path(1)), Trio::OnDisk(0, 1));
+        const std::map<std::string, std::string> before = [&] {
+            std::map<std::string, std::string> files;
+            for (const std::string& name : FolderNames(dir.path()))
+                files[name] = ReadFile(dir.file(name));
+            return files;
+        }();
+
+        const int code = sharedfolders::AsAnotherUser(
+            [&] {
+                platform::MessageRecorder messages;
+                filecommit::LoadedSet load;
+                TellLoaded(load.Read(trio.Load()));
+                const std::string head = "A record of the user root says:\n" + sharedfolders::kInterruptedHead;
+                if (!row.told) // her files unread, he is told that alone
+                    return messages.count() == 1 && messages.last().text.find(head) == std::string::npos ? 0 : 1;
+                if (messages.count() != 1 || sharedfolders::NamedPaths(messages.last(), head) != trio.Paths())
+                    return 2;
+                const std::string& text = messages.last().text;
+                return text.find(trio.Path(0) + ": the interrupted save") != std::string::npos &&
+                               text.find(trio.Path(1) + ": the save before it") != std::string::npos
+                           ? 0
+                           : 3;
+            },
+            {kGroup});
+        EXPECT_EQ(code, 0);
+        std::map<std::string, std::string> after;
+        for (const std::string& name : FolderNames(dir.path()))
+            after[name] = ReadFile(dir.file(name));
+        EXPECT_EQ(after, before) << "his load acted on her record";
+
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        EXPECT_TRUE(TellLoaded(load.Read(trio.Load())));
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(trio.Holds(), 1);
+    }
+}
+
+// Her test in a folder open to all, its cameras her link into a folder of her own: a save killed once
+// both its records were written, finished by her next load, then saved again whole. Another user lays
+// a copy of the old record of the test's folder under letters of his own: it is his, and no file
+// holds its save any more: her loads and saves say nothing of it, and his file stays.
+TEST_F(FolderOpenToAllTest, AnotherUsersCopyOfAStaleRecordOfTwoFoldersSaysNothing)
+{
+    testutil::TempDir mine;
+    const Trio split {dir.path(), mine.path()};
+    split.Lay(0);
+    int renames = 0;
+    ASSERT_EQ(killstep::KilledWhere(
+                  [&](FileStep step, const std::string&) {
+                      return step == FileStep::Rename && renames++ == 0 ? killstep::kKill : 0;
+                  },
+                  [&] { return split.SaveTelling(1); }),
+              killstep::kKilled);
+    const std::vector<std::string> records = Records(dir.path());
+    ASSERT_EQ(records.size(), 1u);
+    const std::string old = ReadFile(dir.file(records[0]));
+    // A load that says nothing, showing the save `holds`, then a save of `next`.
+    const auto loadThenSave = [&](int holds, int next) {
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        EXPECT_TRUE(TellLoaded(load.Read(split.Load())));
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(split.Holds(), holds);
+        CFileSet set;
+        EXPECT_TRUE(split.Save(set, next));
+    };
+    loadThenSave(1, 2);
+    const std::string copy = dir.file(".mv-commit-copy01");
+    LayHis(copy, old);
+    loadThenSave(2, 2);
+    loadThenSave(2, 2);
+    EXPECT_EQ(ReadFile(copy), old) << "his file was changed";
 }

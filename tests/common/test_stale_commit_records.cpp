@@ -445,16 +445,29 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     std::vector<filecommit::Entry> read;
     std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
     const std::string writer = "0b6f3c1e-7a52-4d0e-9d1c-5be1f6a0d2c4 4242 987654";
-    std::string by = "stale";
-    ASSERT_TRUE(filecommit::DecodeRecord(filecommit::EncodeRecord(entries, siblings, writer), read, &others, &by));
+    std::string by = "stale", alias = "stale";
+    filecommit::RecordState state = filecommit::RecordState::Named;
+    ASSERT_TRUE(filecommit::DecodeRecord(
+        filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Undo, ".mv-eeeeee"), read, &others,
+        &by, &state, &alias));
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[1].folder, "../../x y/z");
     EXPECT_EQ(others[1].letters, "D3d3D3");
     EXPECT_EQ(by, writer);
-    // The forms earlier versions wrote: without the writer; of one folder only, without siblings.
+    EXPECT_EQ(state, filecommit::RecordState::Undo);
+    EXPECT_EQ(alias, ".mv-eeeeee");
+    // The forms earlier versions wrote: its state told by its name alone; without the writer; of one
+    // folder only, without siblings.
+    std::string named6 = filecommit::EncodeRecord(entries, siblings, writer);
+    named6.replace(named6.find("6:MVSET7\n1:C\n"), 13, "6:MVSET6\n");
+    named6.replace(named6.rfind("1:-\n"), 4, "");
+    ASSERT_TRUE(filecommit::DecodeRecord(named6, read, &others, &by, &state, &alias));
+    EXPECT_EQ(state, filecommit::RecordState::Named);
+    EXPECT_EQ(alias, "");
+    EXPECT_EQ(by, writer);
     std::string unsigned5 = filecommit::EncodeRecord(entries, siblings);
-    unsigned5.replace(unsigned5.find("MVSET6"), 6, "MVSET5");
-    unsigned5.replace(unsigned5.rfind("1:-\n"), 4, "");
+    unsigned5.replace(unsigned5.find("6:MVSET7\n1:C\n"), 13, "6:MVSET5\n");
+    unsigned5.replace(unsigned5.rfind("1:-\n1:-\n"), 8, "");
     ASSERT_TRUE(filecommit::DecodeRecord(unsigned5, read, &others, &by));
     EXPECT_EQ(others.size(), 2u);
     EXPECT_EQ(by, "");
@@ -463,7 +476,7 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     single.replace(single.find("1:2\n"), single.rfind("3:END") - single.find("1:2\n"), "");
     ASSERT_TRUE(filecommit::DecodeRecord(single, read, &others));
     EXPECT_TRUE(others.empty());
-    const std::string text = filecommit::EncodeRecord(entries, siblings, writer);
+    const std::string text = filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Forward, ".mv-eeeeee");
     const struct {
         const char* what;
         std::string from, to;
@@ -475,6 +488,10 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
         {"the count left out", "1:2\n", ""},
         {"no writer", "48:" + writer + "\n", ""},
         {"an empty writer", "48:" + writer + "\n", "0:\n"},
+        {"a state it does not know", "1:C\n", "1:X\n"},
+        {"no state", "1:C\n", ""},
+        {"its first name not a hidden one", "10:.mv-eeeeee\n", "10:mv-eeeeee1\n"},
+        {"no first name", "10:.mv-eeeeee\n", ""},
     };
     for (const auto& d : damaged) {
         std::string bad = text;

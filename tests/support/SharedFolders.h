@@ -27,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,16 @@ inline std::vector<std::string> Records(const std::filesystem::path& folder)
     std::vector<std::string> names = testutil::FolderNames(folder);
     std::erase_if(names, [](const std::string& name) { return !filecommit::IsRecordName(name); });
     return names;
+}
+
+// The state the record at `path` says it is in; Named where it is none of this program's form.
+inline filecommit::RecordState StateOf(const std::filesystem::path& path)
+{
+    std::vector<filecommit::Entry> entries;
+    filecommit::RecordState state = filecommit::RecordState::Named;
+    if (!filecommit::DecodeRecord(testutil::ReadFile(path.string()), entries, nullptr, nullptr, &state))
+        return filecommit::RecordState::Named;
+    return state;
 }
 
 inline std::vector<std::string> Sorted(std::vector<std::string> names)
@@ -108,6 +119,19 @@ template <class Set> std::optional<std::string> WarningOf(const Set& set)
 
 // Only root can give a file another owner.
 inline constexpr uid_t kOtherUser = 65534;
+
+// `body` in a forked child as another user (kOtherUser where the tests run as root, a member of
+// `groups` too; else as the user who runs them), its boxes recorded: its code, or -1 where it did
+// not end by itself.
+inline int AsAnotherUser(const std::function<int()>& body, const std::vector<gid_t>& groups = {})
+{
+    return killstep::InChild([&] {
+        if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOtherUser) != 0 ||
+                                 ::setuid(kOtherUser) != 0))
+            return 100;
+        return body();
+    });
+}
 
 // A commit of `members` (base names of files in `folder`) by the user `owner` as it stands once its
 // record is written: each member's new text in a temporary file of the owner's, its old text kept
