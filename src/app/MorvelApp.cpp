@@ -103,9 +103,7 @@ void CMorvelV5App::OnAppAbout()
 
 int RunMorvel(int argc, char** argv)
 {
-    const auto app = platform::StartApplication(argc, argv,
-        "morvel: Morvel needs a graphical session, and no display answers here (DISPLAY, WAYLAND_DISPLAY). "
-        "Start Morvel on the desktop.");
+    const auto app = platform::StartApplication(argc, argv, stderr, "morvel");
     QApplication::setApplicationName("Morvel");
     QApplication::setApplicationVersion(MORVEL_PRODUCT_VERSION);
     // The chooser, the sheets and the boxes carry Morvel's icon; under Wayland the desktop finds

@@ -187,33 +187,65 @@ home="$cases/elsewhere"
 starts_with "shown: Error: Morvel cannot tell your home folder: HOME is not set and your account names none. Set HOME and start Morvel again. $ours" \
     1 "$cases/elsewhere" "$home" env -u HOME PATH="$shim:$bin:$PATH" morvel-desktop
 
-# Without a display, none named or none that answers where named: the launcher says so alone and
-# makes nothing in the home folder; the program says so alone and ends, where Qt would abort; the
-# box ends with status 1 saying nothing, so that the launcher's message stands alone. Each case:
-# the display's variables, what is started, what it says on stderr.
+# What keeps the program from starting on the desktop, told in one line: no display (none named,
+# none that answers where named, or a platform of Qt's that cannot open one), or a platform that
+# Qt does not have, named in QT_QPA_PLATFORM or by -platform, with a display that answers. The
+# launcher says it alone and makes nothing in the home folder; the program says it alone and ends,
+# where Qt would abort; the box ends with status 1 saying nothing, so that the launcher's message
+# stands alone. Each case: the display's and platform's variables, what is started with what
+# arguments, what it says on stderr.
 graphical="Morvel needs a graphical session, and no display answers here (DISPLAY, WAYLAND_DISPLAY). Start Morvel on the desktop."
+unknown() {  # unknown NAME VARIABLE: what is said of a platform Qt does not have
+    local advice="Unset QT_QPA_PLATFORM, or set it to a platform Qt has"
+    [ "$2" = -platform ] && advice="Leave out -platform, or give it a platform Qt has"
+    echo "Morvel cannot start on the platform \"$1\": Qt has no such platform ($2). $advice, and start Morvel again."
+}
 mkdir -p "$cases/tables"
 cp "$sample" "$cases/tables/"
-new_home no-display
-while IFS='|' read -r display started want; do
-    case $started in
-    launcher) run=(env PATH="$bin:$PATH" morvel-desktop) ;;
-    program) run=("$bin/morvel") ;;
-    box) run=("$root/usr/libexec/morvel/morvel-message" "$graphical") ;;
-    esac
-    status=0
-    # shellcheck disable=SC2086 # the display's variables are words of their own
-    (cd "$cases/tables" && HOME="$home" timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        -u XDG_SESSION_TYPE $display "${run[@]}") 2>"$work/start.log" || status=$?
-    [ "$status" -eq 1 ] || fail "without a display (${display:-none named}) the $started ended with status $status, not 1"
-    [ "$(cat "$work/start.log")" = "$want" ] ||
-        fail "without a display (${display:-none named}) the $started said on stderr, where it should say \"$want\": $(cat "$work/start.log")"
-    [ -z "$(ls -A "$home")" ] || fail "without a display (${display:-none named}) the $started made: $(ls -A "$home")"
-done <<EOF
-|launcher|morvel-desktop: $graphical
+box="$root/usr/libexec/morvel/morvel-message"
+cases_told="|launcher|morvel-desktop: $graphical
 |program|morvel: $graphical
 |box|
 DISPLAY=:7913 WAYLAND_DISPLAY=morvel-nowhere XDG_SESSION_TYPE=wayland|launcher|morvel-desktop: $graphical
 DISPLAY=:7913 WAYLAND_DISPLAY=morvel-nowhere XDG_SESSION_TYPE=wayland|program|morvel: $graphical
-EOF
+QT_QPA_PLATFORM=xcb|launcher|morvel-desktop: $graphical
+QT_QPA_PLATFORM=xcb|program|morvel: $graphical"
+# A display that answers: an X server of the test's own, on a display number it finds free, which
+# it writes once it takes connections.
+if checker Xvfb xvfb; then
+    mkfifo "$work/display"
+    Xvfb -displayfd 5 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
+    read -r number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    x="DISPLAY=:$number"
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$x" "$box" --probe >/dev/null 2>&1 ||
+        fail "the display of Xvfb ($x) does not answer the box"
+    cases_told+="
+$x QT_QPA_PLATFORM=xbc|launcher|morvel-desktop: $(unknown xbc QT_QPA_PLATFORM)
+$x QT_QPA_PLATFORM=xbc|program|morvel: $(unknown xbc QT_QPA_PLATFORM)
+$x QT_QPA_PLATFORM=xbc|box|
+$x|launcher -platform xbc|morvel-desktop: $(unknown xbc -platform)
+$x|program -platform Xbc|morvel: $(unknown xbc -platform)
+$x QT_QPA_PLATFORM=offscreen|launcher --platform xbc|morvel-desktop: $(unknown xbc -platform)"
+else
+    echo "The cases of a platform Qt does not have, with a display that answers, are not checked"
+fi
+new_home no-display
+while IFS='|' read -r display started want; do
+    read -r what arguments <<<"$started"
+    case $what in
+    launcher) run=(env PATH="$bin:$PATH" morvel-desktop) ;;
+    program) run=("$bin/morvel") ;;
+    box) run=("$box" "$graphical") ;;
+    esac
+    status=0
+    # shellcheck disable=SC2086 # the variables and the arguments are words of their own
+    (cd "$cases/tables" && HOME="$home" timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE $display "${run[@]}" $arguments) 2>"$work/start.log" || status=$?
+    [ "$status" -eq 1 ] || fail "with ${display:-no display named} the $started ended with status $status, not 1"
+    [ "$(cat "$work/start.log")" = "$want" ] ||
+        fail "with ${display:-no display named} the $started said on stderr, where it should say \"$want\": $(cat "$work/start.log")"
+    [ -z "$(ls -A "$home")" ] || fail "with ${display:-no display named} the $started made: $(ls -A "$home")"
+done <<<"$cases_told"
 echo "The launcher keeps, brings up and tells as it should."

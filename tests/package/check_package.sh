@@ -76,12 +76,6 @@ gzip -dc "$root/usr/share/doc/morvel/changelog.Debian.gz" >"$work/changelog"
     fail "the changelog's latest entry is not of $version: $(head -1 "$work/changelog")"
 
 # Debian's own checks, where their tools are installed; CI has them (scripts/deps).
-checker() {  # checker COMMAND PACKAGE: true where COMMAND is there
-    command -v "$1" >/dev/null 2>&1 && return 0
-    [ -z "${CI:-}" ] || fail "$1 is absent, which CI must have (package $2)"
-    echo "$1 is absent (package $2): not checked"
-    return 1
-}
 # lintian, all of it: no error, warning, note or pedantic remark (the package's overrides aside).
 if checker lintian lintian; then
     tags=$(lintian -EvIL +pedantic "$deb" 2>/dev/null | grep -E '^[A-Z]: ' || true)
