@@ -98,15 +98,16 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
 
 // The record the same commit wrote in the folder `sibling` names, looked at through that folder:
 // what stands at each name it may have (its own, and those earlier versions moved it to), whoever's,
-// each taken for the state it says, and what a record there names.
-filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach)
+// each taken for the state it says (one of the record's `owner` alone before another's), and what a
+// record there names.
+filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibling, uid_t owner,
+                                      const filecommit::Reach& reach)
 {
     filecommit::SeenSibling seen;
     // Looked into, not listed: a folder the user may not list still shows her records.
     const int folder = ::openat(dirFd, sibling.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return seen;
-    const uid_t user = ::geteuid();
     for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix}) {
         filecommit::FoundRecord record;
         filecommit::SeenMark mark;
@@ -116,8 +117,8 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
         if (!mark.stands)
             continue;
         filecommit::SeenMark& slot = record.seen.done ? seen.done : record.seen.undo ? seen.undo : seen.forward;
-        // A file of another user's at a name never stands in for hers.
-        if (slot.stands && filecommit::WhoseIs(slot.record, user) >= filecommit::Whose::HersAlone)
+        // A file of another user's at a name never stands in for the owner's.
+        if (slot.stands && filecommit::WhoseIs(slot.record, owner) >= filecommit::Whose::HersAlone)
             continue;
         if (mark.read) {
             mark.reached = AllReached(folder, record.entries, reach);
@@ -160,6 +161,6 @@ filecommit::Observed filecommit::Look(int dirFd, const std::string& folder, cons
     // or another file.)
     seen.reached = AllReached(dirFd, entries, reach);
     for (const Sibling& sibling : siblings)
-        seen.siblings.push_back(LookAtSibling(dirFd, sibling, reach));
+        seen.siblings.push_back(LookAtSibling(dirFd, sibling, record.uid, reach));
     return seen;
 }

@@ -613,8 +613,8 @@ TEST(CommitDecisionTest, OnlyTheUsersOwnRecordActsAndALaterSaveDropsIt)
     EXPECT_NE(Decide({first, second}, ObservedOf(false, {renamed.Observe()})).verdict, Verdict::Act);
 }
 
-// Which of its names another folder's record of the same commit stands at: none (never written, or
-// dropped as the commit ended), going forward, put back, done.
+// Which state another folder's record of the same commit says it is in: none stands (never written,
+// or dropped as the commit ended), going forward, put back, done.
 enum class Mark { None, Forward, Undo, Done };
 
 // The record of the same commit in another folder, as this one sees it: the user's own at `hers`
@@ -736,6 +736,54 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
             EXPECT_EQ(Decide({entry}, seen, asked).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
                 << "forward " << forward << ", superseded " << superseded;
         }
+    }
+}
+
+// A record of a commit of several folders that may not act speaks only while a file holds its save,
+// as one of a single folder does: one a later save came over (its member another file of foreign
+// bytes) says nothing, whoever's it is, whatever its other folders hold; one whose member still
+// holds its save tells that its folder went forward where another did not.
+TEST(CommitDecisionTest, ARecordOfSeveralFoldersSpeaksOnlyWhileAFileHoldsItsSave)
+{
+    const Case later {false, Shape::Replaced, false, {Seen::Is::File, kForeignIno, true, Bytes::Foreign},
+                      HiddenState::Absent, HiddenState::Absent};
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    const struct {
+        const char* what;
+        const Case& member;
+        uid_t owner;
+        uid_t viewer;
+        Mark other;
+        bool stuck;
+        bool speaks;
+    } rows[] = {
+        {"another user's copy, a later save over its files, the other record gone", later, kOtherUser, kUser, Mark::None,
+         false, false},
+        {"another user's copy, a later save over its files, the other going forward", later, kOtherUser, kUser,
+         Mark::Forward, true, false},
+        {"the user's own, a later save over its files, the other record gone", later, kUser, kUser, Mark::None, false,
+         false},
+        // Its file holds its save: seen by another user of the group, who may not act on it.
+        {"the user's, its file holding her save, seen by another user", renamed, kUser, kOtherUser, Mark::Forward, true,
+         true},
+        {"another user's, its file of his holding his save, the other stuck", renamed, kOtherUser, kUser, Mark::Forward,
+         true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Entry entry = EntryOf(Shape::Replaced, row.member.TextsOf());
+        Observed seen = ObservedOf(false, {row.member.Observe()});
+        seen.user = row.viewer;
+        seen.record.uid = row.owner;
+        seen.entries[0].target.uid = row.owner;
+        // The other folder's record is the owner's: his own commit's, for another user's record.
+        seen.siblings.push_back(row.owner == kUser ? SiblingOf(row.other, row.stuck)
+                                                   : SiblingOf(Mark::None, false, row.other, true));
+        const Decision d = Decide({entry}, seen);
+        EXPECT_NE(d.verdict, Verdict::Act);
+        EXPECT_EQ(d.speaks, row.speaks);
+        EXPECT_EQ(!filecommit::ToTell(d.lines).empty(), row.speaks) << testing::PrintToString(d.lines.size());
     }
 }
 

@@ -1016,31 +1016,46 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         const char* what;
         mode_t files;
         bool told; // he can read her files, so her record speaks to him
-    } rows[] = {{"readable by the group", 0664, true},
-                {"readable by the group alone", 0660, true},
-                {"hers alone", 0600, false}};
+        bool split; // the cameras her link into a second group folder, the test's folder saved whole
+    } rows[] = {{"readable by the group", 0664, true, false},
+                {"readable by the group alone", 0660, true, false},
+                {"hers alone", 0600, false, false},
+                {"of two folders, the test's folder saved whole", 0664, true, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        testutil::TempDir dir;
-        ASSERT_EQ(::chown(dir.path().c_str(), 0, kGroup), 0);
-        fs::permissions(dir.path(), fs::perms(02775));
-        const Trio trio {dir.path()};
-        trio.Lay(0);
-        for (int f = 0; f < 3; ++f) {
-            ASSERT_EQ(::chown(trio.Path(f).c_str(), 0, kGroup), 0);
-            ASSERT_EQ(::chmod(trio.Path(f).c_str(), row.files), 0);
+        testutil::TempDir top;
+        fs::permissions(top.path(), fs::perms(0755));
+        const fs::path folder = top.path() / "tests", store = top.path() / "cameras";
+        for (const fs::path& made : {folder, store}) {
+            fs::create_directory(made);
+            ASSERT_EQ(::chown(made.c_str(), 0, kGroup), 0);
+            fs::permissions(made, fs::perms(02775));
         }
-        HeldSave save(1, [&] { return trio.SaveTelling(1); });
+        const testutil::TempDir& dir = top;
+        const Trio trio = row.split ? Trio {folder, store} : Trio {folder};
+        trio.Lay(0);
+        for (const fs::path& file : {fs::path(trio.Path(0)), store / "t.hs5", fs::path(trio.Path(1)), fs::path(trio.Path(2))}) {
+            if (fs::is_symlink(file) || !fs::exists(file))
+                continue;
+            ASSERT_EQ(::chown(file.c_str(), 0, kGroup), 0);
+            ASSERT_EQ(::chmod(file.c_str(), row.files), 0);
+        }
+        // Killed once its first file went in; of two folders, once the test's folder was put in place.
+        HeldSave save(row.split ? 2 : 1, [&] { return trio.SaveTelling(1); });
         ASSERT_TRUE(save.Reached());
         save.Kill();
         ASSERT_EQ(ReadFile(trio.Path(0)), Trio::OnDisk(1, 0));
         ASSERT_EQ(ReadFile(trio.Path(1)), Trio::OnDisk(0, 1));
-        const std::map<std::string, std::string> before = [&] {
+        // Every file of both folders, with its bytes.
+        const auto contents = [&] {
             std::map<std::string, std::string> files;
-            for (const std::string& name : FolderNames(dir.path()))
-                files[name] = ReadFile(dir.file(name));
+            for (const fs::path& in : {folder, store})
+                for (const std::string& name : FolderNames(in))
+                    files[(in / name).string()] = fs::is_symlink(in / name) ? fs::read_symlink(in / name).string()
+                                                                           : ReadFile((in / name).string());
             return files;
-        }();
+        };
+        const std::map<std::string, std::string> before = contents();
 
         const int code = sharedfolders::AsAnotherUser(
             [&] {
@@ -1050,20 +1065,23 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
                 const std::string head = "A record of the user root says:\n" + sharedfolders::kInterruptedHead;
                 if (!row.told) // her files unread, he is told that alone
                     return messages.count() == 1 && messages.last().text.find(head) == std::string::npos ? 0 : 1;
-                if (messages.count() != 1 || sharedfolders::NamedPaths(messages.last(), head) != trio.Paths())
+                // The cameras are named where they are: behind the link, in their own folder.
+                const std::string cameras = row.split ? (store / "t.hs5").string() : trio.Path(1);
+                if (messages.count() != 1 || Sorted(sharedfolders::NamedPaths(messages.last(), head)) !=
+                                                 Sorted({trio.Path(0), cameras, trio.Path(2)})) {
+                    std::cerr << "told: " << (messages.count() ? messages.last().text : "nothing") << "\n";
                     return 2;
+                }
                 const std::string& text = messages.last().text;
                 return text.find(trio.Path(0) + ": the interrupted save") != std::string::npos &&
-                               text.find(trio.Path(1) + ": the save before it") != std::string::npos
+                               text.find(cameras + ": the save before it") != std::string::npos
                            ? 0
                            : 3;
             },
             {kGroup});
         EXPECT_EQ(code, 0);
-        std::map<std::string, std::string> after;
-        for (const std::string& name : FolderNames(dir.path()))
-            after[name] = ReadFile(dir.file(name));
-        EXPECT_EQ(after, before) << "his load acted on her record";
+        EXPECT_EQ(contents(), before) << "his load acted on her record";
+        (void)dir;
 
         platform::MessageRecorder messages;
         filecommit::LoadedSet load;
