@@ -451,6 +451,8 @@ inline constexpr const char* kTwoCameras = "# Source: High Speed Video Data\r\n"
                                 "1|R2|0.25|Left|one\r\n"
                                 "2|R2|0.5|Right|two\r\n"
                                 "----- END -----\r\n";
+// A camera file without cameras, as a save writes it, its date line left out (WithoutDate).
+inline constexpr const char* kNoCamera = "# Source: High Speed Video Data\r\n----- HSVD -----\r\n----- END -----\r\n";
 
 // The real sheet of a kind over the code tables (the sample ones unless named), its boxes and
 // file dialogs scripted, a scratch folder beside it.
@@ -515,6 +517,18 @@ struct KindSheet {
     void Save(const std::string& path) { Run(ID_SAVE_TEST, path); }
     // The bytes of a written file, its date line left out.
     std::string Written(const std::string& name) { return WithoutDate(testutil::ReadFile(dir.file(name))); }
+
+    // The cameras on the camera page deleted one by one, as the user does, and the first page
+    // brought back to the front.
+    void DeleteEveryCamera()
+    {
+        auto& cameras = dynamic_cast<CHsvdTestSheet&>(*sheet);
+        ASSERT_TRUE(Visit(cameras.m_HsvdPage));
+        for (int i = Data().Cameras()->CameraCount(); i > 0; --i)
+            cameras.m_HsvdPage.OnDeleteRecordButton();
+        ASSERT_FALSE(Data().Cameras()->HasHsvd());
+        ASSERT_TRUE(Visit(0));
+    }
 
     // The page brought to the front, and whether it is there (a page may keep the user).
     bool Visit(int index) { return sheet->SetActivePage(index) && sheet->GetActiveIndex() == index; }
