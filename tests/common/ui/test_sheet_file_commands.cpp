@@ -541,8 +541,9 @@ void ReplaceFile(const std::string& path, const std::string& bytes)
 // writes its ".hs5" without cameras all the same; the others write none and leave the file as it
 // stands, unless the sheet showed its cameras from that very file (read with the test or alone, or
 // written there by a save of either kind), however its folder was reached, and the user deleted
-// them: then one without cameras replaces it, so they stay deleted. A file another program put
-// there or changed since is not the one shown.
+// them (on the camera page, or with every entry by Clear All Pages): then one without cameras
+// replaces it, so they stay deleted. A file another program put there or changed since is not the
+// one shown.
 TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
 {
     const bool cameras = kind.sheet.hasCameras;
@@ -591,6 +592,15 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              WriteFile(s.dir.file("t.hs5"), camerasFile);
              s.Run(ID_LOAD_TEST, s.WriteTest("t"));
              s.DeleteEveryCamera();
+             return s.dir.file("t.mv5");
+         }},
+        {"its cameras cleared with every page after they came with the test", cameras && kind.savesWithoutRecords,
+         true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             WriteFile(s.dir.file("t.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             s.messages.setNextAnswer(IDYES);
+             s.sheet->RunCommand(ID_CLEAR_ALL_PAGES);
              return s.dir.file("t.mv5");
          }},
         {"its cameras deleted after the sheet saved them there", cameras, true, true,
