@@ -205,6 +205,9 @@ struct Kind {
     // a file whose cameras the user deleted after the sheet showed them from it or wrote them
     // there, while it is still the file the sheet saw or left.
     bool savesEmptyCameraFile;
+    // Whether Save Report checks the cameras before it writes their report, and writes none after
+    // a bad one is told; the vehicle's report writes them as they are.
+    bool reportChecksCameras;
 
     // A file of the kind's folder under tests/data (the folder of its valid test).
     std::string Fixture(const std::string& file) const
@@ -261,7 +264,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {"BARRIER", "OCCUPANT"},
          .intrusionTest = "vtv_pages",
-         .savesEmptyCameraFile = true},
+         .savesEmptyCameraFile = true,
+         .reportChecksCameras = false},
         {.name = "Biomechanics Data",
          .caseName = "Biomechanics",
          .sheet = SheetWith(&CBioMechPropertySheet::m_BioData),
@@ -290,7 +294,8 @@ inline const std::vector<Kind>& Kinds()
          .ownSections = {"RIB", "BIO OCCUPANT", "OCCUPANT INJURY", "CHEST BAND GAUGE", "GAUGE", "DUMMY OCCUPANT",
                          "CHEST BAND", "ANTHROPOMETRY"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
         {.name = "Component Data",
          .caseName = "Component",
          .sheet = SheetWith(&CComponentPropertySheet::m_CompData),
@@ -319,7 +324,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {"COMPONENT", "CONFIGURATION"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
         {.name = "Crash Avoidance Data",
          .caseName = "CrashAvoidance",
          .sheet = SheetWith(&CTcaPropertySheet::m_data),
@@ -347,7 +353,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = false,
          .ownSections = {"LOWER BEAM", "AMBER"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = false},
         {.name = "SWG Data",
          .caseName = "Swg",
          .sheet = SheetWith(&CSWGPropertySheet::m_SWGData),
@@ -377,7 +384,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
     };
     return kinds;
 }

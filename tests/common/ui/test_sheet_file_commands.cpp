@@ -417,7 +417,9 @@ TEST_P(CameraSheetFileCommandsTest, CameraCompanionsKeepTheTestReferenceAndACame
     }
 }
 
-TEST_P(CameraSheetFileCommandsTest, AReportChecksTheCamerasAndWritesTheShownOne)
+// Save Report writes the camera shown as typed; a kind whose report checks the cameras writes no
+// report of them while one is bad, the vehicle's writes them as they are.
+TEST_P(CameraSheetFileCommandsTest, AReportWritesTheShownCameraOnceItPassesWhereTheKindChecksIt)
 {
     KindSheet s(kind);
     ASSERT_TRUE(s.db.open());
@@ -429,8 +431,14 @@ TEST_P(CameraSheetFileCommandsTest, AReportChecksTheCamerasAndWritesTheShownOne)
     QTest::keyClicks(scale, "abc-9");
     s.messages.clear();
     s.Run(ID_SAVE_REPORT, s.dir.file("bad.mvr"));
-    EXPECT_EQ(sheettest::Texts(s.messages), "Illegal data found. No file output.\n");
-    EXPECT_FALSE(std::filesystem::exists(s.dir.file("bad.hsr")));
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("bad.mvr")));
+    if (kind.reportChecksCameras) {
+        EXPECT_EQ(sheettest::Texts(s.messages), "Illegal data found. No file output.\n");
+        EXPECT_FALSE(std::filesystem::exists(s.dir.file("bad.hsr")));
+    } else {
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        EXPECT_NE(ReadFile(s.dir.file("bad.hsr")).find("Video Frame Scale Factor:\tabc-9\r\n"), std::string::npos);
+    }
 
     scale->clear();
     QTest::keyClicks(scale, "0.75");
