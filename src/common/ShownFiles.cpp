@@ -4,13 +4,18 @@
 #include "platform/Links.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The plain file `path` names once its links are followed, down to its bytes; unknown where none
-// can be read there.
-filecommit::FileId Identify(const CString& path)
+// The plain file `path` names once its links are followed, down to its bytes, where `wanted` takes
+// it as it stands (its inode and size): only such a file is read, so that a large file that cannot
+// be one looked for costs a look at its inode, not a read and a digest of every byte. Unknown where
+// it is not wanted, or none can be read there.
+filecommit::FileId Identify(const CString& path, const std::function<bool(const struct stat&)>& wanted)
 {
     std::string target;
     if (platform::LinkTarget(path.str(), target, platform::Follow::AnyLink) != 0)
@@ -18,7 +23,11 @@ filecommit::FileId Identify(const CString& path)
     const int dirFd = platform::OpenFolder(platform::ParentFolder(target));
     if (dirFd < 0)
         return {};
-    filecommit::FileId id = filecommit::IdentifyAt(dirFd, platform::BaseName(target));
+    const std::string name = platform::BaseName(target);
+    struct stat st {};
+    filecommit::FileId id;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && wanted(st))
+        id = filecommit::IdentifyAt(dirFd, name);
     ::close(dirFd);
     return id;
 }
@@ -33,7 +42,8 @@ bool SameHeld(const filecommit::FileId& a, const filecommit::FileId& b)
 
 void CShownFiles::Note(const CString& path, std::string_view bytes)
 {
-    const filecommit::FileId id = Identify(path);
+    const filecommit::FileId id =
+        Identify(path, [&](const struct stat& st) { return static_cast<size_t>(st.st_size) == bytes.size(); });
     if (!id.HeldIn(bytes))
         return;
     // What the file held before is no longer in it.
@@ -43,7 +53,13 @@ void CShownFiles::Note(const CString& path, std::string_view bytes)
 
 bool CShownFiles::Holds(const CString& path) const
 {
-    const filecommit::FileId id = Identify(path);
+    if (m_files.empty())
+        return false;
+    const filecommit::FileId id = Identify(path, [this](const struct stat& st) {
+        return std::any_of(m_files.begin(), m_files.end(), [&](const filecommit::FileId& held) {
+            return held.ino == st.st_ino && held.size == st.st_size;
+        });
+    });
     return std::any_of(m_files.begin(), m_files.end(),
                        [&](const filecommit::FileId& held) { return SameHeld(held, id); });
 }

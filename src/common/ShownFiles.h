@@ -16,7 +16,8 @@ public:
     // where it still holds them (one another program put there meanwhile is not the one shown).
     void Note(const CString& path, std::string_view bytes);
     // Whether the file `path` names (its links followed) is one remembered, holding the very
-    // bytes it held then. False where nothing, or nothing readable, stands there.
+    // bytes it held then. False where nothing, or nothing readable, stands there. Only a file of
+    // the inode and size of one remembered is read to tell.
     bool Holds(const CString& path) const;
     void Forget() { m_files.clear(); }
 

@@ -205,6 +205,9 @@ struct Kind {
     // a file whose cameras the user deleted after the sheet showed them from it or wrote them
     // there, while it is still the file the sheet saw or left.
     bool savesEmptyCameraFile;
+    // Whether Save Report checks the cameras before it writes their report, and writes none after
+    // a bad one is told; the vehicle's report writes them as they are.
+    bool reportChecksCameras;
 
     // A file of the kind's folder under tests/data (the folder of its valid test).
     std::string Fixture(const std::string& file) const
@@ -261,7 +264,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {"BARRIER", "OCCUPANT"},
          .intrusionTest = "vtv_pages",
-         .savesEmptyCameraFile = true},
+         .savesEmptyCameraFile = true,
+         .reportChecksCameras = false},
         {.name = "Biomechanics Data",
          .caseName = "Biomechanics",
          .sheet = SheetWith(&CBioMechPropertySheet::m_BioData),
@@ -290,7 +294,8 @@ inline const std::vector<Kind>& Kinds()
          .ownSections = {"RIB", "BIO OCCUPANT", "OCCUPANT INJURY", "CHEST BAND GAUGE", "GAUGE", "DUMMY OCCUPANT",
                          "CHEST BAND", "ANTHROPOMETRY"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
         {.name = "Component Data",
          .caseName = "Component",
          .sheet = SheetWith(&CComponentPropertySheet::m_CompData),
@@ -319,7 +324,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {"COMPONENT", "CONFIGURATION"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
         {.name = "Crash Avoidance Data",
          .caseName = "CrashAvoidance",
          .sheet = SheetWith(&CTcaPropertySheet::m_data),
@@ -347,7 +353,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = false,
          .ownSections = {"LOWER BEAM", "AMBER"},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = false},
         {.name = "SWG Data",
          .caseName = "Swg",
          .sheet = SheetWith(&CSWGPropertySheet::m_SWGData),
@@ -377,7 +384,8 @@ inline const std::vector<Kind>& Kinds()
          .savesReport = true,
          .ownSections = {},
          .intrusionTest = nullptr,
-         .savesEmptyCameraFile = false},
+         .savesEmptyCameraFile = false,
+         .reportChecksCameras = true},
     };
     return kinds;
 }
@@ -451,6 +459,8 @@ inline constexpr const char* kTwoCameras = "# Source: High Speed Video Data\r\n"
                                 "1|R2|0.25|Left|one\r\n"
                                 "2|R2|0.5|Right|two\r\n"
                                 "----- END -----\r\n";
+// A camera file without cameras, as a save writes it, its date line left out (WithoutDate).
+inline constexpr const char* kNoCamera = "# Source: High Speed Video Data\r\n----- HSVD -----\r\n----- END -----\r\n";
 
 // The real sheet of a kind over the code tables (the sample ones unless named), its boxes and
 // file dialogs scripted, a scratch folder beside it.
@@ -515,6 +525,18 @@ struct KindSheet {
     void Save(const std::string& path) { Run(ID_SAVE_TEST, path); }
     // The bytes of a written file, its date line left out.
     std::string Written(const std::string& name) { return WithoutDate(testutil::ReadFile(dir.file(name))); }
+
+    // The cameras on the camera page deleted one by one, as the user does, and the first page
+    // brought back to the front.
+    void DeleteEveryCamera()
+    {
+        auto& cameras = dynamic_cast<CHsvdTestSheet&>(*sheet);
+        ASSERT_TRUE(Visit(cameras.m_HsvdPage));
+        for (int i = Data().Cameras()->CameraCount(); i > 0; --i)
+            cameras.m_HsvdPage.OnDeleteRecordButton();
+        ASSERT_FALSE(Data().Cameras()->HasHsvd());
+        ASSERT_TRUE(Visit(0));
+    }
 
     // The page brought to the front, and whether it is there (a page may keep the user).
     bool Visit(int index) { return sheet->SetActivePage(index) && sheet->GetActiveIndex() == index; }

@@ -49,7 +49,7 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
         },
         [this](const CString& path, CFileSet& set, std::string* bytes) { return SaveCameras(path, set, bytes); },
         [this](const CString& path, CFileSet& set) {
-            if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
+            if (!HsvdData().HasHsvd() || (m_bReportChecksCameras && !CheckCamerasBeforeSave(kIllegalCameras)))
                 return CompanionWrite::Done;
             return HsvdData().SaveHsvdReport(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
         },

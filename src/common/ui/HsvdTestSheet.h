@@ -33,6 +33,9 @@ protected:
     const char* m_hsvdOpenFilter = "MV5 HSVD (*.hs5)|*.hs5|All Files (*.*)|*.*||";
     // What Save Test says when a camera fails its check.
     const char* m_camerasIllegal = "Illegal data found. No high-speed video file output.";
+    // Save Report checks the cameras before their report (a bad one is told and no report of them
+    // is written); otherwise it writes the cameras as they are held.
+    bool m_bReportChecksCameras = true;
 
     // The test's high-speed video part (the kind's data object).
     CHighSpeedVideoData& HsvdData() { return *TestFile()->Cameras(); }

@@ -242,6 +242,11 @@ protected:
     // A companion's data file the sheet has just shown records of, or written holding records,
     // as `bytes` (a file without records is not noted): what WritesDataFile knows it by.
     void NoteShownFile(const CString& path, std::string_view bytes);
+    // What the sheet showed and wrote of the test it holds, for a sheet that takes tests back: it
+    // is kept with the test and comes back with it, so that a save of the test brought back
+    // empties only a file whose records were shown with that very test.
+    const CShownFiles& ShownFiles() const { return m_shownFiles; }
+    void RestoreShownFiles(const CShownFiles& shown) { m_shownFiles = shown; }
     // After a load: the pages show what is held (`ext`: the file's extension in lower case).
     virtual void ShowLoaded(const CString& /*ext*/) {}
     // After a load: the validity flags that gray the menu.
@@ -323,7 +328,8 @@ private:
     std::vector<MenuRule> m_menuRules;
     std::vector<PageSlot> m_pages;
     std::vector<Companion> m_companions;
-    // The data files of companions whose records this sheet showed: read with the test it loaded
-    // or alone, or written by its saves since. A new test read forgets them.
+    // The data files of companions whose records this sheet showed of the test it holds: read with
+    // the test it loaded or alone, or written by its saves since. A new test read forgets them;
+    // Clear All Pages keeps them (the records it cleared are removed as a deletion removes them).
     CShownFiles m_shownFiles;
 };

@@ -99,6 +99,7 @@ void CComponentPropertySheet::RestoreSnapshot(const CUndoEntry& entry)
         page->m_pData = &m_CompData;
     m_TestPage.m_pData = m_VehPage.m_pData = &m_CompData;
     m_HsvdPage.m_pData = &m_CompData;
+    RestoreShownFiles(entry.ShownFiles());
     ShowPages(CString());
     ShowCameras();
 }
@@ -109,7 +110,7 @@ void CComponentPropertySheet::MoveSnapshot(CUndoStack& from, CUndoStack& to)
         return;
     SaveActivePage();
     const CUndoEntry entry = from.PopLast();
-    to.Push(m_CompData);
+    to.Push(m_CompData, ShownFiles());
     RestoreSnapshot(entry);
 }
 
@@ -118,9 +119,9 @@ void CComponentPropertySheet::BeforeChange() { SaveActivePage(); }
 void CComponentPropertySheet::KeepForUndo(bool replaced)
 {
     if (replaced)
-        m_UndoStack.Push(std::move(m_CompData));
+        m_UndoStack.Push(std::move(m_CompData), ShownFiles());
     else
-        m_UndoStack.Push(m_CompData);
+        m_UndoStack.Push(m_CompData, ShownFiles());
 }
 
 void CComponentPropertySheet::CheckPagesLoaded()

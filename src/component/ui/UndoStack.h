@@ -2,8 +2,10 @@
 // Whole-test snapshots for Undo All Pages and Redo All Pages: an entry owns one copy of the
 // component test, a stack is a plain vector of entries, oldest first. The copy carries what
 // CCompData's copy carries (the rollover vehicle with the test; not the previous test type or the
-// curve check).
+// curve check), and the camera files the sheet had shown or written of that test: a save of the
+// test brought back treats a camera file as the screen that showed the test did.
 
+#include "common/ShownFiles.h"
 #include "component/CompData.h"
 
 #include <memory>
@@ -12,10 +14,15 @@
 class CUndoEntry {
 public:
     CUndoEntry() = default;
-    explicit CUndoEntry(const CCompData& data) : m_cType('C'), m_pCompData(std::make_unique<CCompData>(data)) {}
+    CUndoEntry(const CCompData& data, const CShownFiles& shown)
+        : m_cType('C'), m_pCompData(std::make_unique<CCompData>(data)), m_shown(shown)
+    {
+    }
     // The same from a test about to be cleared or replaced: its record arrays are taken.
-    explicit CUndoEntry(CCompData&& data)
-        : m_cType('C'), m_pCompData(std::make_unique<CCompData>(std::move(data))) {}
+    CUndoEntry(CCompData&& data, const CShownFiles& shown)
+        : m_cType('C'), m_pCompData(std::make_unique<CCompData>(std::move(data))), m_shown(shown)
+    {
+    }
     CUndoEntry(const CUndoEntry& other) { CopyFrom(other); }
     CUndoEntry& operator=(const CUndoEntry& other)
     {
@@ -32,21 +39,28 @@ public:
     {
         m_cType = other.m_cType;
         m_pCompData = other.m_pCompData ? std::make_unique<CCompData>(*other.m_pCompData) : nullptr;
+        m_shown = other.m_shown;
     }
-    void FreeData() { m_pCompData.reset(); }
+    void FreeData()
+    {
+        m_pCompData.reset();
+        m_shown.Forget();
+    }
     CCompData* GetCompData() const { return m_pCompData.get(); }
+    const CShownFiles& ShownFiles() const { return m_shown; }
     char Type() const { return m_cType; }
 
 private:
     char m_cType = ' ';
     std::unique_ptr<CCompData> m_pCompData;
+    CShownFiles m_shown;
 };
 
 class CUndoStack {
 public:
     void Push(const CUndoEntry& entry) { m_entries.push_back(entry); }
-    void Push(const CCompData& data) { m_entries.emplace_back(data); }
-    void Push(CCompData&& data) { m_entries.emplace_back(std::move(data)); }
+    void Push(const CCompData& data, const CShownFiles& shown) { m_entries.emplace_back(data, shown); }
+    void Push(CCompData&& data, const CShownFiles& shown) { m_entries.emplace_back(std::move(data), shown); }
     // The top entry, removed; an entry without data when the stack is empty.
     CUndoEntry PopLast()
     {

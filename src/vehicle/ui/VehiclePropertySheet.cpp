@@ -64,7 +64,7 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
             return written(intrusion.SaveIntrusionCompanion(path, &set, bytes));
         },
         [this, written](const CString& path, CFileSet& set) {
-            if (!IntrusionToSave(false))
+            if (!m_VehData.m_IntrusionData.HasIntrusion())
                 return CompanionWrite::Done;
             return written(m_VehData.m_IntrusionData.SaveIntrusionReport(path, &set));
         },
@@ -72,6 +72,9 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
     });
     // A vehicle test's camera and intrusion files are written also without records.
     m_bWritesEmptyCompanions = true;
+    // Its report tells what the test holds, cameras and points as they are: only the files a
+    // save writes for a later load are checked.
+    m_bReportChecksCameras = false;
 }
 
 CVehiclePropertySheet::~CVehiclePropertySheet() { ReleasePages(); }
@@ -135,14 +138,16 @@ void CVehiclePropertySheet::CheckPagesLoaded()
         SetActivePage(kInstrumentation);
 }
 
-bool CVehiclePropertySheet::IntrusionToSave(bool named)
+bool CVehiclePropertySheet::IntrusionToSave()
 {
-    return m_VehData.m_IntrusionData.HasIntrusion() && m_IntrPage.CheckBeforeSave(named);
+    return m_VehData.m_IntrusionData.HasIntrusion() && m_IntrPage.CheckBeforeSave(true);
 }
 
 bool CVehiclePropertySheet::SavePagesForReport()
 {
-    return SavePages({kTest, kVehicle, kRestraint, kOccupant, kBarrier, kInstrumentation});
+    // The camera and point shown are kept as typed, unchecked, so that their reports hold what
+    // the pages show.
+    return SavePages({kTest, kVehicle, kRestraint, kOccupant, kBarrier, kInstrumentation, kHsvd, kIntrusion});
 }
 
 void CVehiclePropertySheet::OnLoadIntrusionOnly()
@@ -157,8 +162,8 @@ void CVehiclePropertySheet::OnLoadIntrusionOnly()
 
 void CVehiclePropertySheet::OnSaveIntrusionOnly()
 {
-    if (const auto path = IntrusionToSave(true) ? AskSaveFile("Export File", "MV5 Intrusion (*.ip5)|*.ip5||", "ip5")
-                                                : std::nullopt) {
+    if (const auto path = IntrusionToSave() ? AskSaveFile("Export File", "MV5 Intrusion (*.ip5)|*.ip5||", "ip5")
+                                              : std::nullopt) {
         CWaitCursor wait; // for another program's commit in the folder
         m_VehData.m_IntrusionData.SaveIntrusionData(*path);
     }
@@ -166,8 +171,8 @@ void CVehiclePropertySheet::OnSaveIntrusionOnly()
 
 void CVehiclePropertySheet::OnSaveIntrusionReportOnly()
 {
-    if (const auto path = IntrusionToSave(true) ? AskSaveFile("Report File", "MV5 Intrusion (*.ipr)|*.ipr||", "ipr")
-                                                : std::nullopt) {
+    if (const auto path = IntrusionToSave() ? AskSaveFile("Report File", "MV5 Intrusion (*.ipr)|*.ipr||", "ipr")
+                                              : std::nullopt) {
         CWaitCursor wait;
         m_VehData.m_IntrusionData.SaveIntrusionReport(*path);
     }

@@ -61,7 +61,7 @@ private:
     void ShowIntrusion();
     // Intrusion-valid: points exist and the page passes its check.
     void CheckIntrusion();
-    // The points exist and the shown one is kept as typed; all pass their check (else `named`
-    // or the plain box tells which).
-    bool IntrusionToSave(bool named);
+    // The points exist and the shown one is kept as typed; all pass their check (else a box
+    // names the field and the point).
+    bool IntrusionToSave();
 };

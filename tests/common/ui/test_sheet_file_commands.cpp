@@ -25,7 +25,9 @@
 #include <map>
 #include <optional>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using sheettest::Kind;
 using sheettest::KindRows;
@@ -37,6 +39,7 @@ using testutil::WriteFile;
 
 namespace {
 
+using sheettest::kNoCamera;
 using sheettest::kTwoCameras;
 
 CHsvdTestSheet* CameraSheet(KindSheet& s) { return dynamic_cast<CHsvdTestSheet*>(s.sheet.get()); }
@@ -414,7 +417,9 @@ TEST_P(CameraSheetFileCommandsTest, CameraCompanionsKeepTheTestReferenceAndACame
     }
 }
 
-TEST_P(CameraSheetFileCommandsTest, AReportChecksTheCamerasAndWritesTheShownOne)
+// Save Report writes the camera shown as typed; a kind whose report checks the cameras writes no
+// report of them while one is bad, the vehicle's writes them as they are.
+TEST_P(CameraSheetFileCommandsTest, AReportWritesTheShownCameraOnceItPassesWhereTheKindChecksIt)
 {
     KindSheet s(kind);
     ASSERT_TRUE(s.db.open());
@@ -426,8 +431,14 @@ TEST_P(CameraSheetFileCommandsTest, AReportChecksTheCamerasAndWritesTheShownOne)
     QTest::keyClicks(scale, "abc-9");
     s.messages.clear();
     s.Run(ID_SAVE_REPORT, s.dir.file("bad.mvr"));
-    EXPECT_EQ(sheettest::Texts(s.messages), "Illegal data found. No file output.\n");
-    EXPECT_FALSE(std::filesystem::exists(s.dir.file("bad.hsr")));
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("bad.mvr")));
+    if (kind.reportChecksCameras) {
+        EXPECT_EQ(sheettest::Texts(s.messages), "Illegal data found. No file output.\n");
+        EXPECT_FALSE(std::filesystem::exists(s.dir.file("bad.hsr")));
+    } else {
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        EXPECT_NE(ReadFile(s.dir.file("bad.hsr")).find("Video Frame Scale Factor:\tabc-9\r\n"), std::string::npos);
+    }
 
     scale->clear();
     QTest::keyClicks(scale, "0.75");
@@ -525,19 +536,6 @@ struct CameraFileCase {
     std::function<std::string(KindSheet& s, const std::string& cameras)> start;
 };
 
-const char* const kNoCamera = "# Source: High Speed Video Data\r\n----- HSVD -----\r\n----- END -----\r\n";
-
-// The cameras on the camera page deleted one by one, as the user does.
-void DeleteEveryCamera(KindSheet& s)
-{
-    CHsvdTestSheet& sheet = *CameraSheet(s);
-    ASSERT_TRUE(s.Visit(sheet.m_HsvdPage));
-    for (int i = s.Data().Cameras()->CameraCount(); i > 0; --i)
-        sheet.m_HsvdPage.OnDeleteRecordButton();
-    ASSERT_FALSE(s.Data().Cameras()->HasHsvd());
-    ASSERT_TRUE(s.Visit(0));
-}
-
 // Another program's save of `path`: a new file of `bytes` put in place of the old one.
 void ReplaceFile(const std::string& path, const std::string& bytes)
 {
@@ -551,8 +549,9 @@ void ReplaceFile(const std::string& path, const std::string& bytes)
 // writes its ".hs5" without cameras all the same; the others write none and leave the file as it
 // stands, unless the sheet showed its cameras from that very file (read with the test or alone, or
 // written there by a save of either kind), however its folder was reached, and the user deleted
-// them: then one without cameras replaces it, so they stay deleted. A file another program put
-// there or changed since is not the one shown.
+// them (on the camera page, or with every entry by Clear All Pages): then one without cameras
+// replaces it, so they stay deleted. A file another program put there or changed since is not the
+// one shown.
 TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
 {
     const bool cameras = kind.sheet.hasCameras;
@@ -592,7 +591,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
         {"a test loaded with its cameras saved under another name", cameras, true, always,
          [](KindSheet& s, const std::string& camerasFile) {
              s.Run(ID_LOAD_TEST, s.WriteTest("t", kTwoCameras));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              WriteFile(s.dir.file("u.hs5"), camerasFile);
              return s.dir.file("u.mv5");
          }},
@@ -600,14 +599,23 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
          [](KindSheet& s, const std::string& camerasFile) {
              WriteFile(s.dir.file("t.hs5"), camerasFile);
              s.Run(ID_LOAD_TEST, s.WriteTest("t"));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
+             return s.dir.file("t.mv5");
+         }},
+        {"its cameras cleared with every page after they came with the test", cameras && kind.savesWithoutRecords,
+         true, true,
+         [](KindSheet& s, const std::string& camerasFile) {
+             WriteFile(s.dir.file("t.hs5"), camerasFile);
+             s.Run(ID_LOAD_TEST, s.WriteTest("t"));
+             s.messages.setNextAnswer(IDYES);
+             s.sheet->RunCommand(ID_CLEAR_ALL_PAGES);
              return s.dir.file("t.mv5");
          }},
         {"its cameras deleted after the sheet saved them there", cameras, true, true,
          [](KindSheet& s, const std::string& camerasFile) {
              s.Run(ID_LOAD_TEST, s.WriteTest("t", camerasFile.c_str()));
              s.Run(ID_SAVE_TEST, s.dir.file("y.mv5"));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return s.dir.file("y.mv5");
          }},
         {"its cameras deleted after the sheet saved them there alone", cameras, true, true,
@@ -616,7 +624,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              s.Run(ID_LOAD_TEST, s.WriteTest("t"));
              s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("c.hs5"));
              s.Run(ID_SAVE_HSVD_ONLY, s.dir.file("t.hs5"));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return s.dir.file("t.mv5");
          }},
         {"its cameras deleted after the sheet read them alone from there", cameras, true, true,
@@ -624,7 +632,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              s.Run(ID_LOAD_TEST, s.WriteTest("t"));
              WriteFile(s.dir.file("t.hs5"), camerasFile);
              s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("t.hs5"));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return s.dir.file("t.mv5");
          }},
         {"its cameras deleted after they came with the test through a link to its folder", cameras, true, true,
@@ -635,7 +643,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              WriteFile((folder / "x.hs5").string(), camerasFile);
              std::filesystem::rename(s.WriteTest("x"), folder / "x.mv5");
              s.Run(ID_LOAD_TEST, s.dir.file("slink/x.mv5"));
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return (folder / "x.mv5").string();
          }},
         {"its cameras deleted after they came with the test through a FUSE view of its folder", viewed, true, true,
@@ -643,7 +651,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              WriteFile((fuse->Disk() / "x.hs5").string(), camerasFile);
              WriteFile((fuse->Disk() / "x.mv5").string(), ReadFile(s.WriteTest("x")));
              s.Run(ID_LOAD_TEST, (fuse->Via() / "x.mv5").string());
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return (fuse->Disk() / "x.mv5").string();
          }},
         {"the camera file the sheet saved replaced by another program's save", cameras, true, always,
@@ -651,7 +659,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
              s.Run(ID_LOAD_TEST, s.WriteTest("t", camerasFile.c_str()));
              s.Run(ID_SAVE_TEST, s.dir.file("y.mv5"));
              ReplaceFile(s.dir.file("y.hs5"), kTwoCameras);
-             DeleteEveryCamera(s);
+             s.DeleteEveryCamera();
              return s.dir.file("y.mv5");
          }},
         {"a camera file beside a test of a kind without cameras, saved over it", !cameras, true, false,
@@ -673,7 +681,7 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
                              WriteFile(s.dir.file("t.hs5"), camerasFile);
                              s.Run(ID_LOAD_TEST, s.WriteTest("t"));
                              change(s.dir.file("t.hs5"), kTwoCameras);
-                             DeleteEveryCamera(s);
+                             s.DeleteEveryCamera();
                              return s.dir.file("t.mv5");
                          }});
     }
@@ -721,6 +729,109 @@ TEST_P(CameraFileSaveTest, ATestWithoutCamerasLeavesACameraFileItNeverShowed)
     EXPECT_EQ(std::filesystem::exists(s.dir.file("new.hs5")), always);
 }
 
+namespace {
+
+// The kinds that write a test's camera file only where it has cameras, or over a file they showed.
+class CameraFileReadTest : public sheettest::KindTest {};
+
+// Whether a file was opened or read while it was watched, by anyone: the kernel tells every open
+// and read of it, so the product needs no hook for a test to tell that it left a file unread.
+class FileReads {
+public:
+    explicit FileReads(const std::string& path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , m_watch(m_fd < 0 ? -1 : ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_ACCESS))
+    {
+    }
+    ~FileReads()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+
+    bool Watching() const { return m_watch >= 0; }
+    // IN_OPEN and IN_ACCESS as they were seen since the watch began.
+    uint32_t Seen()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                m_seen |= event->mask;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_seen & (IN_OPEN | IN_ACCESS);
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+    uint32_t m_seen = 0;
+};
+
+} // namespace
+
+// Save Test of a test without cameras beside a camera file reads that file only where it may be one
+// the sheet showed: of the inode and size of one it noted. Any other, however large, is left
+// unopened, so that a save beside it costs no read of it; one that may be the file shown is read
+// whole to tell.
+TEST_P(CameraFileReadTest, ASaveWithoutCamerasReadsACameraFileOnlyWhereItMayBeOneShown)
+{
+    const std::string three = ReadFile(testutil::DataPath("hsvd/three.hs5"));
+    std::string otherThree = three;
+    otherThree.replace(otherThree.find("Top"), 3, "Low");
+    const auto writes = [](const std::string& bytes) {
+        return [bytes](const std::string& path) { WriteFile(path, bytes); };
+    };
+    // The test "t" loaded with the camera file `loaded` ("": none), its cameras deleted; then
+    // `change` to the camera file beside the test `saved`, which Save Test writes.
+    const struct {
+        const char* name;
+        const char* loaded;
+        const char* saved;
+        std::function<void(const std::string& camerasFile)> change;
+        bool read;
+        bool emptied;
+    } cases[] = {
+        {"never shown, nothing noted", "", "u", writes(three), false, false},
+        {"never shown, of the bytes of the one noted", three.c_str(), "u", writes(three), false, false},
+        {"shown, then replaced by another program's file of the same bytes", three.c_str(), "t",
+         [&](const std::string& path) { ReplaceFile(path, three); }, false, false},
+        {"shown, then rewritten in place at another size", three.c_str(), "t", writes(kTwoCameras), false, false},
+        {"shown, then rewritten in place at its size", three.c_str(), "t", writes(otherThree), true, false},
+        {"shown as it stands", three.c_str(), "t", [](const std::string&) {}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindSheet s(kind);
+        ASSERT_TRUE(s.db.open());
+        s.Run(ID_LOAD_TEST, s.WriteTest("t", c.loaded));
+        if (*c.loaded)
+            s.DeleteEveryCamera();
+        const std::string test = s.dir.file(std::string(c.saved) + ".mv5");
+        const std::string camerasFile = s.dir.file(std::string(c.saved) + ".hs5");
+        c.change(camerasFile);
+        const std::string before = ReadFile(camerasFile);
+        FileReads reads(camerasFile);
+        ASSERT_TRUE(reads.Watching());
+        s.messages.clear();
+        s.Run(ID_SAVE_TEST, test);
+        EXPECT_TRUE(std::filesystem::exists(test));
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        if (c.read)
+            EXPECT_TRUE(reads.Seen() & IN_ACCESS);
+        else
+            EXPECT_EQ(reads.Seen(), 0u) << "neither opened nor read";
+        if (c.emptied)
+            EXPECT_EQ(sheettest::WithoutDate(ReadFile(camerasFile)), kNoCamera);
+        else
+            EXPECT_EQ(ReadFile(camerasFile), before);
+    }
+}
+
 // A camera file that cannot be read (a folder of its name) beside a test loaded: the vehicle's
 // Save Test, which writes its camera file always, stops naming it; the others save a test without
 // cameras and leave it; with cameras added since, every kind's save stops naming it.
@@ -749,6 +860,10 @@ TEST_P(CameraSheetFileCommandsTest, AnUnreadableCameraFileStopsOnlyASaveThatWrit
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraFileSaveTest, sheettest::EveryKind(), sheettest::KindCaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, CameraFileReadTest, ::testing::ValuesIn(KindRows([](const Kind& kind) {
+                             return kind.sheet.hasCameras && !kind.savesEmptyCameraFile;
+                         })),
+                         sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetFileCommandsTest, sheettest::EveryKind(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetFileCommandsTest, sheettest::CameraKinds(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, ReportSheetFileCommandsTest, sheettest::ReportKinds(), sheettest::KindCaseName);

@@ -210,6 +210,67 @@ TEST(CompSheetTest, UndoAndRedoWalkBackAndForthOverLoadsFailedLoadsAndClears)
     EXPECT_FALSE(s.Enabled(ID_REDO_ALL_PAGES));
 }
 
+// Undo All Pages and Redo All Pages bring back, with each test, the camera files the sheet showed
+// of it. A save of the test brought back, without cameras, writes one without cameras only over a
+// camera file whose cameras came with that very test and were deleted since; any other camera file
+// at the name stays as it stands, however the sheet showed it with another test.
+TEST(CompSheetTest, ATestUndoneOrRedoneTakesBackTheCameraFilesShownWithIt)
+{
+    const std::string three = ReadFile(testutil::DataPath("hsvd/three.hs5"));
+    // The steps: Load Test of "x" (three cameras in x.hs5), "w" (two in w.hs5) or "y" (none),
+    // the Edit commands, and "delete", every camera deleted on the camera page. Then Save Test
+    // of the test `saved`.
+    const std::map<std::string, std::function<void(CompSheet& s)>> commands = {
+        {"undo", [](CompSheet& s) { s.sheet.RunCommand(ID_UNDO_ALL_PAGES); }},
+        {"redo", [](CompSheet& s) { s.sheet.RunCommand(ID_REDO_ALL_PAGES); }},
+        {"clear", [](CompSheet& s) {
+             s.messages.setNextAnswer(IDYES);
+             s.sheet.RunCommand(ID_CLEAR_ALL_PAGES);
+         }},
+        {"delete", [](CompSheet& s) { s.DeleteEveryCamera(); }},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> steps;
+        const char* saved;
+        bool emptied;
+    } cases[] = {
+        {"another test's cameras shown by a load that was undone", {"y", "w", "undo"}, "w", false},
+        {"the same across a clear", {"y", "w", "clear", "undo", "undo"}, "w", false},
+        {"its cameras brought back by Undo and deleted", {"x", "y", "undo", "delete"}, "x", true},
+        {"its cameras brought back by Redo and deleted", {"x", "undo", "redo", "delete"}, "x", true},
+        {"its cameras cleared, the clear undone, redone and undone again",
+         {"x", "clear", "undo", "redo", "undo", "delete"}, "x", true},
+        {"another test brought back by Redo, its cameras deleted, saved under the first one's name",
+         {"x", "w", "undo", "redo", "delete"}, "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompSheet s;
+        ASSERT_TRUE(s.db.open());
+        s.WriteTest("x", three.c_str());
+        s.WriteTest("w", sheettest::kTwoCameras);
+        s.WriteTest("y");
+        for (const std::string& step : c.steps) {
+            if (const auto command = commands.find(step); command != commands.end())
+                command->second(s);
+            else
+                s.Run(ID_LOAD_TEST, s.dir.file(step + ".mv5"));
+        }
+        ASSERT_FALSE(s.data.HasHsvd());
+        const std::string test = s.dir.file(std::string(c.saved) + ".mv5");
+        const std::string camerasFile = s.dir.file(std::string(c.saved) + ".hs5");
+        const std::string before = ReadFile(camerasFile);
+        s.messages.clear();
+        s.Run(ID_SAVE_TEST, test);
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        EXPECT_EQ(WithoutDate(ReadFile(camerasFile)), c.emptied ? sheettest::kNoCamera : WithoutDate(before));
+        // The next load of the test saved shows what its camera file holds.
+        s.Run(ID_LOAD_TEST, test);
+        EXPECT_EQ(s.data.CameraCount(), c.emptied ? 0 : static_cast<int>(testutil::SectionLines(before, "HSVD").size()));
+    }
+}
+
 TEST(CompSheetTest, TestTypeToAndFromRollover)
 {
     CompSheet s;

@@ -213,6 +213,36 @@ TEST(VehicleSheetTest, SaveTestShowsTheBadIntrusionPointWhenItWritesNoIntrusionF
     EXPECT_FALSE(std::filesystem::exists(s.dir.file("out.ip5")));
 }
 
+// Save Report writes the report of the intrusion points as the test holds them, the point shown as
+// typed, with no check: points that stop Save Test's intrusion file stop no report.
+TEST(VehicleSheetTest, SaveReportWritesTheIntrusionPointsAsTypedWithoutTheirCheck)
+{
+    VehSheet s;
+    s.Load(WriteFullTest(s));
+    ASSERT_TRUE(s.sheet.SetActivePage(S::kIntrusion));
+    CVehIntrPage& intr = s.sheet.m_IntrPage;
+    // Point 1 out of its limits and left for point 2, which is left on the page in front, typed
+    // out of its limits too.
+    for (const auto& [point, typed] : {std::pair {1, "20000"}, std::pair {2, "20001"}}) {
+        s.Select(intr, CVehIntrPage::IDC_RECORD_LIST, point);
+        ASSERT_EQ(intr.m_nRecordIndex, point);
+        s.Type(intr, CVehIntrPage::IDC_AFTER_Z, typed);
+    }
+    s.messages.clear();
+    s.Run(ID_SAVE_REPORT, s.dir.file("r.mvr"));
+    EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("r.mvr")));
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("r.hsr")));
+    const std::string report = ReadFile(s.dir.file("r.ipr"));
+    for (const char* typed : {"20000", "20001"})
+        EXPECT_NE(report.find(std::string("After intrusion z:\t") + typed + "\r\n"), std::string::npos) << report;
+
+    // Save Test still writes no intrusion file of them.
+    s.Save(s.dir.file("t.mv5"));
+    EXPECT_EQ(s.messages.last().text, "Illegal data found. No intrusion file output.");
+    EXPECT_EQ(ReadFile(s.dir.file("t.ip5")), kIp5);
+}
+
 TEST(VehicleSheetTest, SaveWithAnInvalidFieldBringsItsPageToTheFrontAndWritesNothing)
 {
     VehSheet s;
