@@ -625,6 +625,12 @@ void CTestSheet::WriteWithCompanions(bool report)
     // Every question and box of the save comes before the commit, which alone holds the folders'
     // commit lock; what the commit has to tell comes after it let go.
     CFileSet set;
+    // The save is one act from the user's yes: a file another program changes from now on, while a
+    // box of the save is up or while it writes, is not written over.
+    std::vector<CString> asked {*path};
+    for (const Companion& companion : m_companions)
+        asked.push_back(CompanionBase(*path) + "." + (report ? companion.reportExt : companion.dataExt));
+    set.NoteAsAsked(asked);
     TestFileResult written;
     std::vector<WrittenCompanion> companionFiles;
     bool committed = false;

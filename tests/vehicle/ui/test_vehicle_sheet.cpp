@@ -213,6 +213,38 @@ TEST(VehicleSheetTest, SaveTestShowsTheBadIntrusionPointWhenItWritesNoIntrusionF
     EXPECT_FALSE(std::filesystem::exists(s.dir.file("out.ip5")));
 }
 
+// A save is one act from the user's yes: while the box that says its intrusion points write no file
+// is up, another program's save of the same test lands (a new t.mv5 renamed into place). Once the
+// box is answered, the save says that another program changed the files and puts nothing over the
+// other program's.
+TEST(VehicleSheetTest, ASaveReplacesNothingAnotherProgramSavedWhileItsBoxWasUp)
+{
+    VehSheet s;
+    const std::string test = WriteFullTest(s);
+    s.Load(test);
+    ASSERT_TRUE(s.sheet.SetActivePage(S::kIntrusion));
+    s.Type(s.sheet.m_IntrPage, CVehIntrPage::IDC_AFTER_Z, "20000");
+    ASSERT_TRUE(s.sheet.SetActivePage(S::kTest));
+    const std::string cameras = ReadFile(s.dir.file("t.hs5"));
+
+    const platform::MessageHandler recorder = platform::SetMessageHandler(nullptr);
+    platform::SetMessageHandler([&](const platform::MessageRequest& box) {
+        if (box.text == "Illegal data found. No intrusion file output.") {
+            WriteFile(test + ".theirs", "another program's save\r\n");
+            std::filesystem::rename(test + ".theirs", test);
+        }
+        return recorder(box);
+    });
+    s.messages.clear();
+    s.Save(test);
+    platform::SetMessageHandler(recorder);
+    ASSERT_EQ(s.messages.count(), 2) << sheettest::Texts(s.messages);
+    EXPECT_EQ(s.messages.last().text, "These files were changed by another program while they were saved:\n" + test +
+                                          "\nThe test was not saved.");
+    EXPECT_EQ(ReadFile(test), "another program's save\r\n");
+    EXPECT_EQ(ReadFile(s.dir.file("t.hs5")), cameras);
+}
+
 // Save Report writes the report of the intrusion points as the test holds them, the point shown as
 // typed, with no check: points that stop Save Test's intrusion file stop no report.
 TEST(VehicleSheetTest, SaveReportWritesTheIntrusionPointsAsTypedWithoutTheirCheck)
