@@ -126,22 +126,12 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     return verdict;
 }
 
-// Whether the record may say which save `member` holds by more than the bytes of its own save: one
-// of the user's alone may, as only she writes it; another one, its owner's alone, only of a file of
-// its owner's. So no one can make the user's loads tell of an interrupted save of
-// her files, while another user of a shared folder is told, under her name, what her own record
-// says of her files.
-bool MayClaim(const Seen& member, const filecommit::SeenRecord& record, uid_t user)
-{
-    return UsersAlone(record, user) ||
-           (UsersAlone(record, record.uid) && filecommit::WhoseIs(member, record.uid) != filecommit::Whose::Anothers);
-}
-
 // Whether a record that may not act speaks of its set, on its own or for its folder in a commit of
-// several: while a member holds its save, or, where it may claim the member (MayClaim), while the
-// member holds a text it recorded or is a file it recorded (one it was writing in place when a kill
-// tore it). One none of whose files holds its save says nothing, whatever its other folders hold:
-// a later save came over it, and it is out of date.
+// several: while a member holds its save, or, for the user's own alone, while a member holds a text
+// it recorded or is a file it recorded (one it was writing in place when a kill tore it). Another
+// user's says nothing of files that hold no save of its, whoever's they are: once they are changed
+// it would speak for ever. One none of whose files holds its save says nothing, whatever its other
+// folders hold: a later save came over it, and it is out of date.
 bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen, const filecommit::Decision& decision)
 {
     for (size_t i = 0; i < entries.size() && i < seen.entries.size() && i < decision.members.size(); ++i) {
@@ -149,7 +139,7 @@ bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen,
         const Seen& member = seen.entries[i].target;
         if (held == Held::Saved || held == Held::Both)
             return true;
-        if (MayClaim(member, seen.record, seen.user) &&
+        if (UsersAlone(seen.record, seen.user) &&
             (held == Held::Earlier || IsRecorded(member, entries[i].targetId) || IsRecorded(member, entries[i].tempId)))
             return true;
     }

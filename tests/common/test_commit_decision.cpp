@@ -839,8 +839,9 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
          false, {Put::None, Put::None}, 2},
         {"the user's, naming a stranger, its set whole", Own::Users, false, {waiting, waiting}, false, kJustNow, true,
          Verdict::Tell, false, {Put::None, Put::None}, 2},
+        // No file holds his save: it says nothing, not even for its folder.
         {"another user's, naming a stranger, its set whole", Own::OthersOwnFiles, false, {waiting, waiting}, false,
-         kJustNow, true, Verdict::Leave, false, {Put::None, Put::None}, 2},
+         kJustNow, true, Verdict::Leave, false, {Put::None, Put::None}, 0},
         {"the user's put-back that failed on its second member, its commit ended", Own::Users, true,
          {putBack, notPutBack}, false, kJustNow, false, Verdict::Act, false, {Put::None, Put::RenameKept}, 2},
         {"the user's put-back that failed, its program still runs", Own::Users, true, {putBack, notPutBack}, true,

@@ -1065,16 +1065,18 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
                 const std::string head = "A record of the user root says:\n" + sharedfolders::kInterruptedHead;
                 if (!row.told) // her files unread, he is told that alone
                     return messages.count() == 1 && messages.last().text.find(head) == std::string::npos ? 0 : 1;
-                // The cameras are named where they are: behind the link, in their own folder.
-                const std::string cameras = row.split ? (store / "t.hs5").string() : trio.Path(1);
-                if (messages.count() != 1 || Sorted(sharedfolders::NamedPaths(messages.last(), head)) !=
-                                                 Sorted({trio.Path(0), cameras, trio.Path(2)})) {
+                // Of two folders, the test's folder tells that it holds the interrupted save where
+                // the cameras' folder does not; the cameras' record, none of whose files holds her
+                // save, says nothing to him.
+                const std::vector<std::string> named =
+                    row.split ? std::vector<std::string> {trio.Path(0), trio.Path(2)} : trio.Paths();
+                if (messages.count() != 1 || Sorted(sharedfolders::NamedPaths(messages.last(), head)) != Sorted(named)) {
                     std::cerr << "told: " << (messages.count() ? messages.last().text : "nothing") << "\n";
                     return 2;
                 }
                 const std::string& text = messages.last().text;
                 return text.find(trio.Path(0) + ": the interrupted save") != std::string::npos &&
-                               text.find(cameras + ": the save before it") != std::string::npos
+                               (row.split || text.find(trio.Path(1) + ": the save before it") != std::string::npos)
                            ? 0
                            : 3;
             },
