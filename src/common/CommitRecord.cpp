@@ -222,7 +222,7 @@ const char* StateText(filecommit::RecordState state)
 } // namespace
 
 std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings,
-                                     const std::string& writer, RecordState state, const std::string& alias)
+                                     const std::string& writer, RecordState state, const OwnNames& own)
 {
     std::string out;
     auto put = [&out](std::string_view value) {
@@ -248,13 +248,14 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const st
         put(sibling.letters);
     }
     put(writer.empty() ? "-" : writer);
-    put(alias.empty() ? "-" : alias);
+    put(own.first.empty() ? "-" : own.first);
+    put(own.prepared.empty() ? "-" : own.prepared);
     put("END");
     return out;
 }
 
 bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings,
-                              std::string* writer, RecordState* state, std::string* alias)
+                              std::string* writer, RecordState* state, OwnNames* own)
 {
     Values values(text);
     std::string magic, count;
@@ -302,11 +303,14 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
                 return false;
         }
     }
-    std::string by, firstName = "-";
+    std::string by, firstName = "-", prepared = "-";
     if (signedForm && (!values.Get(by) || by.empty() || by.size() > 128 || by.find('\0') != std::string::npos))
         return false;
-    if (magic == kRecordMagic &&
-        (!values.Get(firstName) || (firstName != "-" && !platform::IsOwnFileName(firstName, platform::kTempPrefix))))
+    const auto hidden = [](const std::string& name) {
+        return name == "-" || platform::IsOwnFileName(name, platform::kTempPrefix);
+    };
+    if (magic == kRecordMagic && (!values.Get(firstName) || !hidden(firstName) || !values.Get(prepared) ||
+                                  !hidden(prepared) || (prepared != "-" && prepared == firstName)))
         return false;
     // No name twice: one file is one step of the commit.
     std::sort(names.begin(), names.end());
@@ -321,8 +325,8 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
         *writer = by == "-" ? std::string() : by;
     if (state)
         *state = said;
-    if (alias)
-        *alias = firstName == "-" ? std::string() : firstName;
+    if (own)
+        *own = {firstName == "-" ? std::string() : firstName, prepared == "-" ? std::string() : prepared};
     return true;
 }
 
@@ -413,11 +417,13 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
                text.size() <= static_cast<size_t>(kMaxRecordSize);
     });
     RecordState state = RecordState::Named;
-    std::string firstName;
-    const bool read = err == 0 && DecodeRecord(text, record.entries, &record.siblings, &record.writer, &state, &firstName);
+    OwnNames own;
+    const bool read = err == 0 && DecodeRecord(text, record.entries, &record.siblings, &record.writer, &state, &own);
     // Records of earlier forms were first written under ".mv-" and the letters of their name.
+    std::string firstName = own.first;
     if (read && state == RecordState::Named && name.size() >= 6)
         firstName = std::string(platform::kTempPrefix) + name.substr(name.size() - 6);
+    record.prepared = own.prepared;
     // A second name it was written under (a kill between the link and the unlink that stand for a
     // rename on some file systems) goes with it.
     struct stat aliasSt {};

@@ -86,15 +86,22 @@ struct Sibling {
 
 // A record's text and back, with the program that wrote it (platform::ThisProgram(); empty where
 // unknown: a commit that ended without putting all its members in place or back), its state, and
-// the temporary name it was first written under (empty: none). The reader accepts only plain base
+// its own hidden names. The reader accepts only plain base
 // names and hidden names of the program's own, each name once, and the record forms of earlier
 // versions (whose files it knows nothing of, or not their bytes: such a record never acts; nor
 // their siblings: none; nor their writer: unknown; nor their state: RecordState::Named).
+// The hidden names a record's text gives of itself: the temporary name it was first written under
+// (which a kill between the link and unlink of some file systems' rename leaves naming it too), and
+// its mark to put back, written ahead of need (CommitSteps.h, PrepareUndo), which goes with it.
+struct OwnNames {
+    std::string first;
+    std::string prepared;
+};
 std::string EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings = {},
                          const std::string& writer = {}, RecordState state = RecordState::Forward,
-                         const std::string& alias = {});
+                         const OwnNames& own = {});
 bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vector<Sibling>* siblings = nullptr,
-                  std::string* writer = nullptr, RecordState* state = nullptr, std::string* alias = nullptr);
+                  std::string* writer = nullptr, RecordState* state = nullptr, OwnNames* own = nullptr);
 
 // How long a commit's record may stand unchanged while its commit runs: far longer than any commit
 // takes between writing, marking and dropping it.
@@ -161,6 +168,8 @@ struct FoundRecord {
     // link and the unlink that stand for a rename on some file systems): to go once the record is
     // acted on.
     std::string alias;
+    // Its mark to put back written ahead of need, where its text names one: to go with it.
+    std::string prepared;
     std::vector<Entry> entries;
     std::vector<Sibling> siblings;
     std::string writer; // the program that wrote it, where the record says

@@ -9,8 +9,10 @@
 #include "platform/TempFiles.h"
 
 #include <cerrno>
+#include <utility>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,14 +124,32 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
     return failed;
 }
 
-void filecommit::DropRecord(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-                            const std::string& record)
+void filecommit::DropRecord(int dirFd, const std::string& folder, const RecordAt& record)
 {
-    for (const Entry& entry : entries)
+    for (const Entry& entry : record.entries)
         DropOwnFiles(dirFd, folder, entry);
-    filecommit::StepFault(FileStep::Cleanup, folder + "/" + record);
-    ::unlinkat(dirFd, record.c_str(), 0);
+    if (!record.prepared.empty())
+        RemoveIfDead(dirFd, record.prepared);
+    filecommit::StepFault(FileStep::Cleanup, folder + "/" + record.name);
+    ::unlinkat(dirFd, record.name.c_str(), 0);
     platform::SyncFolder(dirFd, folder);
+}
+
+void filecommit::RemoveIfDead(int dirFd, const std::string& name)
+{
+    const uid_t user = ::geteuid();
+    struct stat named {};
+    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !filecommit::Sweeps(filecommit::SeenOf(named), user))
+        return; // not even opened: a device may act on an open
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {}, still {};
+    if (::fstat(fd, &opened) == 0 && filecommit::Sweeps(filecommit::SeenOf(opened), user) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+        opened.st_dev == still.st_dev && opened.st_ino == still.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
 }
 
 void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
@@ -162,8 +182,8 @@ mode_t filecommit::NewFileMode()
 filecommit::RecordAt filecommit::RecordAt::Of(const FoundRecord& found)
 {
     RecordState state = found.seen.done ? RecordState::Done : found.seen.undo ? RecordState::Undo : RecordState::Forward;
-    return {found.name, found.entries, found.siblings, found.writer, state,       found.seen.dev,
-            found.seen.ino, found.seen.mode, found.alias, -1};
+    return {found.name,     found.entries,   found.siblings, found.writer,   state, found.seen.dev,
+            found.seen.ino, found.seen.mode, found.alias,    found.prepared, -1};
 }
 
 int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
@@ -188,9 +208,38 @@ int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const
 
 namespace {
 
-// The record written anew, whole, in `state` and by `writer`, over the file at its name while that
-// is still the record as read (never over another file put there since, another user's too), the
-// folder synced: whether it was. The commit's own open record is then the new file.
+// The record file `fd`, written whole under the hidden name `temp` in `state` and by `writer`, put at
+// the record's name while that is still the record as read (never over another file put there
+// since, another user's too), the folder synced: whether it was. The commit's own open record is
+// then the new file; else `fd` is closed, and a file not put in place removed.
+bool PutRecordOver(int dirFd, const std::string& folder, filecommit::RecordAt& at, int fd, const std::string& temp,
+                   filecommit::RecordState state, const std::string& writer)
+{
+    struct stat was {}, made {};
+    was.st_dev = at.dev;
+    was.st_ino = at.ino;
+    if (::fsync(fd) != 0 || platform::ReplaceIfStillAt(dirFd, temp, at.name, was) != 0 || ::fstat(fd, &made) != 0) {
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        ::close(fd);
+        return false;
+    }
+    platform::SyncFolder(dirFd, folder);
+    at.state = state;
+    at.writer = writer;
+    at.dev = made.st_dev;
+    at.ino = made.st_ino;
+    at.alias.clear();
+    at.prepared.clear();
+    if (at.fd >= 0) {
+        ::close(at.fd);
+        at.fd = fd;
+    } else {
+        ::close(fd);
+    }
+    return true;
+}
+
+// The record written anew, whole, in `state` and by `writer`, over the record as read.
 bool Rewrite(int dirFd, const std::string& folder, filecommit::RecordAt& at, filecommit::RecordState state,
              const std::string& writer, FileStep step)
 {
@@ -202,29 +251,7 @@ bool Rewrite(int dirFd, const std::string& folder, filecommit::RecordAt& at, fil
     const int fd = filecommit::WriteRecordFile(
         dirFd, [&](const std::string&) { return filecommit::EncodeRecord(at.entries, at.siblings, writer, state); },
         at.mode, temp, err);
-    if (fd < 0)
-        return false;
-    struct stat was {}, made {};
-    was.st_dev = at.dev;
-    was.st_ino = at.ino;
-    if (platform::ReplaceIfStillAt(dirFd, temp, at.name, was) != 0 || ::fstat(fd, &made) != 0) {
-        ::unlinkat(dirFd, temp.c_str(), 0);
-        ::close(fd);
-        return false;
-    }
-    platform::SyncFolder(dirFd, folder);
-    at.state = state;
-    at.writer = writer;
-    at.dev = made.st_dev;
-    at.ino = made.st_ino;
-    at.alias.clear();
-    if (at.fd >= 0) {
-        ::close(at.fd);
-        at.fd = fd;
-    } else {
-        ::close(fd);
-    }
-    return true;
+    return fd >= 0 && PutRecordOver(dirFd, folder, at, fd, temp, state, writer);
 }
 
 } // namespace
@@ -233,12 +260,50 @@ bool filecommit::MarkDone(int dirFd, const std::string& folder, RecordAt& record
 {
     for (const Entry& entry : record.entries)
         DropOwnFiles(dirFd, folder, entry);
+    if (!record.prepared.empty())
+        RemoveIfDead(dirFd, record.prepared);
     return Rewrite(dirFd, folder, record, RecordState::Done, record.writer, FileStep::Cleanup);
 }
 
-bool filecommit::MarkUndo(int dirFd, const std::string& folder, RecordAt& record)
+bool filecommit::MarkUndo(int dirFd, const std::string& folder, RecordAt& record, PreparedMark* ready)
 {
-    return Rewrite(dirFd, folder, record, RecordState::Undo, record.writer, FileStep::PutBack);
+    if (!ready || ready->fd < 0)
+        return Rewrite(dirFd, folder, record, RecordState::Undo, record.writer, FileStep::PutBack);
+    const int fd = std::exchange(ready->fd, -1);
+    const std::string temp = std::move(ready->temp);
+    if (filecommit::StepFault(FileStep::PutBack, folder + "/" + record.name) != 0) {
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        ::close(fd);
+        return false;
+    }
+    return PutRecordOver(dirFd, folder, record, fd, temp, RecordState::Undo, record.writer);
+}
+
+filecommit::PreparedMark filecommit::PrepareUndo(int dirFd, const RecordAt& record)
+{
+    PreparedMark ready;
+    // Written now, synced only when it is put in place: a save that goes well pays no sync for it.
+    ready.fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, ready.temp);
+    if (ready.fd >= 0 &&
+        (::fchmod(ready.fd, 0600 | (record.mode & 0044)) != 0 ||
+         !platform::WriteAll(ready.fd, EncodeRecord(record.entries, record.siblings, record.writer, RecordState::Undo)))) {
+        ::unlinkat(dirFd, ready.temp.c_str(), 0);
+        ::close(ready.fd);
+        ready.fd = -1;
+    }
+    return ready;
+}
+
+void filecommit::DropPrepared(int dirFd, PreparedMark& ready)
+{
+    if (ready.fd < 0)
+        return;
+    struct stat mine {}, named {};
+    if (::fstat(ready.fd, &mine) == 0 && ::fstatat(dirFd, ready.temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+        ::unlinkat(dirFd, ready.temp.c_str(), 0);
+    ::close(ready.fd);
+    ready.fd = -1;
 }
 
 void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& record)

@@ -20,18 +20,11 @@ namespace filecommit {
 std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                                    const Decision& decision, bool undo, int& err);
 
-// Drops what a finished commit no longer needs, each only while it is as recorded: the kept
-// copies, the temporary files still there, then the record. The folder is synced.
-void DropRecord(int dirFd, const std::string& folder, const std::vector<Entry>& entries, const std::string& record);
-
-// Returns once the clock changes are stamped with has passed the last change of every member of
-// `entries` in the folder `dirFd`: a record written or marked after it is newer than each of them.
-void WaitPastChanges(int dirFd, const std::vector<Entry>& entries);
-
 // A record as the steps that change it take it: its name, what it names, its other folders'
 // records, its writer and state as read, the file it is (device and inode: only that file is ever
-// written over), and its second name where the temporary one it was written under still names it;
-// for the commit that wrote it, the record as it holds it open (-1: none).
+// written over), its second name where the temporary one it was written under still names it, and
+// its mark to put back written ahead of need; for the commit that wrote it, the record as it holds it
+// open (-1: none).
 struct RecordAt {
     std::string name;
     const std::vector<Entry>& entries;
@@ -42,19 +35,46 @@ struct RecordAt {
     ino_t ino = 0;
     mode_t mode = 0600;
     std::string alias;
+    std::string prepared;
     int fd = -1;
 
     // A record as a look found it.
     static RecordAt Of(const FoundRecord& found);
 };
 
+// Drops what a finished commit no longer needs, each only while it is as recorded: the kept
+// copies, the temporary files still there, its prepared mark (a dead file of the user's), then the
+// record. The folder is synced.
+void DropRecord(int dirFd, const std::string& folder, const RecordAt& record);
+
+// Removes `name` if it is a regular file of the user's whose lock is free (no save holds it), and
+// only the file that was locked. Another user's is never removed, whatever its name; a link, a pipe,
+// a device or a folder of that name is never opened or followed.
+void RemoveIfDead(int dirFd, const std::string& name);
+
+// Returns once the clock changes are stamped with has passed the last change of every member of
+// `entries` in the folder `dirFd`: a record written or marked after it is newer than each of them.
+void WaitPastChanges(int dirFd, const std::vector<Entry>& entries);
+
 // Marks a record of a commit of several folders as put in place here: its hidden files dropped
 // where they are as recorded, the record written anew as done. Whether it is marked so.
 bool MarkDone(int dirFd, const std::string& folder, RecordAt& record);
 
+// A record's text as it will be once marked to put back, written beside it ahead of need, so that
+// the mark takes no new file when a commit must put back (a disk full as a member is written in
+// place): the file open, and its hidden name; none where it could not be made.
+struct PreparedMark {
+    int fd = -1;
+    std::string temp;
+};
+PreparedMark PrepareUndo(int dirFd, const RecordAt& record);
+// Removes a prepared mark no longer needed.
+void DropPrepared(int dirFd, PreparedMark& ready);
+
 // Marks a record as one to put back, so that a kill from now on finishes the putting back: written
-// anew as such. Whether it is marked so.
-bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record);
+// anew as such, or, where `ready` holds it prepared, that put in its place (and `ready` taken).
+// Whether it is marked so.
+bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record, PreparedMark* ready = nullptr);
 
 // Marks the record of a commit that ended without putting all its members in place or back as no
 // longer under way, so that no program waits for it: written anew, whole, without the program that

@@ -79,6 +79,7 @@ struct CFileSet::Part {
     std::string writer;
     dev_t recordDev = 0;
     ino_t recordIno = 0;
+    filecommit::PreparedMark undo; // its record's text once marked to put back
     std::vector<filecommit::Sibling> siblings; // the other folders' records
 
     // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
@@ -95,6 +96,7 @@ struct CFileSet::Part {
             ::unlinkat(folder->fd, record.c_str(), 0);
         if (recordFd >= 0)
             ::close(recordFd);
+        filecommit::DropPrepared(folder->fd, undo);
         kept.clear();
         recordFd = -1;
     }
@@ -113,8 +115,8 @@ struct CFileSet::Part {
     // Lets `change` act on its own record, which then follows what it did (marked, written anew).
     template <class Change> auto OnRecord(Change change)
     {
-        filecommit::RecordAt at {record, entries, siblings, writer, state, recordDev, recordIno, 0600 | readBits, {},
-                                 recordFd};
+        filecommit::RecordAt at {record,    entries, siblings,         writer,    state,   recordDev,
+                                 recordIno, 0600 | readBits, {},      undo.temp, recordFd};
         const auto result = change(at);
         recordFd = at.fd;
         state = at.state;
@@ -132,7 +134,7 @@ struct CFileSet::Part {
     bool MarkUndo()
     {
         filecommit::WaitPastChanges(folder->fd, entries);
-        return OnRecord([&](filecommit::RecordAt& at) { return filecommit::MarkUndo(folder->fd, folder->path, at); });
+        return OnRecord([&](filecommit::RecordAt& at) { return filecommit::MarkUndo(folder->fd, folder->path, at, &undo); });
     }
     // Runs the plan of its record's end once the commit's moves are over in every folder: what it
     // asks (Asked::over, and whether every folder was put back) decides it alone, as its files were
@@ -532,6 +534,7 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
             if (part.recordFd >= 0)
                 ::close(part.recordFd);
             part.recordFd = -1;
+            filecommit::DropPrepared(part.folder->fd, part.undo);
         }
     };
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -564,13 +567,18 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
         }
         if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
             err = EIO; // a folder the system cannot name: nothing could find its record
+        part.state = filecommit::RecordState::Forward;
+        part.writer = writer;
+        // Its mark to put back, made first so that the record can name it, and goes with it.
+        if (!err)
+            part.undo = part.OnRecord([&](filecommit::RecordAt& at) { return filecommit::PrepareUndo(part.folder->fd, at); });
         struct stat made {};
         if (!err)
             part.recordFd = filecommit::WriteRecordFile(
                 part.folder->fd,
                 [&](const std::string& temp) {
                     return filecommit::EncodeRecord(part.entries, part.siblings, writer, filecommit::RecordState::Forward,
-                                                    temp);
+                                                    {temp, part.undo.temp});
                 },
                 part.readBits, temps[i], err);
         if (!err && ::fstat(part.recordFd, &made) != 0)
@@ -580,8 +588,6 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
             failed = part.targets.front();
             return false;
         }
-        part.state = filecommit::RecordState::Forward;
-        part.writer = writer;
         part.recordDev = made.st_dev;
         part.recordIno = made.st_ino;
     }

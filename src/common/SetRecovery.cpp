@@ -20,28 +20,6 @@ using filecommit::Entry;
 using filecommit::FoundRecord;
 using filecommit::Verdict;
 
-namespace {
-
-// Removes `name` if it is a regular file of the user's whose lock is free, and only the file that
-// was locked. Another user's is never removed, whatever its name.
-void RemoveIfDead(int dirFd, const std::string& name, uid_t user)
-{
-    struct stat named {};
-    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !filecommit::Sweeps(filecommit::SeenOf(named), user))
-        return; // not even opened: a device may act on an open
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {}, still {};
-    if (::fstat(fd, &opened) == 0 && filecommit::Sweeps(filecommit::SeenOf(opened), user) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
-        opened.st_dev == still.st_dev && opened.st_ino == still.st_ino)
-        ::unlinkat(dirFd, name.c_str(), 0);
-    ::close(fd);
-}
-
-} // namespace
-
 bool filecommit::KeptByRecords(int dirFd, std::vector<std::string>& kept)
 {
     std::vector<FoundRecord> records, unread;
@@ -92,10 +70,10 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, RecordAt& 
     case End::Keep:
         break;
     case End::Drop:
-        filecommit::DropRecord(dirFd, folder, entries, record.name);
+        filecommit::DropRecord(dirFd, folder, record);
         break;
     case End::Finish:
-        filecommit::DropRecord(dirFd, folder, entries, record.name);
+        filecommit::DropRecord(dirFd, folder, record);
         // As its commit would have at its end: older records of its members are out of date.
         filecommit::RetireSuperseded(dirFd, folder, entries);
         break;
@@ -180,9 +158,8 @@ void filecommit::RemoveDeadTemps(int dirFd, const std::vector<std::string>& kept
     std::vector<std::string> names;
     if (!platform::NamesInFolder(dirFd, names))
         return;
-    const uid_t user = ::geteuid();
     for (const std::string& name : names) {
         if (platform::IsOwnFileName(name, platform::kTempPrefix) && std::find(kept.begin(), kept.end(), name) == kept.end())
-            RemoveIfDead(dirFd, name, user);
+            filecommit::RemoveIfDead(dirFd, name);
     }
 }

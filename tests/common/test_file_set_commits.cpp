@@ -1032,3 +1032,32 @@ TEST(FileSetCommitTest, ARecordCanBeReadByWhoeverMayReadTheFilesItNames)
         EXPECT_EQ(st.st_uid, ::geteuid());
     }
 }
+
+// A save whose step fails once the disk is full (a member written in place over a shorter text, say):
+// its records' marks to put back were written ahead, so it puts every file back without making a
+// new one, and names none. Of one folder and of two.
+TEST(FileSetCommitTest, ASaveThatFailsOnceTheDiskIsFullPutsBackWithoutANewFile)
+{
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "of two folders" : "of one folder");
+        DiskDir dir;
+        const Set files {dir.path, true, false, split};
+        files.WriteOld();
+        bool full = false;
+        int renames = 0;
+        filecommit::SetStepHook([&](FileStep step, const std::string&) {
+            if (step == FileStep::Rename && ++renames == 2)
+                full = true;
+            if (full && step == FileStep::Make)
+                return ENOSPC;
+            return full && step == FileStep::Rename ? ENOSPC : 0;
+        });
+        CFileSet set;
+        EXPECT_FALSE(files.SaveNew(set));
+        filecommit::SetStepHook(nullptr);
+        EXPECT_FALSE(set.Changed()) << set.Failure().GetString();
+        EXPECT_EQ(HoldingNew(files), std::vector<std::string> {});
+        EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
+        EXPECT_EQ(files.Held(), 0);
+    }
+}

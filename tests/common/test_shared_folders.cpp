@@ -289,8 +289,10 @@ TEST(SharedFolderTest, ARecordWhoseSecondNameIsItsOwnTemporaryIsTheUsersOwn)
         ASSERT_EQ(records.size(), 1u);
         // The record says the temporary name it was written under.
         std::vector<filecommit::Entry> entries;
-        std::string writer, temporary;
-        ASSERT_TRUE(filecommit::DecodeRecord(ReadFile(dir.file(records[0])), entries, nullptr, &writer, nullptr, &temporary));
+        std::string writer;
+        filecommit::OwnNames own;
+        ASSERT_TRUE(filecommit::DecodeRecord(ReadFile(dir.file(records[0])), entries, nullptr, &writer, nullptr, &own));
+        const std::string temporary = own.first;
         ASSERT_FALSE(temporary.empty());
         const std::string second = row.ownTemporary ? temporary : temporary == ".mv-zzzzzz" ? ".mv-yyyyyy" : ".mv-zzzzzz";
         ASSERT_EQ(::link(dir.file(records[0]).c_str(), dir.file(second).c_str()), 0);

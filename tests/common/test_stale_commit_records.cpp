@@ -445,29 +445,32 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     std::vector<filecommit::Entry> read;
     std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
     const std::string writer = "0b6f3c1e-7a52-4d0e-9d1c-5be1f6a0d2c4 4242 987654";
-    std::string by = "stale", alias = "stale";
+    std::string by = "stale";
+    filecommit::OwnNames own {"stale", "stale"};
     filecommit::RecordState state = filecommit::RecordState::Named;
     ASSERT_TRUE(filecommit::DecodeRecord(
-        filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Undo, ".mv-eeeeee"), read, &others,
-        &by, &state, &alias));
+        filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Undo, {".mv-eeeeee", ".mv-ffffff"}),
+        read, &others, &by, &state, &own));
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[1].folder, "../../x y/z");
     EXPECT_EQ(others[1].letters, "D3d3D3");
     EXPECT_EQ(by, writer);
     EXPECT_EQ(state, filecommit::RecordState::Undo);
-    EXPECT_EQ(alias, ".mv-eeeeee");
+    EXPECT_EQ(own.first, ".mv-eeeeee");
+    EXPECT_EQ(own.prepared, ".mv-ffffff");
     // The forms earlier versions wrote: its state told by its name alone; without the writer; of one
     // folder only, without siblings.
     std::string named6 = filecommit::EncodeRecord(entries, siblings, writer);
     named6.replace(named6.find("6:MVSET7\n1:C\n"), 13, "6:MVSET6\n");
-    named6.replace(named6.rfind("1:-\n"), 4, "");
-    ASSERT_TRUE(filecommit::DecodeRecord(named6, read, &others, &by, &state, &alias));
+    named6.replace(named6.rfind("1:-\n1:-\n"), 8, "");
+    ASSERT_TRUE(filecommit::DecodeRecord(named6, read, &others, &by, &state, &own));
     EXPECT_EQ(state, filecommit::RecordState::Named);
-    EXPECT_EQ(alias, "");
+    EXPECT_EQ(own.first, "");
+    EXPECT_EQ(own.prepared, "");
     EXPECT_EQ(by, writer);
     std::string unsigned5 = filecommit::EncodeRecord(entries, siblings);
     unsigned5.replace(unsigned5.find("6:MVSET7\n1:C\n"), 13, "6:MVSET5\n");
-    unsigned5.replace(unsigned5.rfind("1:-\n1:-\n"), 8, "");
+    unsigned5.replace(unsigned5.rfind("1:-\n1:-\n1:-\n"), 12, "");
     ASSERT_TRUE(filecommit::DecodeRecord(unsigned5, read, &others, &by));
     EXPECT_EQ(others.size(), 2u);
     EXPECT_EQ(by, "");
@@ -476,7 +479,8 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     single.replace(single.find("1:2\n"), single.rfind("3:END") - single.find("1:2\n"), "");
     ASSERT_TRUE(filecommit::DecodeRecord(single, read, &others));
     EXPECT_TRUE(others.empty());
-    const std::string text = filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Forward, ".mv-eeeeee");
+    const std::string text =
+        filecommit::EncodeRecord(entries, siblings, writer, filecommit::RecordState::Forward, {".mv-eeeeee", ".mv-ffffff"});
     const struct {
         const char* what;
         std::string from, to;
@@ -492,6 +496,8 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
         {"no state", "1:C\n", ""},
         {"its first name not a hidden one", "10:.mv-eeeeee\n", "10:mv-eeeeee1\n"},
         {"no first name", "10:.mv-eeeeee\n", ""},
+        {"its prepared mark not a hidden one", "10:.mv-ffffff\n", "6:t.mv5\n"},
+        {"its prepared mark its first name", "10:.mv-ffffff\n", "10:.mv-eeeeee\n"},
     };
     for (const auto& d : damaged) {
         std::string bad = text;
