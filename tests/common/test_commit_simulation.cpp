@@ -11,7 +11,11 @@
 // the user's own records and hidden files, his bytes or a copy of her record; files named like the
 // program's, readable or not: mode 000, a pipe, a folder, a link, over 64 KB), more often after a
 // kill; and the folder now and then stops taking changes for a few steps, at once or part way
-// through a save.
+// through a save. Another user of the folder's group loads and saves the test too (his loads must
+// tell of her half-done saves and act on none of her records; his saves write her files in place,
+// and a kill may leave his half done), the folder stops taking new files part way through a save (no
+// inode or space left, made read-only: the save fails, every old file as it was), and another user
+// watches the folder and lays files at every name her saves could take next (none may stop one).
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
@@ -53,7 +57,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <cstring>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -211,7 +218,8 @@ const std::string kUndoneHead = "The save could not be undone: these files hold 
 class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
-        : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_without(std::move(without)), m_disk(root / "disk"),
+        : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
+          m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
         m_folder = m_disk / "d0";
@@ -235,6 +243,7 @@ public:
 
     ~Simulation()
     {
+        StopWatching();
         if (m_sleeper > 0) {
             ::kill(m_sleeper, SIGKILL);
             ::waitpid(m_sleeper, nullptr, 0);
@@ -260,15 +269,28 @@ public:
             {1, "the folder stops taking changes", &Simulation::StopChanges},
             {2, kStrangersFiles, &Simulation::StrangersFiles},
         };
+        static const Move<> group[] = {
+            {2, "a load by another user of the group", &Simulation::GroupLoad},
+            {2, "a save by another user of the group", &Simulation::GroupSave},
+            {1, "the folder stops taking new files during the next save", &Simulation::StopNewFiles},
+            {1, "another user watches the names the user's saves take", &Simulation::WatchNames},
+        };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
         if (m_frozen > 0 && --m_frozen == 0)
             Note("(the folder takes changes again)");
+        if (m_watchLeft > 0 && --m_watchLeft == 0)
+            StopWatching();
         Run(moves, test);
         m_draw = &m_later;
         if (Pick(5) == 0 && !testing::Test::HasFailure()) {
             m_trail.push_back(test + ":");
             Run(later, test);
+        }
+        m_draw = &m_group;
+        if (Pick(5) == 0 && !testing::Test::HasFailure()) {
+            m_trail.push_back(test + ":");
+            Run(group, test);
         }
         m_draw = &m_random;
         while (m_trail.size() > 24)
@@ -295,6 +317,9 @@ private:
         std::optional<std::pair<SetState, SetState>> killed;
         std::map<std::string, std::string> pinnedBy; // the move that wrote each of the user's bytes
         bool claimed = false; // another user's record claims the files as his save
+        // A save of another user's of the group was killed part way: his record, which the user may
+        // not act on, tells what the files hold, under his name.
+        bool hisHalfDone = false;
     };
 
     struct Member {
@@ -463,6 +488,21 @@ private:
         }
         for (const SetState& whole : expect.wholes)
             text += "\n  whole: " + line(whole);
+        if (std::getenv("MORVEL_SIM_DUMP")) {
+            for (const fs::path& folder : {m_folder, Store(test)}) {
+                if (!fs::exists(folder))
+                    continue;
+                for (const std::string& name : testutil::FolderNames(folder)) {
+                    struct stat st {};
+                    ::lstat((folder / name).c_str(), &st);
+                    text += "\n  " + (folder / name).string() + " uid " + std::to_string(st.st_uid) + " mode " +
+                            std::to_string(st.st_mode & 07777) + " ino " + std::to_string(st.st_ino) + " links " +
+                            std::to_string(st.st_nlink);
+                    if (filecommit::IsRecordName(name) && S_ISREG(st.st_mode))
+                        text += "\n" + ReadFile((folder / name).string());
+                }
+            }
+        }
         return text;
     }
 
@@ -481,7 +521,7 @@ private:
         const bool toldOwn = told != Told::Nothing && told != Told::Stranger;
         EXPECT_TRUE(toldOwn || verdict != Verdict::UsersBytesGone)
             << "a load of " << test << " showed another text where the user's bytes were, and said nothing" << shown;
-        EXPECT_TRUE(toldOwn || verdict != Verdict::Mix)
+        EXPECT_TRUE(toldOwn || verdict != Verdict::Mix || (told == Told::Stranger && expect.hisHalfDone))
             << "a load of " << test << " showed files of two saves and said nothing" << shown;
         EXPECT_TRUE(told != Told::Stranger || expect.claimed)
             << "a load of " << test << " told of another user's record, though none claims its files" << shown;
@@ -502,7 +542,7 @@ private:
                 << "the user's " << test << "." << ext << " is lost" << Describe(test, held);
         }
         EXPECT_TRUE(told == Told::TwoSaves || (now == While::Refused && told == Told::Other) ||
-                    Judge(test, held) != Verdict::Mix)
+                    (told == Told::Stranger && expect.hisHalfDone) || Judge(test, held) != Verdict::Mix)
             << "a load of " << test << " left files of two saves on disk and said nothing" << Describe(test, held);
     }
 
@@ -538,6 +578,12 @@ private:
         // The folder takes no changes from this step of the save on (0: it does): the save's failure,
         // and what another program's load showed while the save's program still ran, are kept here.
         const int refusedFrom = m_frozen > 0 ? 1 : m_stopInSave;
+        // The folder takes no new file from this step of the save on (0: it does), failing the file
+        // with `noNewErr`.
+        const int noNewFrom = m_noNewFrom, noNewErr = m_noNewErr;
+        if (noNewFrom > 0)
+            Note("(the folder takes no new file from its step " + std::to_string(noNewFrom) + ")");
+        m_noNewFrom = 0;
         if (m_stopInSave > 0) {
             Note("(the folder stops taking changes at its step " + std::to_string(m_stopInSave) + ")");
             m_frozen = m_stopFor;
@@ -568,8 +614,10 @@ private:
                 }
                 if (set.Commit())
                     return set.Warning().IsEmpty() ? kSaved : kSavedWarned;
-                if (refusedFrom == 0)
+                if (refusedFrom == 0) {
+                    WriteFile(failure.string(), std::string(set.Failure().GetString()));
                     return kFailed;
+                }
                 WriteFile(failure.string(), std::string(set.Failure().GetString()));
                 // Another program's load while this one, its save failed, still runs.
                 return kRefused + killstep::InChild([&] {
@@ -579,8 +627,11 @@ private:
                     return static_cast<int>(loaded.told);
                 });
             },
-            [refusedFrom, n = 0](filecommit::SaveStep step, const std::string& path) mutable {
-                return refusedFrom > 0 && ++n >= refusedFrom ? Refused(step, path) : 0;
+            [refusedFrom, noNewFrom, noNewErr, n = 0](filecommit::SaveStep step, const std::string& path) mutable {
+                ++n;
+                if (noNewFrom > 0 && n >= noNewFrom && step == filecommit::SaveStep::Make)
+                    return noNewErr;
+                return refusedFrom > 0 && n >= refusedFrom ? Refused(step, path) : 0;
             });
         bool crossed = false; // a load went through the other path, where the save's lock does not hold
         for (size_t n = 1; save.Reached(); ++n) {
@@ -611,7 +662,9 @@ private:
             fs::remove(recovered);
         }
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
-        // The save means to replace what the user wrote before it.
+        // The save means to replace what the user wrote before it (where it changed nothing, they stand).
+        const auto pinned = expect.pinned;
+        const auto pinnedBy = expect.pinnedBy;
         expect.pinned.clear();
         expect.pinnedBy.clear();
         const bool failedRefused = code >= kRefused && code <= kRefused + static_cast<int>(Told::Other);
@@ -635,8 +688,22 @@ private:
                 StrangersAfterKill(test);
             return;
         }
-        ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned";
+        if (code == kFailed && noNewFrom > 0 && !crossed) {
+            // Nothing of it was written in place: every old file is as it was, and none is named as
+            // holding its text.
+            Note("failed, no new file made");
+            const std::string told = fs::exists(failure) ? ReadFile(failure.string()) : "";
+            EXPECT_EQ(told.find(kUndoneHead), std::string::npos) << "a save that could make no new file wrote some:\n" << told;
+            EXPECT_EQ(Holding(test), before) << "a save of " << test << " that could make no new file changed the files"
+                                             << Describe(test, Holding(test));
+            expect.pinned = pinned;
+            expect.pinnedBy = pinnedBy;
+            return;
+        }
+        ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned"
+                                << (fs::exists(failure) ? ":\n" + ReadFile(failure.string()) : "");
         expect.disturbed = false;
+        expect.hisHalfDone = false;
         expect.killed.reset();
         EXPECT_EQ(Holding(test), saved) << "a save of " << test << " that ended did not put its files in place";
         CheckStrangers();
@@ -1010,6 +1077,247 @@ private:
         }
     }
 
+    // The folder shared with the group of another user, and the folders its files' links lead to:
+    // their group's, which may make files in them.
+    static constexpr gid_t kGroup = 4242;
+    void ShareWithGroup() const
+    {
+        // The folders above it let others through.
+        for (const fs::path& above : {m_disk.parent_path(), m_disk})
+            EXPECT_EQ(::chmod(above.c_str(), 0755), 0);
+        // The folders its members' links lead to too: there his save makes its files as in the folder.
+        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+            if (!fs::exists(folder))
+                continue;
+            EXPECT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+            EXPECT_EQ(::chmod(folder.c_str(), 02775), 0);
+        }
+    }
+
+    // Every plain file of the user's in the folder and the ones her links lead to, by path, with its
+    // inode and bytes; the test's own files left out where `members` is false.
+    std::map<std::string, std::string> UsersFiles(const std::string& test, bool members) const
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+            if (!fs::exists(folder))
+                continue;
+            for (const std::string& name : testutil::FolderNames(folder)) {
+                struct stat st {};
+                if (::lstat((folder / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+                    (!members && (name.starts_with(test + ".") || folder != m_folder)))
+                    continue;
+                files[(folder / name).string()] = std::to_string(st.st_ino) + ":" + ReadFile((folder / name).string());
+            }
+        }
+        return files;
+    }
+
+    // Whether a record of the other user's names a file of `test`: his own half-done save, which his
+    // load and save finish or put back.
+    bool HisRecordNames(const std::string& test) const
+    {
+        std::vector<filecommit::FoundRecord> records;
+        const int dirFd = platform::OpenFolder(m_folder.string());
+        filecommit::ReadRecords(dirFd, records);
+        ::close(dirFd);
+        return std::any_of(records.begin(), records.end(), [&](const filecommit::FoundRecord& record) {
+            return record.seen.uid == sharedfolders::kOtherUser &&
+                   std::any_of(std::begin(kExts), std::end(kExts), [&](const char* ext) { return record.Names(test + "." + ext); });
+        });
+    }
+
+    // His files laid under the program's names cleared first, as he tidies before he works on the
+    // test himself: his own load or save would act on a record of his.
+    void HisLaidFilesCleared()
+    {
+        for (const auto& [name, laid] : m_strangers) {
+            std::error_code ec;
+            fs::remove_all(m_folder / name, ec);
+        }
+        m_strangers.clear();
+    }
+
+    // Another user of the folder's group loads the test: a box tells him wherever what he read is not
+    // one save, and nothing of the user's changes (her records and hidden files, and her files of the
+    // test while no record of his names them).
+    void GroupLoad(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        ShareWithGroup();
+        HisLaidFilesCleared();
+        const auto outside = Outside(test);
+        const bool his = HisRecordNames(test);
+        const auto before = UsersFiles(test, !his);
+        constexpr int kVerdicts = 8;
+        const int code = sharedfolders::AsAnotherUser(
+            [&] {
+                const Loaded loaded = LoadTest(m_folder, test);
+                return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
+            },
+            {kGroup});
+        ASSERT_TRUE(code >= 0 && code % kVerdicts <= static_cast<int>(Told::Other) &&
+                    code / kVerdicts <= static_cast<int>(Verdict::Mix))
+            << "the other user's load ended with " << code;
+        EXPECT_TRUE(static_cast<Told>(code % kVerdicts) != Told::Nothing ||
+                    static_cast<Verdict>(code / kVerdicts) != Verdict::Mix)
+            << "another user's load of " << test << " showed files of two saves and said nothing"
+            << Describe(test, Holding(test));
+        EXPECT_EQ(UsersFiles(test, !his), before) << "another user's load of " << test << " changed the user's files";
+        EXPECT_EQ(Outside(test), outside) << "another user's load of " << test << " changed files outside its set";
+    }
+
+    // Another user of the folder's group saves the test, which the user let the group write: his
+    // save writes her files in place; a kill may leave it half done, which his record tells her of.
+    void GroupSave(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        ShareWithGroup();
+        HisLaidFilesCleared();
+        Expect& expect = m_expect[test];
+        for (const char* ext : kExts) {
+            struct stat st {};
+            const std::string path = Path(test, ext);
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
+        }
+        expect.disturbed = true; // their change times moved: a record a kill left may not act
+        const SetState before = Holding(test);
+        const SetState saved = NewSave(test);
+        const auto outside = Outside(test);
+        const int killAt = Pick(3) == 0 ? 1 + Pick(30) : 0;
+        const int code = killstep::KilledAtStep(killAt > 0 ? killAt : 1 << 20, [&] {
+            if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
+                ::setuid(sharedfolders::kOtherUser) != 0)
+                return 100;
+            CFileSet set;
+            for (const auto& [ext, bytes] : saved) {
+                std::string text = bytes;
+                text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
+                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
+            }
+            return set.Commit() ? kSaved : kFailed;
+        });
+        EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
+        expect.pinned.clear();
+        expect.pinnedBy.clear();
+        if (code == killstep::kKilled) {
+            Note("killed at step " + std::to_string(killAt));
+            expect.wholes.push_back(before);
+            expect.wholes.push_back(saved);
+            expect.killed.emplace(before, saved);
+            expect.claimed = true;
+            expect.hisHalfDone = true;
+            return;
+        }
+        ASSERT_TRUE(code == kSaved || code == kFailed) << "another user's save of " << test << " ended with " << code;
+        if (code == kFailed) {
+            // One he may not write (a file of the user's he was not let write, behind her link): his
+            // save changed nothing of hers.
+            Note("failed");
+            EXPECT_EQ(Holding(test), before) << "another user's failed save of " << test << " changed its files";
+            return;
+        }
+        EXPECT_EQ(Holding(test), saved) << "another user's save of " << test << " did not put its files in place";
+        expect.wholes = {saved};
+        expect.killed.reset();
+        expect.hisHalfDone = false;
+    }
+
+    // The folder takes no new file from a step of the next save on (no inode or space left, a quota,
+    // made read-only): the save fails, every old file as it was.
+    void StopNewFiles(const std::string&)
+    {
+        static const int kErrs[] = {ENOSPC, EDQUOT, EROFS, EACCES};
+        m_noNewFrom = 1 + Pick(24);
+        m_noNewErr = kErrs[Pick(4)];
+        Note("from its step " + std::to_string(m_noNewFrom) + ", " + std::strerror(m_noNewErr));
+    }
+
+    // Another user watches the folder for a few steps and lays an empty file of his at every name a
+    // record or mark of the user's could take under the letters of each hidden file that appears
+    // there. No save of hers may fail for it, and his files stay as he laid them.
+    void WatchNames(const std::string&)
+    {
+        if (m_watcher > 0 || m_frozen > 0)
+            return;
+        ShareWithGroup();
+        m_watchLeft = 3 + Pick(8);
+        Note("for " + std::to_string(m_watchLeft) + " steps");
+        m_watchLog = m_disk.parent_path() / ("watched-" + std::to_string(++m_watches));
+        WriteFile(m_watchLog.string(), "");
+        EXPECT_EQ(::chown(m_watchLog.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const fs::path folder = m_folder, log = m_watchLog;
+        m_watcher = ::fork();
+        if (m_watcher == 0) {
+            ::close(ready[0]);
+            if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
+                ::setuid(sharedfolders::kOtherUser) != 0)
+                ::_exit(1);
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            std::FILE* made = std::fopen(log.c_str(), "w");
+            if (watch < 0 || !made || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+                ::_exit(2);
+            if (::write(ready[1], "w", 1) != 1)
+                ::_exit(3);
+            alignas(inotify_event) char buffer[65536];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (char* at = buffer; at < buffer + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    const std::string name = event->len ? event->name : "";
+                    at += sizeof(inotify_event) + event->len;
+                    for (const std::string_view prefix : kHiddenPrefixes) {
+                        if (!platform::IsOwnFileName(name, prefix))
+                            continue;
+                        for (const std::string_view mark : {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
+                                                            filecommit::kDonePrefix}) {
+                            const fs::path his = folder / (std::string(mark) + name.substr(prefix.size()));
+                            const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                            if (fd >= 0) {
+                                ::close(fd);
+                                std::fprintf(made, "%s\n", his.c_str());
+                                std::fflush(made);
+                            }
+                        }
+                        break;
+                    }
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1) << "the watcher did not start";
+        ::close(ready[0]);
+    }
+
+    // The watcher stops; each file he laid stands as he laid it, and he clears them away.
+    void StopWatching()
+    {
+        if (m_watcher <= 0)
+            return;
+        ::kill(m_watcher, SIGKILL);
+        ::waitpid(m_watcher, nullptr, 0);
+        m_watcher = -1;
+        m_watchLeft = 0;
+        const std::string made = fs::exists(m_watchLog) ? ReadFile(m_watchLog.string()) : "";
+        for (size_t at = 0, end; (end = made.find('\n', at)) != std::string::npos; at = end + 1) {
+            const fs::path his = made.substr(at, end - at);
+            struct stat st {};
+            EXPECT_TRUE(::lstat(his.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == sharedfolders::kOtherUser &&
+                        st.st_size == 0)
+                << "the watcher's " << his << " was changed or removed";
+            fs::remove(his);
+        }
+        fs::remove(m_watchLog);
+    }
+
     // A move of another user's: none while the folder takes no changes.
     template <size_t N> void RunHis(const Move<> (&moves)[N], const std::string& test)
     {
@@ -1299,6 +1607,7 @@ private:
     std::mt19937_64 m_random;
     std::mt19937_64 m_later; // the moves added since draw from this
     std::mt19937_64 m_afterKill; // and another user's files after a kill
+    std::mt19937_64 m_group;     // and another user of the group, new files refused, his watcher
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk
@@ -1321,6 +1630,12 @@ private:
     int m_strangerFiles = 0;
     pid_t m_sleeper = -1;
     std::string m_sleeping; // the program the sleeping child is
+    int m_noNewFrom = 0;    // the step of the next save from which no new file is made (0: none)
+    int m_noNewErr = 0;
+    pid_t m_watcher = -1;   // another user's watcher of the folder's names
+    int m_watchLeft = 0;    // the steps it still watches for
+    int m_watches = 0;
+    fs::path m_watchLog;    // the files it laid, one a line
 };
 
 std::vector<CiSeed> Seeds()
