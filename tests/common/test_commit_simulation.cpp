@@ -320,6 +320,7 @@ private:
         // A save of another user's of the group was killed part way: his record, which the user may
         // not act on, tells what the files hold, under his name.
         bool hisHalfDone = false;
+        bool hisBehindLink = false;
     };
 
     struct Member {
@@ -521,7 +522,8 @@ private:
         const bool toldOwn = told != Told::Nothing && told != Told::Stranger;
         EXPECT_TRUE(toldOwn || verdict != Verdict::UsersBytesGone)
             << "a load of " << test << " showed another text where the user's bytes were, and said nothing" << shown;
-        EXPECT_TRUE(toldOwn || verdict != Verdict::Mix || (told == Told::Stranger && expect.hisHalfDone))
+        EXPECT_TRUE(toldOwn || verdict != Verdict::Mix || (told == Told::Stranger && expect.hisHalfDone) ||
+                    expect.hisBehindLink)
             << "a load of " << test << " showed files of two saves and said nothing" << shown;
         EXPECT_TRUE(told != Told::Stranger || expect.claimed)
             << "a load of " << test << " told of another user's record, though none claims its files" << shown;
@@ -542,7 +544,8 @@ private:
                 << "the user's " << test << "." << ext << " is lost" << Describe(test, held);
         }
         EXPECT_TRUE(told == Told::TwoSaves || (now == While::Refused && told == Told::Other) ||
-                    (told == Told::Stranger && expect.hisHalfDone) || Judge(test, held) != Verdict::Mix)
+                    (told == Told::Stranger && expect.hisHalfDone) || expect.hisBehindLink ||
+                    Judge(test, held) != Verdict::Mix)
             << "a load of " << test << " left files of two saves on disk and said nothing" << Describe(test, held);
     }
 
@@ -703,7 +706,7 @@ private:
         ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned"
                                 << (fs::exists(failure) ? ":\n" + ReadFile(failure.string()) : "");
         expect.disturbed = false;
-        expect.hisHalfDone = false;
+        expect.hisHalfDone = expect.hisBehindLink = false;
         expect.killed.reset();
         EXPECT_EQ(Holding(test), saved) << "a save of " << test << " that ended did not put its files in place";
         CheckStrangers();
@@ -998,6 +1001,10 @@ private:
         ASSERT_EQ(::unlink(member.path.c_str()), 0);
         ASSERT_EQ(::symlink(("../" + Store(test).filename().string() + "/" + name).c_str(), member.path.c_str()), 0);
         m_expect[test].disturbed = true;
+        // A file of another user's half-done save now lies behind her link, in a file of hers: his
+        // record no longer sees its save there (it claims no file only she may write), and the mix
+        // may be shown in silence until a save comes over it.
+        m_expect[test].hisBehindLink = m_expect[test].hisBehindLink || m_expect[test].hisHalfDone;
     }
 
     // The program's hidden files, its records aside: the user's own (another user's stay, as in a
@@ -1225,7 +1232,7 @@ private:
         EXPECT_EQ(Holding(test), saved) << "another user's save of " << test << " did not put its files in place";
         expect.wholes = {saved};
         expect.killed.reset();
-        expect.hisHalfDone = false;
+        expect.hisHalfDone = expect.hisBehindLink = false;
     }
 
     // The folder takes no new file from a step of the next save on (no inode or space left, a quota,
