@@ -62,6 +62,7 @@
 #include <pwd.h>
 #include <sys/inotify.h>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1316,6 +1317,9 @@ private:
         const std::string made = fs::exists(m_watchLog) ? ReadFile(m_watchLog.string()) : "";
         for (size_t at = 0, end; (end = made.find('\n', at)) != std::string::npos; at = end + 1) {
             const fs::path his = made.substr(at, end - at);
+            // A name his other moves laid files at too (they are all his): theirs to tell of.
+            if (m_laidByHim.contains(his.lexically_normal().string()))
+                continue;
             struct stat st {};
             EXPECT_TRUE(::lstat(his.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == sharedfolders::kOtherUser &&
                         st.st_size == 0)
@@ -1462,6 +1466,7 @@ private:
         }
         EXPECT_EQ(::lchown(path.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
         m_strangers[name.string()] = Found(path);
+        m_laidByHim.insert(path.lexically_normal().string());
     }
 
     // Another user's files under the program's hidden names, as a user of a folder open to all lays
@@ -1643,6 +1648,7 @@ private:
     int m_watchLeft = 0;    // the steps it still watches for
     int m_watches = 0;
     fs::path m_watchLog;    // the files it laid, one a line
+    std::set<std::string> m_laidByHim; // every path his other moves laid a file at
 };
 
 std::vector<CiSeed> Seeds()
