@@ -1251,7 +1251,7 @@ private:
     // there. No save of hers may fail for it, and his files stay as he laid them.
     void WatchNames(const std::string&)
     {
-        if (m_watcher > 0 || m_frozen > 0)
+        if (m_watcher || m_frozen > 0)
             return;
         ShareWithGroup();
         m_watchLeft = 3 + Pick(8);
@@ -1259,60 +1259,16 @@ private:
         m_watchLog = m_disk.parent_path() / ("watched-" + std::to_string(++m_watches));
         WriteFile(m_watchLog.string(), "");
         EXPECT_EQ(::chown(m_watchLog.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const fs::path folder = m_folder, log = m_watchLog;
-        m_watcher = ::fork();
-        if (m_watcher == 0) {
-            ::close(ready[0]);
-            if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
-                ::setuid(sharedfolders::kOtherUser) != 0)
-                ::_exit(1);
-            const int watch = ::inotify_init1(IN_CLOEXEC);
-            std::FILE* made = std::fopen(log.c_str(), "w");
-            if (watch < 0 || !made || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
-                ::_exit(2);
-            if (::write(ready[1], "w", 1) != 1)
-                ::_exit(3);
-            alignas(inotify_event) char buffer[65536];
-            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-                for (char* at = buffer; at < buffer + n;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(at);
-                    const std::string name = event->len ? event->name : "";
-                    at += sizeof(inotify_event) + event->len;
-                    for (const std::string_view prefix : kHiddenPrefixes) {
-                        if (!platform::IsOwnFileName(name, prefix))
-                            continue;
-                        for (const std::string_view mark : {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
-                                                            filecommit::kDonePrefix}) {
-                            const fs::path his = folder / (std::string(mark) + name.substr(prefix.size()));
-                            const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                            if (fd >= 0) {
-                                ::close(fd);
-                                std::fprintf(made, "%s\n", his.c_str());
-                                std::fflush(made);
-                            }
-                        }
-                        break;
-                    }
-                }
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char c = 0;
-        EXPECT_EQ(::read(ready[0], &c, 1), 1) << "the watcher did not start";
-        ::close(ready[0]);
+        m_watcher.emplace(m_folder, std::vector<gid_t> {kGroup}, m_watchLog);
+        EXPECT_TRUE(m_watcher->Started()) << "the watcher did not start";
     }
 
     // The watcher stops; each file he laid stands as he laid it, and he clears them away.
     void StopWatching()
     {
-        if (m_watcher <= 0)
+        if (!m_watcher)
             return;
-        ::kill(m_watcher, SIGKILL);
-        ::waitpid(m_watcher, nullptr, 0);
-        m_watcher = -1;
+        m_watcher.reset();
         m_watchLeft = 0;
         const std::string made = fs::exists(m_watchLog) ? ReadFile(m_watchLog.string()) : "";
         for (size_t at = 0, end; (end = made.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -1644,7 +1600,7 @@ private:
     std::string m_sleeping; // the program the sleeping child is
     int m_noNewFrom = 0;    // the step of the next save from which no new file is made (0: none)
     int m_noNewErr = 0;
-    pid_t m_watcher = -1;   // another user's watcher of the folder's names
+    std::optional<sharedfolders::NameWatcher> m_watcher; // another user's watcher of the folder's names
     int m_watchLeft = 0;    // the steps it still watches for
     int m_watches = 0;
     fs::path m_watchLog;    // the files it laid, one a line

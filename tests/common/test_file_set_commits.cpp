@@ -933,42 +933,8 @@ TEST(FileSetCommitTest, AnotherUsersWatcherAtTheNamesOfASaveNeverStopsIt)
     std::filesystem::permissions(dir.path(), std::filesystem::perms(01777));
     const Set files {dir.path()};
     files.WriteOld();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t watcher = ::fork();
-    if (watcher == 0) {
-        ::close(ready[0]);
-        if (::setgid(sharedfolders::kOtherUser) != 0 || ::setuid(sharedfolders::kOtherUser) != 0)
-            ::_exit(1);
-        const int watch = ::inotify_init1(IN_CLOEXEC);
-        if (watch < 0 || ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO) < 0)
-            ::_exit(2);
-        if (::write(ready[1], "w", 1) != 1)
-            ::_exit(3);
-        alignas(inotify_event) char buffer[65536];
-        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                const std::string name = event->len ? event->name : "";
-                at += sizeof(inotify_event) + event->len;
-                std::string letters;
-                for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
-                                                      filecommit::kDonePrefix, platform::kTempPrefix}) {
-                    if (letters.empty() && platform::IsOwnFileName(name, prefix))
-                        letters = name.substr(prefix.size());
-                }
-                if (letters.empty())
-                    continue;
-                for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix})
-                    ::close(::open((dir.path() / (std::string(prefix) + letters)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
-            }
-        }
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
+    sharedfolders::NameWatcher watcher(dir.path());
+    ASSERT_TRUE(watcher.Started());
     for (int save = 0; save < 20; ++save) {
         SCOPED_TRACE("save " + std::to_string(save));
         files.WriteOld();
@@ -981,8 +947,7 @@ TEST(FileSetCommitTest, AnotherUsersWatcherAtTheNamesOfASaveNeverStopsIt)
         EXPECT_FALSE(set.Changed()) << set.Failure().GetString();
         EXPECT_EQ(files.Held(), fails ? 0 : 1);
     }
-    ::kill(watcher, SIGKILL);
-    ::waitpid(watcher, nullptr, 0);
+    watcher.Stop();
     int his = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         struct stat st {};

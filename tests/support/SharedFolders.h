@@ -11,6 +11,7 @@
 #include "doubles/MessageRecorder.h"
 #include "common/CommitStepHook.h"
 #include "platform/FolderFiles.h"
+#include "platform/TempFiles.h"
 
 #include "KillAtStep.h"
 #include "TestUtil.h"
@@ -27,7 +28,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <cstdio>
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +238,86 @@ public:
 
 private:
     platform::MessageHandler m_recorder;
+};
+
+// Another user who watches a folder (inotify) and, for each hidden file of the program's that
+// appears there, lays an empty file of his at each name a record or mark could take under its
+// letters: a forked child as kOtherUser (a member of `groups` too), each file it made written to
+// `log`, where given (a file he may write), a path a line. It watches until Stop() or its end.
+class NameWatcher {
+public:
+    NameWatcher(const std::filesystem::path& folder, const std::vector<gid_t>& groups = {},
+                const std::filesystem::path& log = {})
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+                ::_exit(1);
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            std::FILE* made = log.empty() ? nullptr : std::fopen(log.c_str(), "w");
+            if (watch < 0 || (!log.empty() && !made) ||
+                ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+                ::_exit(2);
+            if (::write(ready[1], "w", 1) != 1)
+                ::_exit(3);
+            alignas(inotify_event) char buffer[65536];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (char* at = buffer; at < buffer + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    const std::string name = event->len ? event->name : "";
+                    at += sizeof(inotify_event) + event->len;
+                    LayAtNamesOf(folder, name, made);
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        m_started = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~NameWatcher() { Stop(); }
+    NameWatcher(const NameWatcher&) = delete;
+    NameWatcher& operator=(const NameWatcher&) = delete;
+
+    bool Started() const { return m_started; }
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    static void LayAtNamesOf(const std::filesystem::path& folder, const std::string& name, std::FILE* made)
+    {
+        for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix,
+                                              filecommit::kDonePrefix, platform::kTempPrefix}) {
+            if (!platform::IsOwnFileName(name, prefix))
+                continue;
+            for (const std::string_view mark : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix}) {
+                const std::filesystem::path his = folder / (std::string(mark) + name.substr(prefix.size()));
+                const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd < 0)
+                    continue;
+                ::close(fd);
+                if (made) {
+                    std::fprintf(made, "%s\n", his.c_str());
+                    std::fflush(made);
+                }
+            }
+            return;
+        }
+    }
+
+    pid_t m_pid = -1;
+    bool m_started = false;
 };
 
 // Another program's save: `save` run by a forked child whose step hook holds it where `holdAt`
