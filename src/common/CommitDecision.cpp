@@ -84,10 +84,13 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
     const bool earlier = shape == Shape::Made ? member.is == Seen::Is::Absent : HoldsRecorded(member, entry.targetId);
     const bool usersAlone = UsersAlone(record, user);
     const bool saved = HoldsRecorded(member, entry.tempId) && (usersAlone || OwnerCouldWrite(member, record));
-    // Which save a load reads there: through the user's link too, though a link is never acted on
-    // (nor taken for another user's save: what it leads to is not seen).
+    // Which save a load reads there: through a link too, though a link is never acted on. Taken for
+    // the record's save only through a link of the record's owner, from a record only she writes
+    // (to another user who looks, her record is hers): what another's link leads to is not seen.
+    const bool ownersLink =
+        UsersAlone(record, record.uid) && filecommit::WhoseIs(member, record.uid) != filecommit::Whose::Anothers;
     const bool readsEarlier = earlier || (shape != Shape::Made && LeadsTo(member, entry.targetId));
-    const bool readsSaved = saved || (usersAlone && LeadsTo(member, entry.tempId));
+    const bool readsSaved = saved || ((usersAlone || ownersLink) && LeadsTo(member, entry.tempId));
     verdict.held = readsEarlier && readsSaved ? Held::Both
                    : readsEarlier             ? Held::Earlier
                    : readsSaved               ? Held::Saved

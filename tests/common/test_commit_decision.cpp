@@ -787,6 +787,35 @@ TEST(CommitDecisionTest, ARecordOfSeveralFoldersSpeaksOnlyWhileAFileHoldsItsSave
     }
 }
 
+// A member the user made a link to a file elsewhere that holds the record's save: a load reads the
+// save there, for the record's owner and for another user who looks at her record alike; another
+// user's record never takes the user's link for its save to her (it could have recorded any bytes).
+TEST(CommitDecisionTest, AReadThroughALinkOfTheRecordsOwnerIsOfItsSaveForWhoeverLooks)
+{
+    const Case linked {false, Shape::Replaced, false, {Seen::Is::Link, 0, false, Bytes::Saved}, HiddenState::Absent,
+                       HiddenState::Recorded};
+    const struct {
+        const char* what;
+        uid_t record, link, viewer;
+        Held held;
+    } rows[] = {
+        {"her record and link, she looks", kUser, kUser, kUser, Held::Saved},
+        {"her record and link, another user looks", kUser, kUser, kOtherUser, Held::Saved},
+        {"his record, her link, she looks", kOtherUser, kUser, kUser, Held::Neither},
+        {"his record, her link, he looks: what he reads there is his save", kOtherUser, kUser, kOtherUser, Held::Saved},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(false, {linked.Observe()});
+        seen.user = row.viewer;
+        seen.record.uid = row.record;
+        seen.entries[0].target.uid = row.link;
+        const Decision d = Decide({EntryOf(Shape::Replaced, linked.TextsOf())}, seen);
+        EXPECT_EQ(d.members[0].held, row.held);
+        EXPECT_EQ(d.members[0].put, Put::None) << "a link is never acted on";
+    }
+}
+
 // Whose record it is, whether its commit still runs, and what it names. Only the user's own record
 // may count as a commit under way (her own program, changed within a minute); another user's never
 // acts nor holds anyone back, may claim no file only the user may write as his save, and what it
