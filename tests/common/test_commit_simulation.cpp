@@ -163,9 +163,17 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
         paths.emplace_back((folder / (test + "." + ext)).c_str());
     platform::MessageRecorder messages;
     filecommit::LoadedSet set;
-    TellLoaded(set.Read(paths));
+    const filecommit::LoadOutcome outcome = set.Read(paths);
     Loaded loaded;
-    loaded.told = ToldBy(messages);
+    // The sheet's reader opens the test file from what the set read: one that stands but could not
+    // be read (another user who cannot reach the folder) is its "Can't open file" box alone.
+    const int testErr = set.Files().empty() ? 0 : set.Files().front().err;
+    if (outcome.loaded && testErr != 0 && testErr != ENOENT) {
+        loaded.told = Told::Other;
+    } else {
+        TellLoaded(outcome);
+        loaded.told = ToldBy(messages);
+    }
     for (size_t i = 0; i < set.Files().size(); ++i) {
         const filecommit::LoadedFile& file = set.Files()[i];
         if (file.err == 0)
@@ -1102,6 +1110,21 @@ private:
         }
     }
 
+    // Whether the other user can reach the folder once it is shared: not where a folder above the
+    // run's own (TMPDIR's) lets no other user through. Then his loads and saves read and write
+    // nothing of hers, and he cannot watch it; said once, as the run covers less there.
+    bool HeReaches()
+    {
+        if (!m_heReaches) {
+            m_heReaches = sharedfolders::AsAnotherUser([&] { return ::access(m_folder.c_str(), R_OK | X_OK) == 0 ? 0 : 1; },
+                                                       {kGroup}) == 0;
+            if (!*m_heReaches)
+                std::cout << "Another user cannot reach " << m_folder.string()
+                          << " (a folder above it lets no other user through): his moves find no file of the user's.\n";
+        }
+        return *m_heReaches;
+    }
+
     // Every plain file of the user's in the folder and the ones her links lead to, by path, with its
     // inode and bytes; the test's own files left out where `members` is false.
     std::map<std::string, std::string> UsersFiles(const std::string& test, bool members) const
@@ -1211,8 +1234,10 @@ private:
             return set.Commit() ? kSaved : kFailed;
         });
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
-        expect.pinned.clear();
-        expect.pinnedBy.clear();
+        if (code != kFailed) { // his text came over the user's, or may have
+            expect.pinned.clear();
+            expect.pinnedBy.clear();
+        }
         if (code == killstep::kKilled) {
             Note("killed at step " + std::to_string(killAt));
             expect.wholes.push_back(before);
@@ -1224,8 +1249,8 @@ private:
         }
         ASSERT_TRUE(code == kSaved || code == kFailed) << "another user's save of " << test << " ended with " << code;
         if (code == kFailed) {
-            // One he may not write (a file of the user's he was not let write, behind her link): his
-            // save changed nothing of hers.
+            // One he may not write (a file of the user's he was not let write, behind her link; a
+            // folder he cannot reach): his save changed nothing of hers, and her bytes stand.
             Note("failed");
             EXPECT_EQ(Holding(test), before) << "another user's failed save of " << test << " changed its files";
             return;
@@ -1254,6 +1279,8 @@ private:
         if (m_watcher || m_frozen > 0)
             return;
         ShareWithGroup();
+        if (!HeReaches())
+            return Note("(he cannot reach the folder)");
         m_watchLeft = 3 + Pick(8);
         Note("for " + std::to_string(m_watchLeft) + " steps");
         m_watchLog = m_disk.parent_path() / ("watched-" + std::to_string(++m_watches));
@@ -1605,6 +1632,7 @@ private:
     int m_watches = 0;
     fs::path m_watchLog;    // the files it laid, one a line
     std::set<std::string> m_laidByHim; // every path his other moves laid a file at
+    std::optional<bool> m_heReaches;   // whether he can reach the folder (HeReaches)
 };
 
 std::vector<CiSeed> Seeds()
