@@ -305,7 +305,8 @@ bool CFileSet::Fail(int err, const std::string& target)
 // The members by folder, each folder's commit lock held, each new text as it was written; what
 // an interrupted commit of the set left there finished first, and the temporary files of saves
 // that died swept. Nothing is acted on where a file of the set changed since the user said yes.
-bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
+bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts,
+                               std::vector<const Folder*>& overFolders)
 {
     std::vector<std::string> targets;
     for (const HeldFile& held : m_held)
@@ -322,25 +323,27 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         }
     }
     // Every folder locked before anything is looked at: the files stand as asked, under the locks.
+    // Each is found once, by its path: the rest of the commit works in the folder it locked, wherever
+    // another program moves it meanwhile.
+    std::vector<const Folder*> folders;
     for (const std::string& target : targets) {
-        if (!LockFolder(locks, platform::ParentFolder(target))) {
+        const Folder* folder = LockFolder(locks, platform::ParentFolder(target));
+        if (!folder) {
             if (!m_failure.IsEmpty()) {
                 Discard();
                 return false;
             }
             return Fail(EACCES, target);
         }
+        folders.push_back(folder);
     }
     if (!StandAsAsked(targets))
         return false;
-    for (const std::string& target : targets) {
-        bool busy = false;
-        const Folder* folder = locks.Lock(platform::ParentFolder(target), busy);
-        filecommit::RecoverFor(folder->fd, folder->path, platform::BaseName(target), reach);
-    }
-    for (const HeldFile& held : m_held) {
-        bool busy = false;
-        const Folder* folder = locks.Lock(platform::ParentFolder(held.target), busy);
+    for (size_t i = 0; i < targets.size(); ++i)
+        filecommit::RecoverFor(folders[i]->fd, folders[i]->path, platform::BaseName(targets[i]), reach);
+    for (size_t i = 0; i < m_held.size(); ++i) {
+        const HeldFile& held = m_held[i];
+        const Folder* folder = folders[i];
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
             std::vector<std::string> kept;
@@ -355,6 +358,7 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         part->targets.push_back(held.target);
         part->temps.push_back(::fileno(held.out));
     }
+    overFolders.assign(folders.begin() + static_cast<std::ptrdiff_t>(m_held.size()), folders.end());
     return TempsStand();
 }
 
@@ -384,11 +388,12 @@ bool CFileSet::StandAsAsked(const std::vector<std::string>& targets)
 // The files of folders that take no new file, each written over with its new text while it is
 // still the file that was opened for it (`done`: those written, with their old bytes); where one
 // fails, those already written are the caller's to put back.
-bool CFileSet::Overwrite(filecommit::FolderLocks& locks, std::vector<Overwritten>& done, int& err, std::string& failed)
+bool CFileSet::Overwrite(const std::vector<const Folder*>& folders, std::vector<Overwritten>& done, int& err,
+                         std::string& failed)
 {
-    for (const platform::WrittenFile& over : m_overwrites) {
-        bool busy = false;
-        const Folder* folder = locks.Lock(platform::ParentFolder(over.target), busy);
+    for (size_t i = 0; i < m_overwrites.size(); ++i) {
+        const platform::WrittenFile& over = m_overwrites[i];
+        const Folder* folder = folders[i];
         const std::string name = platform::BaseName(over.target);
         std::string old;
         ino_t ino = 0;
@@ -716,14 +721,15 @@ bool CFileSet::Commit()
     // The lock of each folder, from here to the end only: the files move, nobody is asked.
     filecommit::FolderLocks locks;
     std::vector<Part> parts;
-    if (!SortIntoFolders(locks, parts))
+    std::vector<const Folder*> overFolders; // of the files written over in place
+    if (!SortIntoFolders(locks, parts, overFolders))
         return false;
     int err = 0;
     std::string failed;
     // The files of folders that take no new file first: where one cannot be written, nothing else
     // of the set has moved, and those written are put back.
     std::vector<Overwritten> overwritten;
-    if (!Overwrite(locks, overwritten, err, failed)) {
+    if (!Overwrite(overFolders, overwritten, err, failed)) {
         for (Part& part : parts)
             part.Release(true);
         return FailLeaving(err, failed, PutBackOverwritten(overwritten));

@@ -85,9 +85,12 @@ private:
     // Fails with `err` on `failed`, naming the files that still hold the new text (`changed`).
     bool FailLeaving(int err, const std::string& failed, const std::vector<std::string>& changed);
     // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
-    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
-    bool StandAsAsked(const std::vector<std::string>& folders);
-    bool Overwrite(filecommit::FolderLocks& locks, std::vector<Overwritten>& done, int& err, std::string& failed);
+    // `overFolders`: the folder of each file written over in place, as locked.
+    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts,
+                         std::vector<const Folder*>& overFolders);
+    bool StandAsAsked(const std::vector<std::string>& targets);
+    bool Overwrite(const std::vector<const Folder*>& folders, std::vector<Overwritten>& done, int& err,
+                   std::string& failed);
     static std::vector<std::string> PutBackOverwritten(const std::vector<Overwritten>& done);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);

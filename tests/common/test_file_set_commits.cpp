@@ -2,6 +2,7 @@
 // saving process killed at every step of its save, a step of the set that fails, a test with a
 // second name, a second save while the first one runs, and a load that cannot finish what a kill
 // left.
+#include "common/CommitSteps.h"
 #include "common/SetCommit.h"
 #include "common/SetLoad.h"
 #include "common/WholeFile.h"
@@ -1024,5 +1025,45 @@ TEST(FileSetCommitTest, ASaveThatFailsOnceTheDiskIsFullPutsBackWithoutANewFile)
         EXPECT_EQ(HoldingNew(files), std::vector<std::string> {});
         EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
         EXPECT_EQ(files.Held(), 0);
+    }
+}
+
+// Another program moves a folder of the set away while the save finishes what a killed save left in
+// the other folder: the save goes on in the folder it locked, wherever that now is, whole.
+TEST(FileSetCommitTest, AFolderMovedWhileTheSaveFinishesAKilledOneKeepsItsPartOfTheSave)
+{
+    DiskDir dir;
+    const Set files {dir.path, true, false, true};
+    files.WriteOld();
+    CFileSet set;
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(WriteWholeFile(files.Path(f).c_str(),
+                                   [f](CStdioFile& file) { file.WriteString(Set::Text(1, f).c_str()); }, &set));
+    // A killed save of the user's t.mv5, for the save to finish first.
+    const auto entries = sharedfolders::CommitUnderWay(
+        dir.path, {"t.mv5"}, [](const std::string&) { return std::string("a killed save's t.mv5\r\n"); }, ::geteuid());
+    const int dirFd = platform::OpenFolder(dir.path.string());
+    filecommit::WaitPastChanges(dirFd, entries);
+    ::close(dirFd);
+    WriteFile((dir.path / ".mv-commit-killed").string(), filecommit::EncodeRecord(entries));
+    const std::filesystem::path moved = dir.path / "moved";
+    bool done = false;
+    filecommit::SetStepHook([&](FileStep, const std::string& path) {
+        if (!done && path.starts_with((dir.path / ".mv-").string())) {
+            done = true;
+            std::filesystem::rename(files.Store(), moved);
+        }
+        return 0;
+    });
+    const bool saved = set.Commit();
+    filecommit::SetStepHook(nullptr);
+    ASSERT_TRUE(done) << "the killed save was not finished first";
+    EXPECT_TRUE(saved) << set.Failure().GetString();
+    EXPECT_EQ(ReadFile(files.Path(0)), Set::OnDisk(1, 0));
+    EXPECT_EQ(ReadFile(files.Path(1)), Set::OnDisk(1, 1));
+    EXPECT_EQ(ReadFile((moved / "t.ip5").string()), Set::OnDisk(1, 2));
+    for (const std::filesystem::path& folder : {dir.path, moved}) {
+        for (const std::string& name : testutil::FolderNames(folder))
+            EXPECT_FALSE(name.starts_with(".mv-")) << folder / name;
     }
 }
