@@ -413,7 +413,7 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     struct stat st = named;
     const int err = platform::WithFileAt(dirFd, name, O_RDONLY, kMaxRecordSize, [&](int fd, const struct stat& found) {
         st = found;
-        return found.st_dev == named.st_dev && found.st_ino == named.st_ino && platform::ReadWhole(fd, text) &&
+        return platform::SameFile(found, named) && platform::ReadWhole(fd, text) &&
                text.size() <= static_cast<size_t>(kMaxRecordSize);
     });
     RecordState state = RecordState::Named;
@@ -429,7 +429,7 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     struct stat aliasSt {};
     const bool aliased = read && !firstName.empty() && S_ISREG(st.st_mode) && st.st_nlink >= 2 &&
                          ::fstatat(dirFd, firstName.c_str(), &aliasSt, AT_SYMLINK_NOFOLLOW) == 0 &&
-                         aliasSt.st_dev == st.st_dev && aliasSt.st_ino == st.st_ino;
+                         platform::SameFile(aliasSt, st);
     record.alias = aliased ? firstName : std::string();
     const bool undo = state == RecordState::Undo || (state == RecordState::Named && name.starts_with(kUndoPrefix));
     const bool done = state == RecordState::Done || (state == RecordState::Named && name.starts_with(kDonePrefix));

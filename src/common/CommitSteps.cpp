@@ -48,8 +48,7 @@ int RenameFile(int dirFd, const std::string& from, const std::string& to)
 void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
 {
     platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
-        return st.st_dev == made.st_dev && st.st_ino == made.st_ino &&
-               ::fchmod(fd, filecommit::NewFileMode()) == 0;
+        return platform::SameFile(st, made) && ::fchmod(fd, filecommit::NewFileMode()) == 0;
     });
 }
 
@@ -144,10 +143,9 @@ void filecommit::RemoveIfDead(int dirFd, const std::string& name)
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat opened {}, still {};
+    struct stat opened {};
     if (::fstat(fd, &opened) == 0 && filecommit::Sweeps(filecommit::SeenOf(opened), user) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 &&
-        opened.st_dev == still.st_dev && opened.st_ino == still.st_ino)
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && platform::StillAt(dirFd, name, fd))
         ::unlinkat(dirFd, name.c_str(), 0);
     ::close(fd);
 }
@@ -294,17 +292,7 @@ filecommit::PreparedMark filecommit::PrepareUndo(int dirFd, const RecordAt& reco
     return ready;
 }
 
-void filecommit::DropPrepared(int dirFd, PreparedMark& ready)
-{
-    if (ready.fd < 0)
-        return;
-    struct stat mine {}, named {};
-    if (::fstat(ready.fd, &mine) == 0 && ::fstatat(dirFd, ready.temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
-        ::unlinkat(dirFd, ready.temp.c_str(), 0);
-    ::close(ready.fd);
-    ready.fd = -1;
-}
+void filecommit::DropPrepared(int dirFd, PreparedMark& ready) { platform::DropMadeFile(dirFd, ready.temp, ready.fd); }
 
 void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& record)
 {

@@ -402,7 +402,7 @@ bool CFileSet::Overwrite(const std::vector<const Folder*>& folders, std::vector<
             err = platform::WithFileAt(folder->fd, name, O_RDWR, CStdioFile::kMaxReadSize,
                                        [&](int fd, const struct stat& st) {
                                            // Another file there now is another program's: not written over.
-                                           if (over.existed && (st.st_dev != over.was.st_dev || st.st_ino != over.was.st_ino)) {
+                                           if (over.existed && !platform::SameFile(st, over.was)) {
                                                errno = ESTALE;
                                                return false;
                                            }
@@ -530,15 +530,7 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
     const auto drop = [&] {
         for (size_t i = 0; i < parts.size(); ++i) {
             Part& part = parts[i];
-            struct stat mine {}, named {};
-            const std::string& name = temps[i].empty() ? part.record : temps[i];
-            if (part.recordFd >= 0 && ::fstat(part.recordFd, &mine) == 0 &&
-                ::fstatat(part.folder->fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
-                ::unlinkat(part.folder->fd, name.c_str(), 0);
-            if (part.recordFd >= 0)
-                ::close(part.recordFd);
-            part.recordFd = -1;
+            platform::DropMadeFile(part.folder->fd, temps[i].empty() ? part.record : temps[i], part.recordFd);
             filecommit::DropPrepared(part.folder->fd, part.undo);
         }
     };

@@ -22,9 +22,26 @@ platform::FileStepHook& StepHook()
     return hook;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 } // namespace
+
+bool platform::SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool platform::StillAt(int dirFd, const std::string& name, int fd)
+{
+    struct stat mine {}, named {};
+    return ::fstat(fd, &mine) == 0 && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(mine, named);
+}
+
+void platform::DropMadeFile(int dirFd, const std::string& name, int& fd)
+{
+    if (fd < 0)
+        return;
+    if (StillAt(dirFd, name, fd))
+        ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+    fd = -1;
+}
 
 void platform::SetFileStepHook(FileStepHook hook) { StepHook() = std::move(hook); }
 
@@ -104,9 +121,7 @@ int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& 
         }
         // Between its making and the lock another save may have taken the unlocked file for a
         // dead save's and removed it: the file must still stand under its name.
-        struct stat mine {}, named {};
-        if (::fstat(fd, &mine) == 0 && ::fstatat(dirFd, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(mine, named)) {
+        if (StillAt(dirFd, candidate, fd)) {
             name = candidate;
             return fd;
         }

@@ -32,6 +32,14 @@ int OpenFolder(const std::string& folder);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
 void SyncFolder(int dirFd, const std::string& folder);
 
+// Whether two looks are at one file (device and inode).
+bool SameFile(const struct stat& a, const struct stat& b);
+// Whether `name` in the folder `dirFd` is still the file open at `fd`.
+bool StillAt(int dirFd, const std::string& name, int fd);
+// Closes `fd` (-1 after; nothing where it is -1 already), a file the caller made at `name` in the
+// folder `dirFd`, and removes that name where it is still that file: another file put there since,
+// another user's too, stays.
+void DropMadeFile(int dirFd, const std::string& name, int& fd);
 // Six letters or digits drawn afresh from the system's random source: a name no other user can
 // learn before the file that bears it stands.
 std::string RandomLetters();
