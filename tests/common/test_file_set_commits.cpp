@@ -45,7 +45,8 @@ namespace {
 
 // A scratch folder on a disk, not in memory: there a folder sync is real and renames are
 // ordered as on a user's disk. The system's temporary folder where it is a disk, else the
-// folder the tests run in (the build tree).
+// folder the tests run in (the build tree); one another user can reach where a test plays one
+// (testutil::ScratchBase).
 struct DiskDir {
     std::filesystem::path path;
     DiskDir()
@@ -55,7 +56,7 @@ struct DiskDir {
                                                    fs.f_type != TMPFS_MAGIC
                                                ? std::filesystem::temp_directory_path()
                                                : std::filesystem::current_path();
-        std::string tmpl = (base / "morvel-set-XXXXXX").string();
+        std::string tmpl = (testutil::ScratchBase(base) / "morvel-set-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             throw std::runtime_error("mkdtemp failed");
         path = tmpl;

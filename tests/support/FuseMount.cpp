@@ -1,4 +1,5 @@
 #include "FuseMount.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ FuseMount::FuseMount(const fs::path& real, const fs::path& at, bool hardRemove)
 
 FuseMount::FuseMount()
 {
-    std::string tmpl = (fs::temp_directory_path() / "morvel-fuse-XXXXXX").string();
+    std::string tmpl = (testutil::ScratchBase() / "morvel-fuse-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     m_scratch = tmpl;

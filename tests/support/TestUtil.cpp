@@ -5,13 +5,45 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testutil {
 
+namespace {
+
+// Whether every user may pass through `folder` and every folder above it.
+bool AllMayPass(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    if (ec)
+        return false;
+    for (std::filesystem::path at = real;; at = at.parent_path()) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (at == at.parent_path())
+            return true;
+    }
+}
+
+} // namespace
+
+std::filesystem::path ScratchBase(const std::filesystem::path& preferred)
+{
+    if (::geteuid() != 0 || AllMayPass(preferred))
+        return preferred;
+    for (const char* shared : {"/var/tmp", "/tmp"}) {
+        if (AllMayPass(shared))
+            return shared;
+    }
+    return preferred;
+}
+
 TempDir::TempDir()
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "morvel-test-XXXXXX").string();
+    std::string tmpl = (ScratchBase() / "morvel-test-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     m_path = tmpl;

@@ -8,7 +8,13 @@
 
 namespace testutil {
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// Where the tests make their scratch folders: `preferred` (by default the system's temporary
+// folder). Tests that run as root play another user too, who must reach those folders: there,
+// where a folder above `preferred` lets no other user through (a temporary folder of the user's
+// alone), the first of /var/tmp and /tmp that every user may pass through instead.
+std::filesystem::path ScratchBase(const std::filesystem::path& preferred = std::filesystem::temp_directory_path());
+
+// A fresh folder under ScratchBase(), removed with the object.
 class TempDir {
 public:
     TempDir();
