@@ -205,8 +205,8 @@ struct Kind {
     // a file whose cameras the user deleted after the sheet showed them from it or wrote them
     // there, while it is still the file the sheet saw or left.
     bool savesEmptyCameraFile;
-    // Whether Save Report checks the cameras before it writes their report, and writes none after
-    // a bad one is told; the vehicle's report writes them as they are.
+    // Whether Save Report and Save HSVD Report Only check the cameras before they write their
+    // report, and write none after a bad one is told; the vehicle's reports write them as typed.
     bool reportChecksCameras;
 
     // A file of the kind's folder under tests/data (the folder of its valid test).

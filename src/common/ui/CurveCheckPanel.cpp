@@ -85,6 +85,10 @@ void CCurveCheckPanel::OnCheckCurve()
     const CurveCheckState state = m_host.state ? m_host.state() : CurveCheckState {};
     if (!state.IsBound())
         return;
+    // What is typed on the shown channel is the channel's: the check compares it with its curve,
+    // and a finding shown on another channel, or this one reloaded, does not lose it.
+    if (m_host.saveShown)
+        m_host.saveShown();
     *state.option = 1;
     CCurveReview review(state);
     if (!*state.checked) {

@@ -105,6 +105,10 @@ public:
     // A field showing characters its file cannot hold, shown as ShowBlockingField shows one;
     // false when there is none.
     virtual bool ShowUnstorableField() { return false; }
+    // The page in front, stored just before a command changed a part of the test without
+    // replacing it: only the fields whose stored value the command changed take it (a record
+    // page also the records it changed); what else the user typed stays as typed.
+    virtual void ShowChangedFields() {}
 };
 
 template <class Data, class Base, class Record = Data> class CFieldPage : public Base, public ISheetPage {
@@ -308,6 +312,28 @@ protected:
         }
     }
 
+    // The table's fields whose stored value (a record field's of record `index`) is not the text
+    // they hold take it, their codes checked again; the others are not touched, so that what the
+    // page was stored from stays as shown. True when a field changed.
+    bool LoadChangedFields(const Data& data, int index)
+    {
+        bool changed = false, codes = false;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const Row& field = m_fields[i];
+            if (!field.member && !field.array)
+                continue;
+            const CString stored = field.member ? data.*field.member : (data.*field.array)[index];
+            if (Trimmed(stored) == m_edits[i]->GetText())
+                continue;
+            m_edits[i]->SetText(stored);
+            changed = true;
+            codes = codes || field.codeTable;
+        }
+        if (codes)
+            CheckCodeFields();
+        return changed;
+    }
+
     static std::string TextOf(const Record& record, const Row& field)
     {
         if (field.text)
@@ -397,14 +423,18 @@ protected:
     // A time step that applies only to curves over seconds: enabled, taking `stored` again when
     // given (white when valid, yellow when not); or disabled on grey, "0" when `stored` is given.
     // A value that stops the page being left or saved is never hidden behind the grey: the field
-    // stays enabled for its correction, in the invalid colours.
+    // stays enabled for its correction, in the invalid colours. A field already open keeps its
+    // text: it is what the user typed, or the record's own.
     void EnableTimeField(int id, bool enable, const CString* stored)
     {
         CNEdit& step = *Edit(id);
         if (enable) {
+            const QWidget* field = this->GetDlgItem(id);
+            const bool open = field && field->isEnabled();
             this->EnableDlgItem(id, true);
             if (stored) {
-                step.SetText(*stored);
+                if (!open)
+                    step.SetText(*stored);
                 step.OnChange();
                 step.SetColors(CNEdit::kBlack, step.IsValid() ? CNEdit::kWhite : CNEdit::kYellow);
             }
@@ -478,6 +508,11 @@ public:
     BOOL SavePage() override { return SaveToData(); }
     bool ValidatePage() override { return this->AllFieldsValid() || Blocked(); }
     void LoadPage() override { LoadFromData(); }
+    void ShowChangedFields() override
+    {
+        if (this->HasWindow() && this->m_pData)
+            this->LoadChangedFields(*this->m_pData, 0);
+    }
     void ClearPage() override
     {
         this->ClearFields();
@@ -605,22 +640,25 @@ public:
     BOOL OnSetActive() override
     {
         platform::CodeDbCommandScope codeTableFaults; // showing a page is one action of the user
-        if (this->m_pData) {
-            const int count = DataRecordCount(*this->m_pData);
-            if (count >= 0)
-                this->m_nRecordCount = count;
-            // The data may have been emptied while the page had no window to be cleared: an
-            // index behind the last record would make the next save invent empty records. A
-            // page that has records but none shown (its index was never set because it had no
-            // window when a test came) shows the last, as the sheets set it after a load:
-            // otherwise its fields would stand for no record and what is typed would be lost.
-            if (this->m_nRecordIndex > this->m_nRecordCount || this->m_nRecordIndex == 0)
-                this->m_nRecordIndex = this->m_nRecordCount;
-        }
+        TakeRecordCount();
         this->SetFieldTypes();
         LoadRecord();
         this->AllFieldsValid();
         return CRecordPage::OnSetActive();
+    }
+
+    // The records the command brought (the list, and the record to show as the sheet set it);
+    // of the shown record only what differs from the fields, whose other typing stays.
+    void ShowChangedFields() override
+    {
+        if (!this->HasWindow() || !this->m_pData)
+            return;
+        TakeRecordCount();
+        this->RefreshRecordList(m_listRecords);
+        if (this->LoadChangedFields(*this->m_pData, this->m_nRecordIndex)) {
+            LoadExtra(*this->m_pData, this->m_nRecordIndex);
+            this->AllFieldsValid();
+        }
     }
 
     // The blocking form: every record valid before the page may be left.
@@ -694,6 +732,23 @@ public:
 
 protected:
     bool FieldsTyped() const override { return this->AnyFieldTyped(); }
+
+    // The record count of the data, and a shown record within it.
+    void TakeRecordCount()
+    {
+        if (!this->m_pData)
+            return;
+        const int count = DataRecordCount(*this->m_pData);
+        if (count >= 0)
+            this->m_nRecordCount = count;
+        // The data may have been emptied while the page had no window to be cleared: an
+        // index behind the last record would make the next save invent empty records. A
+        // page that has records but none shown (its index was never set because it had no
+        // window when a test came) shows the last, as the sheets set it after a load:
+        // otherwise its fields would stand for no record and what is typed would be lost.
+        if (this->m_nRecordIndex > this->m_nRecordCount || this->m_nRecordIndex == 0)
+            this->m_nRecordIndex = this->m_nRecordCount;
+    }
 
     // ">" does nothing while this says no (a page with a fixed number of records).
     virtual bool NextAllowed() const { return true; }

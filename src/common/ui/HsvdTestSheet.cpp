@@ -49,7 +49,7 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
         },
         [this](const CString& path, CFileSet& set, std::string* bytes) { return SaveCameras(path, set, bytes); },
         [this](const CString& path, CFileSet& set) {
-            if (!HsvdData().HasHsvd() || (m_bReportChecksCameras && !CheckCamerasBeforeSave(kIllegalCameras)))
+            if (!HsvdData().HasHsvd() || !CamerasForReport())
                 return CompanionWrite::Done;
             return HsvdData().SaveHsvdReport(path, &set) ? CompanionWrite::Done : CompanionWrite::Failed;
         },
@@ -129,16 +129,22 @@ void CHsvdTestSheet::OnLoadHsvdOnly()
     const auto path = AskOpenFile("Open High-Speed Video File", m_hsvdOpenFilter);
     if (!path)
         return;
-    // Read as a set of one here, not by the reader, so that the sheet knows the bytes it showed.
-    filecommit::LoadedSet load;
-    TellLoaded(load.Read({*path}, false));
-    const TestFileResult read = HsvdData().ReplaceHsvdFromFile(*path, true, &load);
-    if (read) {
-        NoteShownFile(*path, load.Files().front().bytes);
-        ShowCameras();
-    } else {
-        Tell(read);
-    }
+    ReadPartAlone(
+        [this, &path] {
+            // Read as a set of one here, not by the reader, so that the sheet knows the bytes it
+            // showed.
+            filecommit::LoadedSet load;
+            TellLoaded(load.Read({*path}, false));
+            const TestFileResult read = HsvdData().ReplaceHsvdFromFile(*path, true, &load);
+            if (!read) {
+                Tell(read);
+                return false;
+            }
+            NoteShownFile(*path, load.Files().front().bytes);
+            m_HsvdPage.m_nRecordCount = m_HsvdPage.m_nRecordIndex = HsvdData().CameraCount();
+            return true;
+        },
+        {0, HsvdIndex()});
     CheckHsvd();
 }
 
@@ -164,9 +170,17 @@ void CHsvdTestSheet::OnSaveHsvdOnly()
     }
 }
 
+bool CHsvdTestSheet::CamerasForReport()
+{
+    if (m_bReportChecksCameras)
+        return CheckCamerasBeforeSave(kIllegalCameras);
+    m_HsvdPage.SaveRecord();
+    return true;
+}
+
 void CHsvdTestSheet::OnSaveHsvdReportOnly()
 {
-    if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
+    if (!HsvdData().HasHsvd() || !CamerasForReport())
         return;
     if (const auto path = AskHsvdReportPath()) {
         CWaitCursor wait;

@@ -33,8 +33,9 @@ protected:
     const char* m_hsvdOpenFilter = "MV5 HSVD (*.hs5)|*.hs5|All Files (*.*)|*.*||";
     // What Save Test says when a camera fails its check.
     const char* m_camerasIllegal = "Illegal data found. No high-speed video file output.";
-    // Save Report checks the cameras before their report (a bad one is told and no report of them
-    // is written); otherwise it writes the cameras as they are held.
+    // Save Report and Save HSVD Report Only check the cameras before their report (a bad one is
+    // told and no report of them is written); otherwise they write the cameras as the page shows
+    // them.
     bool m_bReportChecksCameras = true;
 
     // The test's high-speed video part (the kind's data object).
@@ -71,6 +72,9 @@ protected:
     // the shown camera kept as typed, then every camera checked; a bad one comes to the front
     // with its field marked, `illegal` is told, and false.
     bool CheckCamerasBeforeSave(const char* illegal);
+    // Before the cameras' report: the shown camera kept as typed and, where the kind checks
+    // them (m_bReportChecksCameras), every camera checked as CheckCamerasBeforeSave does.
+    bool CamerasForReport();
     // The file dialogs of the camera commands alone; nothing when cancelled.
     static std::optional<CString> AskHsvdDataPath();
     static std::optional<CString> AskHsvdReportPath();

@@ -376,6 +376,21 @@ void CTestSheet::RefreshPage(int index)
         Page(index)->OnSetActive();
 }
 
+bool CTestSheet::ReadPartAlone(const std::function<bool()>& read, std::initializer_list<int> shown)
+{
+    SaveActivePage();
+    if (!read())
+        return false;
+    const int front = GetActiveIndex();
+    for (int index : shown) {
+        if (index != front)
+            RefreshPage(index);
+    }
+    if (front >= 0 && front < PageCount())
+        PageProtocol(front)->ShowChangedFields();
+    return true;
+}
+
 bool CTestSheet::AskClearAll()
 {
     if ((m_bAskClearAlways || !m_bUntouched) && !AskApplication("Really clear all entries?")) {

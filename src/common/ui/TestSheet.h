@@ -179,6 +179,13 @@ public:
     bool CheckPages(std::initializer_list<int> indexes, int front);
     // Runs the page's OnSetActive when it has a window.
     void RefreshPage(int index);
+    // A command that changes a part of the test without replacing it (a companion file read
+    // alone): what the page in front shows is stored first, so that the part read finds the test
+    // as the user sees it (a test reference typed there is the test's); `read` then reads and
+    // says whether it took anything. When it did, the listed pages behind show the test again,
+    // and the page in front only what the command changed of its fields (ShowChangedFields):
+    // every other entry the user typed there stays as typed, valid or not, for the next save.
+    bool ReadPartAlone(const std::function<bool()>& read, std::initializer_list<int> shown);
 
 protected:
     struct PageSlot {

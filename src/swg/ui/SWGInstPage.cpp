@@ -147,11 +147,6 @@ void CSWGInstPage::AfterSearch(int id)
 {
     if (id != IDC_X_UNITS)
         return;
-    CNEdit* time = Edit(IDC_TIME_INCREMENT);
-    if (Edit(IDC_X_UNITS)->GetText() != "SEC") {
-        time->SetText("0");
-    } else if (m_pData) {
-        time->SetText(m_pData->m_saInstTimeIncrement[m_nRecordIndex]);
-    }
-    EnableTimeIncrement(Edit(IDC_X_UNITS)->GetText() == "SEC");
+    const CString stored = m_pData ? m_pData->m_saInstTimeIncrement[m_nRecordIndex] : CString();
+    EnableTimeField(IDC_TIME_INCREMENT, Edit(IDC_X_UNITS)->GetText() == "SEC", &stored);
 }

@@ -72,19 +72,6 @@ DlgTemplate IntrTemplate()
 
 const DlgTemplate kIntrTemplate = IntrTemplate();
 
-// How a failed check names a field.
-struct FieldLabel {
-    int id;
-    const char* label;
-};
-const FieldLabel kFieldLabels[] = {
-    {P::IDC_VEHICLE_NO, "Vehicle Number"},       {P::IDC_POINT_NUMBER, "Intrusion Point Number"},
-    {P::IDC_POINT_LOCATION, "Intrusion Location"}, {P::IDC_BEFORE_X, "Before Intrusion X"},
-    {P::IDC_BEFORE_Y, "Before Intrusion Y"},     {P::IDC_BEFORE_Z, "Before Intrusion Z"},
-    {P::IDC_AFTER_X, "After Intrusion X"},       {P::IDC_AFTER_Y, "After Intrusion Y"},
-    {P::IDC_AFTER_Z, "After Intrusion Z"},
-};
-
 // The fields a repeated point shares with another.
 using PointKey = std::tuple<std::string, std::string, std::string>;
 
@@ -122,6 +109,13 @@ BOOL CVehIntrPage::OnSetActive()
     if (m_pVehData && m_pData)
         m_pData->m_strTestReference = m_pVehData->m_strTestReference;
     return CDataRecordPage<CIntrusionData>::OnSetActive();
+}
+
+void CVehIntrPage::ShowChangedFields()
+{
+    if (m_pVehData && m_pData)
+        m_pData->m_strTestReference = m_pVehData->m_strTestReference;
+    CDataRecordPage<CIntrusionData>::ShowChangedFields();
 }
 
 void CVehIntrPage::LoadExtra(const CIntrusionData& /*data*/, int /*index*/)
@@ -242,7 +236,7 @@ bool CVehIntrPage::ValidateAllRecords()
     return CheckRecords([this](int i) { return CheckRecord(i == 1); }, false, false);
 }
 
-bool CVehIntrPage::CheckBeforeSave(bool named)
+bool CVehIntrPage::CheckBeforeSave()
 {
     // Without a window nothing was typed: the points are as the load's check found them.
     if (!HasWindow())
@@ -253,20 +247,7 @@ bool CVehIntrPage::CheckBeforeSave(bool named)
     if (CPropertySheet* sheet = GetParentSheet())
         sheet->SetActivePage(this);
     ShowBlockingField();
-    if (!named) {
-        AfxMessageBox("Illegal data found. No intrusion file output.");
-        return false;
-    }
-    CString field = "Intrusion Point Number";
-    for (const FieldLabel& row : kFieldLabels) {
-        if (!Edit(row.id)->IsValid()) {
-            field = row.label;
-            break;
-        }
-    }
-    const CString text = "Illegal data found in " + field + " of intrusion point " +
-                         CString(std::to_string(m_nRecordIndex)) + ". No intrusion file output.";
-    AfxMessageBox(text);
+    AfxMessageBox("Illegal data found. No intrusion file output.");
     return false;
 }
 

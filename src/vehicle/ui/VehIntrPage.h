@@ -44,6 +44,7 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
+    void ShowChangedFields() override;
 
     // The shown point's fields valid, and no two points alike (the second of a pair is shown).
     bool CheckRecord() { return CheckRecord(true); }
@@ -52,12 +53,10 @@ public:
     bool CheckAllRecordsForSave();
     // The sheet's check: every point valid, no two alike.
     bool ValidateAllRecords();
-    // Before the points are written (Save Test's .ip5, Save Intrusion Data Only, Save Intrusion
-    // Report Only): the shown point kept as typed, then every point checked; a bad one comes to
-    // the front with its field marked, and a box tells it: `named`, the field and the point
-    // ("Illegal data found in <field> of intrusion point <n>. No intrusion file output."), else
-    // "Illegal data found. No intrusion file output.".
-    bool CheckBeforeSave(bool named);
+    // Before Save Test writes the points (its .ip5): the shown point kept as typed, then every
+    // point checked; a bad one comes to the front with its field marked, and "Illegal data found.
+    // No intrusion file output." is told.
+    bool CheckBeforeSave();
     bool ValidatePage() override { return ValidateAllRecords(); }
     // Marks point number and location invalid when another point has the shown vehicle, number
     // and location.

@@ -59,7 +59,7 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
         },
         [this, written](const CString& path, CFileSet& set, std::string* bytes) {
             CIntrusionData& intrusion = m_VehData.m_IntrusionData;
-            if (intrusion.HasIntrusion() && !m_IntrPage.CheckBeforeSave(false))
+            if (intrusion.HasIntrusion() && !m_IntrPage.CheckBeforeSave())
                 return CompanionWrite::Stop;
             return written(intrusion.SaveIntrusionCompanion(path, &set, bytes));
         },
@@ -138,11 +138,6 @@ void CVehiclePropertySheet::CheckPagesLoaded()
         SetActivePage(kInstrumentation);
 }
 
-bool CVehiclePropertySheet::IntrusionToSave()
-{
-    return m_VehData.m_IntrusionData.HasIntrusion() && m_IntrPage.CheckBeforeSave(true);
-}
-
 bool CVehiclePropertySheet::SavePagesForReport()
 {
     // The camera and point shown are kept as typed, unchecked, so that their reports hold what
@@ -155,25 +150,36 @@ void CVehiclePropertySheet::OnLoadIntrusionOnly()
     const auto path = AskOpenFile("Open High-Speed Video File", "MV5 Intrusion (*.ip5)|*.ip5|All Files (*.*)|*.*||");
     if (!path)
         return;
-    if (m_VehData.ReadIntrusionCompanion(*path, true))
-        ShowIntrusion();
+    ReadPartAlone(
+        [this, &path] {
+            if (!m_VehData.ReadIntrusionCompanion(*path, true))
+                return false;
+            PageProtocol(kIntrusion)->ShowRecord(m_VehData.m_IntrusionData.PointCount());
+            return true;
+        },
+        {kTest, kIntrusion});
     CheckIntrusion();
 }
 
-void CVehiclePropertySheet::OnSaveIntrusionOnly()
-{
-    if (const auto path = IntrusionToSave() ? AskSaveFile("Export File", "MV5 Intrusion (*.ip5)|*.ip5||", "ip5")
-                                              : std::nullopt) {
-        CWaitCursor wait; // for another program's commit in the folder
-        m_VehData.m_IntrusionData.SaveIntrusionData(*path);
-    }
-}
+void CVehiclePropertySheet::OnSaveIntrusionOnly() { SaveIntrusionAlone(false); }
 
-void CVehiclePropertySheet::OnSaveIntrusionReportOnly()
+void CVehiclePropertySheet::OnSaveIntrusionReportOnly() { SaveIntrusionAlone(true); }
+
+void CVehiclePropertySheet::SaveIntrusionAlone(bool report)
 {
-    if (const auto path = IntrusionToSave() ? AskSaveFile("Report File", "MV5 Intrusion (*.ipr)|*.ipr||", "ipr")
-                                              : std::nullopt) {
-        CWaitCursor wait;
-        m_VehData.m_IntrusionData.SaveIntrusionReport(*path);
-    }
+    CIntrusionData& points = m_VehData.m_IntrusionData;
+    if (!points.HasIntrusion())
+        return;
+    // The points as the page shows them, checked or not, as Save Report writes them: the data
+    // file takes any point back in, and its page then shows what is wrong with it.
+    m_IntrPage.SaveRecord();
+    const auto path = report ? AskSaveFile("Report File", "MV5 Intrusion (*.ipr)|*.ipr||", "ipr")
+                             : AskSaveFile("Export File", "MV5 Intrusion (*.ip5)|*.ip5||", "ip5");
+    if (!path)
+        return;
+    CWaitCursor wait; // for another program's commit in the folder
+    if (report)
+        points.SaveIntrusionReport(*path);
+    else
+        points.SaveIntrusionData(*path);
 }

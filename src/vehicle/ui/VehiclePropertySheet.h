@@ -61,7 +61,6 @@ private:
     void ShowIntrusion();
     // Intrusion-valid: points exist and the page passes its check.
     void CheckIntrusion();
-    // The points exist and the shown one is kept as typed; all pass their check (else a box
-    // names the field and the point).
-    bool IntrusionToSave();
+    // Save Intrusion Data Only or Save Intrusion Report Only (`report`).
+    void SaveIntrusionAlone(bool report);
 };

@@ -156,8 +156,17 @@ TEST_P(HsvdTestSheetTest, CamerasAloneAreWrittenOnlyOnceEveryCameraPasses)
     s.sheet->SetActivePage(0);
     ASSERT_EQ(s.sheet->GetActiveIndex(), s.HsvdIndex()) << "the camera page keeps a bad camera";
 
+    // A kind whose reports tell the cameras as they are writes the report of the bad camera.
+    if (!kind.reportChecksCameras) {
+        s.messages.clear();
+        s.Run(ID_SAVE_HSVD_REPORT_ONLY, s.dir.file("bad.hsr"));
+        EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+        EXPECT_NE(ReadFile(s.dir.file("bad.hsr")).find("20000"), std::string::npos);
+    }
     const size_t asked = s.files.requests().size();
     for (int command : {ID_SAVE_HSVD_ONLY, ID_SAVE_HSVD_REPORT_ONLY}) {
+        if (command == ID_SAVE_HSVD_REPORT_ONLY && !kind.reportChecksCameras)
+            continue;
         s.messages.clear();
         s.sheet->RunCommand(command);
         ASSERT_EQ(s.messages.count(), 1) << command;

@@ -354,8 +354,8 @@ TEST(SwgSheetTest, HighSpeedVideoCommandsAlone)
     // No camera: nothing to save, no file asked for.
     s.sheet.RunCommand(ID_SAVE_HSVD_ONLY);
     EXPECT_TRUE(s.files.requests().empty());
-    // An absent file is told; a present one is loaded without clearing the test.
-    s.sheet.m_SWGData.m_strTitle = "kept";
+    // An absent file is told; a present one is loaded without clearing the test or what was typed.
+    s.Type(TestEdit(s, T::IDC_TITLE), "KEPT");
     s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("none.hs5"));
     EXPECT_EQ(s.messages.last().text, "Can't open file " + s.dir.file("none.hs5") + ", error = 2\n");
     WriteFile(s.dir.file("cams.hs5"), kHs5);
@@ -363,7 +363,8 @@ TEST(SwgSheetTest, HighSpeedVideoCommandsAlone)
     EXPECT_EQ(s.files.requests().back().title, "Open High-Speed Video File");
     EXPECT_EQ(s.sheet.m_SWGData.CameraCount(), 1);
     EXPECT_EQ(TestEdit(s, T::IDC_TEST_REFERENCE)->text(), "SWG0042");
-    EXPECT_EQ(s.sheet.m_SWGData.m_strTitle, "kept");
+    EXPECT_EQ(TestEdit(s, T::IDC_TITLE)->text(), "KEPT");
+    EXPECT_EQ(s.sheet.m_SWGData.m_strTitle, "KEPT");
 
     s.Run(ID_SAVE_HSVD_ONLY, s.dir.file("copy"));
     EXPECT_EQ(WithoutDate(ReadFile(s.dir.file("copy.hs5"))), WithoutDate(kHs5));

@@ -381,27 +381,45 @@ TEST(VehIntrPageTest, LeavingKeepsTheShownPointAsTypedAndAddsNoneAfterThe999th)
     EXPECT_EQ(v.sheet.m_IntrPage.m_nRecordCount, 999);
 }
 
-TEST(VehIntrPageTest, PointsAloneAreSavedOnlyOnceEveryPointPasses)
+// The points alone are written as the page shows them, unchecked, as Save Report writes them; the
+// data file so written holds nothing Load Intrusion Data Only refuses: the points come back whole,
+// and the page shows the bad one as it did.
+TEST(VehIntrPageTest, PointsAloneAreWrittenAsTypedAndTheDataFileReadsBack)
 {
     VehPages v;
     testutil::TempDir dir;
     ASSERT_TRUE(v.Load(v.Fixture("vtv_pages.mv5")));
+    const int points = v.data.m_IntrusionData.PointCount();
     ASSERT_TRUE(v.Visit(v.sheet.m_IntrPage));
+    ASSERT_EQ(v.sheet.m_IntrPage.m_nRecordIndex, 3);
+    // Out of its limits, not a number, and emptied.
     v.Type(v.sheet.m_IntrPage, T::IDC_AFTER_Z, "20000");
-    for (int command : {ID_SAVE_INTRUSION_ONLY, ID_SAVE_INTRUSION_REPORT_ONLY}) {
-        ASSERT_TRUE(v.Visit(v.sheet.m_TestPage)) << "the intrusion page never keeps the user";
-        v.sheet.RunCommand(command);
-        ASSERT_GE(v.messages.count(), 1);
-        EXPECT_EQ(v.messages.last().text,
-                  "Illegal data found in After Intrusion Z of intrusion point 3. No intrusion file output.");
-        EXPECT_EQ(v.sheet.GetActivePage(), &v.sheet.m_IntrPage);
-        EXPECT_EQ(v.sheet.m_IntrPage.m_nRecordIndex, 3);
-        EXPECT_EQ(WidgetBackColor(v.sheet.m_IntrPage.Edit(T::IDC_AFTER_Z)->GetWidget()), CNEdit::kYellow);
-    }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.file(""))) << "no file asked for, none written";
-
-    v.Type(v.sheet.m_IntrPage, T::IDC_AFTER_Z, "2000");
+    v.Type(v.sheet.m_IntrPage, T::IDC_AFTER_Y, "-");
+    v.Type(v.sheet.m_IntrPage, T::IDC_VEHICLE_NO, "");
+    v.messages.clear();
     v.files.answer(CString(dir.file("only.ip5")));
     v.sheet.RunCommand(ID_SAVE_INTRUSION_ONLY);
-    EXPECT_NE(testutil::ReadFile(dir.file("only.ip5")).find("|2000"), std::string::npos);
+    v.files.answer(CString(dir.file("only.ipr")));
+    v.sheet.RunCommand(ID_SAVE_INTRUSION_REPORT_ONLY);
+    EXPECT_EQ(v.messages.count(), 0) << sheettest::Texts(v.messages);
+    EXPECT_EQ(v.sheet.GetActivePage(), &v.sheet.m_IntrPage);
+    EXPECT_NE(testutil::ReadFile(dir.file("only.ip5")).find("|-|20000|"), std::string::npos);
+    EXPECT_NE(testutil::ReadFile(dir.file("only.ipr")).find("After intrusion z:\t20000\r\n"), std::string::npos);
+
+    VehPages back;
+    ASSERT_TRUE(back.Load(back.Fixture("vtv_pages.mv5")));
+    back.messages.clear();
+    back.files.answer(CString(dir.file("only.ip5")));
+    back.sheet.RunCommand(ID_LOAD_INTRUSION_ONLY);
+    EXPECT_EQ(back.messages.count(), 0) << sheettest::Texts(back.messages);
+    const CIntrusionData& read = back.data.m_IntrusionData;
+    ASSERT_EQ(read.PointCount(), points);
+    EXPECT_EQ(read.m_arrAfterZ[3], "20000");
+    EXPECT_EQ(read.m_arrAfterY[3], "-");
+    EXPECT_EQ(read.m_arrVehicleNumber[3], "0");
+    EXPECT_FALSE(back.sheet.m_bIntrusionValid);
+    ASSERT_TRUE(back.Visit(back.sheet.m_IntrPage));
+    back.Select(back.sheet.m_IntrPage, T::IDC_RECORD_LIST, 3);
+    EXPECT_EQ(back.Text(back.sheet.m_IntrPage, T::IDC_AFTER_Z), "20000");
+    EXPECT_FALSE(back.sheet.m_IntrPage.Edit(T::IDC_AFTER_Z)->IsValid());
 }

@@ -1,0 +1,228 @@
+// What the user typed stays until a command replaces the test: typed through the keyboard on the
+// page in front, then a command that keeps the test, then Save Test; the test saved holds what was
+// typed, and the page still shows it where the command leaves the same record in front.
+
+#include "biomech/ui/BioInstPage.h"
+#include "biomech/ui/BioMechPropertySheet.h"
+#include "component/ui/CompInstPage.h"
+#include "component/ui/ComponentPropertySheet.h"
+#include "crashavoid/ui/TcaPages.h"
+#include "crashavoid/ui/TcaPropertySheet.h"
+#include "doubles/ScriptedDialogs.h"
+#include "doubles/ScriptedPrintDialogs.h"
+#include "swg/ui/SWGInstPage.h"
+#include "swg/ui/SWGPropertySheet.h"
+#include "vehicle/ui/VehInstPage.h"
+#include "vehicle/ui/VehiclePropertySheet.h"
+
+#include "../../codes/ui/ChooseCode.h"
+#include "SheetHarness.h"
+#include "TestUtil.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using sheettest::Kind;
+using sheettest::KindSheet;
+
+namespace {
+
+// A kind's instrumentation page: where the curve check and the X units search are.
+struct Channels {
+    const char* kind;
+    int page;
+    int comments;
+    int timeStep;
+    int xUnitsSearch;
+    bool curveCheck;
+    int firstPoint = 0;
+    int lastPoint = 0;
+};
+
+const Channels kChannels[] = {
+    {"Vehicle", CVehiclePropertySheet::kInstrumentation, CVehInstPage::IDC_COMMENTS, CVehInstPage::IDC_TIME_INCREMENT,
+     CVehInstPage::IDC_SEARCH_XUNITS, true, CVehInstPage::IDC_FIRST_POINT, CVehInstPage::IDC_LAST_POINT},
+    {"Biomechanics", CBioMechPropertySheet::kInstrumentation, CBioInstPage::IDC_COMMENTS,
+     CBioInstPage::IDC_TIME_INCREMENT, CBioInstPage::IDC_SEARCH_XUNITS, true, CBioInstPage::IDC_FIRST_POINT,
+     CBioInstPage::IDC_LAST_POINT},
+    {"Component", CComponentPropertySheet::kInstrumentation, CCompInstPage::IDC_COMMENTS, CCompInstPage::IDC_TIME_STEP,
+     CCompInstPage::IDC_SEARCH_XUNITS, true, CCompInstPage::IDC_FIRST_POINT, CCompInstPage::IDC_LAST_POINT},
+    {"CrashAvoidance", CTcaPropertySheet::kInstPage, CTcaInstPage::IDC_COMMENTARY, CTcaInstPage::IDC_TIME_INTERVAL,
+     CTcaInstPage::IDC_FIND_X_UNIT, false},
+    {"Swg", CSWGPropertySheet::kInstrumentation, CSWGInstPage::IDC_COMMENTS, CSWGInstPage::IDC_TIME_INCREMENT,
+     CSWGInstPage::IDC_SEARCH_X_UNITS, false},
+};
+
+const Channels& ChannelsOf(const Kind& kind)
+{
+    for (const Channels& c : kChannels) {
+        if (std::string(c.kind) == kind.caseName)
+            return c;
+    }
+    throw std::logic_error("no instrumentation page of the kind");
+}
+
+int HsvdIndex(KindSheet& s)
+{
+    return s.sheet->GetPageIndex(&dynamic_cast<CHsvdTestSheet&>(*s.sheet).m_HsvdPage);
+}
+
+// The code search of a page's button answered with `code`.
+void PickCode(KindSheet& s, int page, int button, const char* code)
+{
+    platform::ScriptedDialogs dialogs;
+    dialogs.then([code](CDialog& dialog) { codetest::ChooseCode(dialog, code); });
+    KindSheet::Click(*s.sheet->Page(page), button);
+}
+
+// A camera file of its own test reference.
+constexpr const char* kOtherCameras = "# Source: High Speed Video Data\r\n"
+                                      "----- HSVD -----\r\n"
+                                      "1|CAMFILE|0.75|Front|three\r\n"
+                                      "----- END -----\r\n";
+
+// A curve of seven points a millisecond apart, from point -3 to point 3.
+constexpr const char* kSevenPoints = "-0.003 1\r\n-0.002 2\r\n-0.001 3\r\n0.0 4\r\n0.001 5\r\n0.002 6\r\n0.003 7\r\n";
+
+// Where a row types: the page in front and its field (ids of the kind's page).
+struct Where {
+    int page;
+    int field;
+};
+
+struct Row {
+    const char* name;
+    // The menu command the row runs, which a sheet without a handler for it does not offer; 0: a
+    // button of a page, on the kinds `offered` says.
+    int command;
+    bool (*offered)(const Kind&);
+    std::function<Where(KindSheet&)> where;
+    const char* typed;
+    // What the saved test holds of the field where that is not what was typed (nullptr: the typed).
+    const char* saved;
+    // Whether the command leaves the page in front, the field showing what was typed.
+    bool stays;
+    // Before the test is loaded (files beside it), and once the page is in front, before the typing.
+    std::function<void(KindSheet&)> before;
+    std::function<void(KindSheet&)> prepare;
+    std::function<void(KindSheet&)> run;
+};
+
+bool Every(const Kind&) { return true; }
+bool ChecksCurves(const Kind& kind) { return ChannelsOf(kind).curveCheck; }
+
+Where Title(KindSheet& s) { return {0, s.kind.titleId}; }
+Where TestReference(KindSheet& s) { return {0, s.kind.testReferenceId}; }
+Where CameraReference(KindSheet& s) { return {HsvdIndex(s), CHsvdPage::IDC_TEST_REFERENCE}; }
+Where Comments(KindSheet& s) { return {ChannelsOf(s.kind).page, ChannelsOf(s.kind).comments}; }
+Where TimeStep(KindSheet& s) { return {ChannelsOf(s.kind).page, ChannelsOf(s.kind).timeStep}; }
+
+void LoadCameras(KindSheet& s)
+{
+    testutil::WriteFile(s.dir.file("other.hs5"), kOtherCameras);
+    s.Run(ID_LOAD_HSVD_ONLY, s.dir.file("other.hs5"));
+}
+
+std::function<void(KindSheet&)> SaveAlone(int command, const char* name)
+{
+    return [command, name](KindSheet& s) { s.Run(command, s.dir.file(name)); };
+}
+
+void PickSeconds(KindSheet& s) { PickCode(s, ChannelsOf(s.kind).page, ChannelsOf(s.kind).xUnitsSearch, "SEC"); }
+
+const std::vector<Row>& Rows()
+{
+    constexpr const char* kTitle = "TYPED TITLE 84";
+    static const std::vector<Row> rows = {
+        {"Load HSVD Data Only, the title typed", ID_LOAD_HSVD_ONLY, Every, Title, kTitle, nullptr, true, {}, {},
+         LoadCameras},
+        {"Load HSVD Data Only, the test reference typed", ID_LOAD_HSVD_ONLY, Every, TestReference, "TYPEDREF",
+         nullptr, true, {}, {}, LoadCameras},
+        // A test left without a reference takes the camera file's.
+        {"Load HSVD Data Only, the test reference emptied", ID_LOAD_HSVD_ONLY, Every, TestReference, "", "CAMFILE",
+         true, {}, {}, LoadCameras},
+        {"Load HSVD Data Only, the camera page's test reference typed", ID_LOAD_HSVD_ONLY, Every, CameraReference,
+         "CAMTYPED", nullptr, true, {}, {}, LoadCameras},
+        {"Load Intrusion Data Only, the title typed", ID_LOAD_INTRUSION_ONLY, Every, Title, kTitle, nullptr, true, {},
+         {},
+         [](KindSheet& s) {
+             s.Run(ID_LOAD_INTRUSION_ONLY, s.Copy(std::string(s.kind.intrusionTest) + ".ip5", "other.ip5"));
+         }},
+        {"Save HSVD Data Only", ID_SAVE_HSVD_ONLY, Every, Title, kTitle, nullptr, true, {}, {},
+         SaveAlone(ID_SAVE_HSVD_ONLY, "alone.hs5")},
+        {"Save HSVD Report Only", ID_SAVE_HSVD_REPORT_ONLY, Every, Title, kTitle, nullptr, true, {}, {},
+         SaveAlone(ID_SAVE_HSVD_REPORT_ONLY, "alone.hsr")},
+        {"Save Intrusion Data Only", ID_SAVE_INTRUSION_ONLY, Every, Title, kTitle, nullptr, true, {}, {},
+         SaveAlone(ID_SAVE_INTRUSION_ONLY, "alone.ip5")},
+        {"Save Intrusion Report Only", ID_SAVE_INTRUSION_REPORT_ONLY, Every, Title, kTitle, nullptr, true, {}, {},
+         SaveAlone(ID_SAVE_INTRUSION_REPORT_ONLY, "alone.ipr")},
+        {"Save Report", ID_SAVE_REPORT, Every, Title, kTitle, nullptr, true, {}, {},
+         SaveAlone(ID_SAVE_REPORT, "report.mvr")},
+        {"Print", ID_FILE_PRINT, Every, Title, kTitle, nullptr, true, {}, {},
+         [](KindSheet& s) {
+             platform::ScriptedPrintDialogs printers;
+             printers.answerPdf(QString::fromStdString(s.dir.file("printed.pdf")));
+             s.Run(ID_FILE_PRINT, s.WriteTest("printed"));
+         }},
+        // Channel 1's curve file agrees with none of the tests: the check shows channel 1, whose
+        // points the user then corrects so that the test can be saved.
+        {"Check Curve Related Error", 0, ChecksCurves, Comments, "TYPED COMMENT 84", nullptr, false,
+         [](KindSheet& s) { testutil::WriteFile(s.dir.file("src.001"), kSevenPoints); }, {},
+         [](KindSheet& s) {
+             const Channels& c = ChannelsOf(s.kind);
+             CPropertyPage& page = *s.sheet->Page(c.page);
+             KindSheet::Click(page, CVehInstPage::IDC_CHECK_CURVE);
+             for (const auto& [id, text] : {std::pair {c.firstPoint, "-3"}, {c.lastPoint, "3"}, {c.timeStep, "1000"}})
+                 KindSheet::Type(page, id, text);
+         }},
+        // The time step open (its curve over seconds), typed, then seconds chosen again.
+        {"X units search choosing SEC again", 0, Every, TimeStep, "4321", nullptr, true, {}, PickSeconds, PickSeconds},
+    };
+    return rows;
+}
+
+class SheetTypedEntriesTest : public sheettest::KindTest {};
+
+} // namespace
+
+TEST_P(SheetTypedEntriesTest, ACommandThatKeepsTheTestKeepsWhatWasTypedOnThePageAndInTheSave)
+{
+    for (const Row& row : Rows()) {
+        if (!row.offered(kind))
+            continue;
+        SCOPED_TRACE(row.name);
+        KindSheet s(kind);
+        ASSERT_TRUE(s.db.open());
+        if (row.command && !s.sheet->HasCommand(row.command))
+            continue;
+        if (row.before)
+            row.before(s);
+        s.LoadWithCompanions();
+        const Where where = row.where(s);
+        ASSERT_TRUE(s.Visit(where.page));
+        CPropertyPage& page = *s.sheet->Page(where.page);
+        if (row.prepare)
+            row.prepare(s);
+        ASSERT_TRUE(KindSheet::Line(page, where.field)->isEnabled());
+        KindSheet::Type(page, where.field, row.typed);
+        row.run(s);
+        const std::string saved = row.saved ? row.saved : row.typed;
+        if (row.stays) {
+            EXPECT_EQ(s.sheet->GetActivePage(), &page);
+            EXPECT_EQ(KindSheet::Text(page, where.field).toStdString(), saved);
+        }
+        s.Save(s.dir.file("typed.mv5"));
+        // The field between its separators, or last on its line.
+        const std::string bytes = testutil::ReadFile(s.dir.file("typed.mv5"));
+        EXPECT_TRUE(bytes.find("|" + saved + "|") != std::string::npos ||
+                    bytes.find("|" + saved + "\r\n") != std::string::npos)
+            << sheettest::Texts(s.messages) << bytes;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetTypedEntriesTest, sheettest::EveryKind(), sheettest::KindCaseName);
