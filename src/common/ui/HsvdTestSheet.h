@@ -18,7 +18,8 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // The file's cameras in place of the sheet's; a file without a camera keeps them.
+    // The file's cameras in place of the sheet's; a file without a camera keeps them. What was
+    // typed on the page in front stays (ReadPartAlone).
     virtual void OnLoadHsvdOnly();
     // No camera: nothing. The cameras are written only once they pass CheckCamerasBeforeSave.
     virtual void OnSaveHsvdOnly();
@@ -60,9 +61,9 @@ protected:
     // The kind's validity flags after a load.
     virtual void CheckPagesLoaded() {}
 
-    // After new cameras or a new test: the page at the last camera, the test page (it shows the
-    // test reference the cameras share) and the camera page showing what is held, whichever
-    // page was in front.
+    // After a new test: the page at the last camera, the test page (it shows the test reference
+    // the cameras share) and the camera page showing what is held, whichever page was in front.
+    // (Cameras read alone go through ReadPartAlone, which keeps what the page in front shows.)
     void ShowCameras();
     // HSVD-valid: cameras exist and the page passes its check.
     bool CheckHsvd();
