@@ -412,6 +412,17 @@ private:
         return state;
     }
 
+    // The files of `saved` written into `set` as the sheets write them, in `folder`.
+    static void WriteSave(CFileSet& set, const fs::path& folder, const std::string& test, const SetState& saved)
+    {
+        for (const auto& [ext, bytes] : saved) {
+            std::string text = bytes;
+            text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
+            WriteWholeFile((folder / (test + "." + ext)).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); },
+                           &set);
+        }
+    }
+
     SetState Holding(const std::string& test) const
     {
         SetState state;
@@ -631,12 +642,7 @@ private:
             },
             [&] {
                 CFileSet set;
-                for (const auto& [ext, bytes] : saved) {
-                    std::string text = bytes;
-                    text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                    WriteWholeFile((folder / (test + "." + ext)).c_str(),
-                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-                }
+                WriteSave(set, folder, test, saved);
                 if (set.Commit())
                     return set.Warning().IsEmpty() ? kSaved : kSavedWarned;
                 if (refusedFrom == 0) {
@@ -1212,6 +1218,20 @@ private:
         EXPECT_EQ(Outside(test), outside) << "another user's load of " << test << " changed files outside its set";
     }
 
+    // The test's files, the user's, made the group's to write (through her links too).
+    void LetGroupWrite(const std::string& test)
+    {
+        for (const char* ext : kExts) {
+            struct stat st {};
+            const std::string path = Path(test, ext);
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
+        }
+        m_expect[test].disturbed = true; // their change times moved: a record a kill left may not act
+    }
+
     // Another user of the folder's group saves the test, which the user let the group write: his
     // save writes her files in place; a kill may leave it half done, which his record tells her of.
     void GroupSave(const std::string& test)
@@ -1221,15 +1241,7 @@ private:
         ShareWithGroup();
         HisLaidFilesCleared();
         Expect& expect = m_expect[test];
-        for (const char* ext : kExts) {
-            struct stat st {};
-            const std::string path = Path(test, ext);
-            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
-            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
-        }
-        expect.disturbed = true; // their change times moved: a record a kill left may not act
+        LetGroupWrite(test);
         const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
@@ -1239,11 +1251,7 @@ private:
                 ::setuid(sharedfolders::kOtherUser) != 0)
                 return 100;
             CFileSet set;
-            for (const auto& [ext, bytes] : saved) {
-                std::string text = bytes;
-                text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-            }
+            WriteSave(set, m_folder, test, saved);
             return set.Commit() ? kSaved : kFailed;
         });
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
@@ -1291,15 +1299,7 @@ private:
             return Note("(he cannot reach the folder)");
         HisLaidFilesCleared();
         Expect& expect = m_expect[test];
-        for (const char* ext : kExts) {
-            struct stat st {};
-            const std::string path = Path(test, ext);
-            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
-            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
-        }
-        expect.disturbed = true; // their change times moved: a record a kill left may not act
+        LetGroupWrite(test);
         const std::string kind = m_move.substr(m_move.rfind(", ") + 2);
         const int fault = kind.starts_with("a member") ? 0 : kind.find("sync") != std::string::npos ? 1 : 2;
         const int first = 1 + Pick(3), putBack = 1 + Pick(2);
@@ -1341,11 +1341,7 @@ private:
                     return 0;
                 });
                 CFileSet set;
-                for (const auto& [ext, bytes] : saved) {
-                    std::string text = bytes;
-                    text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                    WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-                }
+                WriteSave(set, m_folder, test, saved);
                 const bool ok = set.Commit();
                 filecommit::SetStepHook(nullptr);
                 WriteFile(told.string(), set.Failure().GetString());
