@@ -14,11 +14,12 @@ enum class Shape {
     Replaced, // the member is replaced by a rename
     Made,     // the commit makes the member
     InPlace,  // the saved text is copied over the member's own bytes (other names, another owner)
+    Held,     // so too, in a folder that takes no new file: both texts held by the commit alone
 };
 
 Shape ShapeOf(const Entry& entry)
 {
-    return entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
+    return entry.held ? Shape::Held : entry.old.empty() ? Shape::Made : entry.inPlace ? Shape::InPlace : Shape::Replaced;
 }
 
 // Whose a record is (WhoseIs): only one of the user's alone speaks as hers, or tells another folder
@@ -75,9 +76,11 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
 {
     const Shape shape = ShapeOf(entry);
     const Seen& member = seen.target;
-    const Hidden temp = HiddenState(seen.temp, entry.tempId);
-    const Hidden kept = shape == Shape::Made ? (seen.old.is == Seen::Is::Absent ? Hidden::Gone : Hidden::Foreign)
-                                             : HiddenState(seen.old, entry.oldId);
+    // Texts the commit holds are its own, and stay while it runs.
+    const Hidden temp = shape == Shape::Held ? Hidden::Holds : HiddenState(seen.temp, entry.tempId);
+    const Hidden kept = shape == Shape::Held   ? Hidden::Holds
+                        : shape == Shape::Made ? (seen.old.is == Seen::Is::Absent ? Hidden::Gone : Hidden::Foreign)
+                                               : HiddenState(seen.old, entry.oldId);
     filecommit::MemberVerdict verdict;
     verdict.savedKept = temp == Hidden::Holds;
     verdict.earlierKept = kept == Hidden::Holds;
@@ -96,9 +99,13 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
                    : readsSaved               ? Held::Saved
                                               : Held::Neither;
 
+    verdict.unread = (member.is == Seen::Is::File || member.is == Seen::Is::Link) ? member.digest.empty()
+                                                                                   : member.is == Seen::Is::Other;
     // Not changed since the record was written, or marked to put back: no user can set a change
-    // time back.
-    const bool unchanged = member.is == Seen::Is::File && filecommit::Later(record.ctime, member.ctime);
+    // time back. A member whose texts the commit holds has no record, and only that commit, which
+    // holds the folder, writes it: the very file with the bytes expected is all it asks.
+    const bool unchanged =
+        member.is == Seen::Is::File && (shape == Shape::Held || filecommit::Later(record.ctime, member.ctime));
     bool certain = false;
     if (!record.undo) {
         // Going forward, a member not yet replaced must be the very file the commit read, unchanged.
@@ -107,16 +114,17 @@ filecommit::MemberVerdict JudgeMember(const Entry& entry, const filecommit::Seen
                                 : IsRecorded(member, entry.targetId) && unchanged && earlier;
         const bool sources = temp == Hidden::Holds && (shape == Shape::Made || kept == Hidden::Holds);
         if (asRead && sources) {
-            verdict.put = shape == Shape::InPlace ? Put::CopySaved : Put::RenameSaved;
+            verdict.put = shape == Shape::InPlace || shape == Shape::Held ? Put::CopySaved : Put::RenameSaved;
             certain = true;
         } else {
             certain = saved;
         }
     } else {
         // Putting back, a member put in place must be the very file put there, unchanged since.
-        const FileId& putThere = shape == Shape::InPlace ? entry.targetId : entry.tempId;
+        const bool copied = shape == Shape::InPlace || shape == Shape::Held;
+        const FileId& putThere = copied ? entry.targetId : entry.tempId;
         if (saved && IsRecorded(member, putThere) && unchanged && (shape == Shape::Made || kept == Hidden::Holds)) {
-            verdict.put = shape == Shape::Made ? Put::Remove : shape == Shape::InPlace ? Put::CopyKept : Put::RenameKept;
+            verdict.put = shape == Shape::Made ? Put::Remove : copied ? Put::CopyKept : Put::RenameKept;
             certain = true;
         } else {
             certain = earlier; // never moved, or put back already

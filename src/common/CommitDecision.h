@@ -31,6 +31,8 @@ struct Seen {
     // Of the file's bytes, read whole; of a link's, the bytes of the file it leads to (which save's
     // text a load reads there: told, never acted on). Empty where they could not be read.
     std::string digest;
+    // Why it could not be looked at or read, where it stands (an I/O error, no descriptor left).
+    int err = 0;
 };
 
 // A record's entry as seen: its member, its temporary file (the saved text), its kept copy; and
@@ -110,6 +112,7 @@ struct MemberVerdict {
     bool savedKept = false;  // the temporary file still holds the saved text
     bool earlierKept = false; // the kept copy still holds the earlier text
     bool stranger = false;   // a name not of the caller's set: never acted on, told
+    bool unread = false;     // it stands but could not be read: which save it holds is not known
 };
 
 // How a record that acts or drops ends, once its steps are taken.

@@ -28,6 +28,7 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
     struct stat named {};
     if (name.empty() || ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         seen.is = name.empty() || errno == ENOENT ? Seen::Is::Absent : Seen::Is::Other;
+        seen.err = seen.is == Seen::Is::Other ? errno : 0;
         return seen;
     }
     seen = SeenOf(named);
@@ -38,6 +39,8 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         const int fd = ::fstatat(dirFd, name.c_str(), &led, 0) == 0 && S_ISREG(led.st_mode)
                            ? ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
                            : -1;
+        if (fd < 0 && S_ISREG(led.st_mode))
+            seen.err = errno;
         std::string bytes;
         if (fd >= 0 && ::fstat(fd, &led) == 0 && S_ISREG(led.st_mode) &&
             static_cast<unsigned long long>(led.st_size) <= CStdioFile::kMaxReadSize && platform::ReadWhole(fd, bytes) &&
@@ -66,6 +69,7 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         seen.digest = Digest(bytes);
     else if (err != 0)
         seen.is = Seen::Is::Other; // unreadable, or no longer a plain file
+    seen.err = err;
     return seen;
 }
 

@@ -413,9 +413,13 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     struct stat st = named;
     const int err = platform::WithFileAt(dirFd, name, O_RDONLY, kMaxRecordSize, [&](int fd, const struct stat& found) {
         st = found;
-        return platform::SameFile(found, named) && platform::ReadWhole(fd, text) &&
-               text.size() <= static_cast<size_t>(kMaxRecordSize);
+        if (!platform::SameFile(found, named)) {
+            errno = ESTALE; // another file there since the look
+            return false;
+        }
+        return platform::ReadWhole(fd, text) && text.size() <= static_cast<size_t>(kMaxRecordSize);
     });
+    record.err = record.stands ? err : 0;
     RecordState state = RecordState::Named;
     OwnNames own;
     const bool read = err == 0 && DecodeRecord(text, record.entries, &record.siblings, &record.writer, &state, &own);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -74,6 +75,13 @@ struct Entry {
     FileId targetId; // the member before the commit
     FileId tempId;
     FileId oldId;
+    // In a folder that takes no new file, where the commit writes no record nor hidden file: its new
+    // text and its old one, held by the commit alone (its temporary file and kept copy). Never in a
+    // record.
+    struct Texts {
+        std::string saved, earlier;
+    };
+    std::shared_ptr<Texts> held;
 };
 
 // The record the same commit wrote in another folder it changes: that folder, relative to the
@@ -173,6 +181,7 @@ struct FoundRecord {
     std::vector<Entry> entries;
     std::vector<Sibling> siblings;
     std::string writer; // the program that wrote it, where the record says
+    int err = 0;        // why it could not be read, where something stands at its name
     // Whether it names `member`; whether `member` leads its set (its first member: the test, or a
     // companion saved alone).
     bool Names(const std::string& member) const;

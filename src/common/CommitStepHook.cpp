@@ -19,6 +19,8 @@ filecommit::SaveStep StepOf(platform::FileStep step)
         return filecommit::SaveStep::Write;
     case platform::FileStep::Sync:
         return filecommit::SaveStep::Sync;
+    case platform::FileStep::Truncate:
+        return filecommit::SaveStep::Truncate;
     case platform::FileStep::FolderSync:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The steps of a save as tests see them: the platform's own (a write, a sync, a folder sync) and
-// the commit's (its record, the old files kept, renames, puts back, cleanups) and a new file made
+// the commit's (its record, the old files kept, renames, puts back, cleanups, and the write, truncate
+// and sync of a text copied over a member's own bytes) and a new file made
 // (told the folder and the prefix of its name), through one hook,
 // so that a test fails a step or kills the program at one, counting steps of every kind alike.
 
@@ -9,7 +10,7 @@
 
 namespace filecommit {
 
-enum class SaveStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack, Make };
+enum class SaveStep { Write, Sync, Rename, FolderSync, Record, KeepOld, Cleanup, PutBack, Make, Truncate };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using StepHook = std::function<int(SaveStep step, const std::string& path)>;

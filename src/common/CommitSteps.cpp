@@ -27,15 +27,33 @@ int ReadAt(int dirFd, const std::string& name, std::string& bytes)
     return platform::ReadWholeAt(dirFd, name, CStdioFile::kMaxReadSize, bytes);
 }
 
-// Copies the file `from` over the member's own bytes, keeping the member's inode, names, owner
-// and mode.
-int CopyOver(int dirFd, const std::string& from, const std::string& to)
+// Copies the saved text (`saved`) or the kept one over the member's own bytes, keeping the member's
+// inode, names, owner and mode: from the files that hold them, or from the commit's memory (Entry::held).
+// Going forward, a copy that fails once it may have changed the member writes its earlier text back.
+filecommit::StepEnd CopyOver(int dirFd, const std::string& path, const Entry& entry, bool saved, int& err)
 {
-    std::string bytes;
-    if (const int err = ReadAt(dirFd, from, bytes))
-        return err;
-    return platform::WithFileAt(dirFd, to, O_WRONLY, CStdioFile::kMaxReadSize,
-                                [&](int fd, const struct stat&) { return platform::WriteWhole(fd, bytes); });
+    using filecommit::StepEnd;
+    std::string read;
+    const std::string* bytes = &read;
+    if (entry.held)
+        bytes = saved ? &entry.held->saved : &entry.held->earlier;
+    else if ((err = ReadAt(dirFd, saved ? entry.temp : entry.old, read)) != 0)
+        return StepEnd::Failed;
+    bool opened = false, back = false;
+    err = platform::WithFileAt(dirFd, entry.target, O_WRONLY, CStdioFile::kMaxReadSize, [&](int fd, const struct stat&) {
+        opened = true;
+        if (platform::WriteWhole(fd, *bytes, path))
+            return true;
+        const int writeErr = errno;
+        if (saved) {
+            std::string earlier;
+            const std::string* was = entry.held ? &entry.held->earlier : &earlier;
+            back = (entry.held || ReadAt(dirFd, entry.old, earlier) == 0) && platform::WriteWhole(fd, *was, path);
+        }
+        errno = writeErr;
+        return false;
+    });
+    return err == 0 ? StepEnd::Taken : opened && !back ? StepEnd::Unsure : StepEnd::Failed;
 }
 
 int RenameFile(int dirFd, const std::string& from, const std::string& to)
@@ -52,12 +70,13 @@ void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
     });
 }
 
-int TakeMove(int dirFd, const Entry& entry, Put put)
+filecommit::StepEnd TakeMove(int dirFd, const std::string& path, const Entry& entry, Put put, int& err)
 {
-    int err = 0;
+    using filecommit::StepEnd;
+    err = 0;
     switch (put) {
     case Put::None:
-        break;
+        return StepEnd::None;
     case Put::RenameSaved: {
         struct stat made {};
         const bool known = ::fstatat(dirFd, entry.temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
@@ -66,20 +85,18 @@ int TakeMove(int dirFd, const Entry& entry, Put put)
         break;
     }
     case Put::CopySaved:
-        err = CopyOver(dirFd, entry.temp, entry.target);
-        break;
+        return CopyOver(dirFd, path, entry, true, err);
     case Put::RenameKept:
         err = RenameFile(dirFd, entry.old, entry.target);
         break;
     case Put::CopyKept:
-        err = CopyOver(dirFd, entry.old, entry.target);
-        break;
+        return CopyOver(dirFd, path, entry, false, err);
     case Put::Remove:
         if (::unlinkat(dirFd, entry.target.c_str(), 0) != 0 && errno != ENOENT)
             err = errno;
         break;
     }
-    return err;
+    return err ? StepEnd::Failed : StepEnd::Taken;
 }
 
 // Removes the entry's temporary file and kept copy where they are still the ones recorded.
@@ -96,26 +113,33 @@ void DropOwnFiles(int dirFd, const std::string& folder, const Entry& entry)
 } // namespace
 
 std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-                                               const Decision& decision, bool undo, int& err)
+                                               const Decision& decision, bool undo, int& err, std::vector<StepEnd>* ends)
 {
     std::vector<std::string> failed;
     err = 0;
+    if (ends)
+        ends->assign(entries.size(), StepEnd::None);
     const bool act = decision.verdict == Verdict::Act;
     for (size_t i = 0; act && i < entries.size() && i < decision.members.size(); ++i) {
         const Entry& entry = entries[i];
         const std::string target = folder + "/" + entry.target;
         int stepErr = 0;
+        StepEnd end = StepEnd::None;
         if (decision.members[i].put != Put::None) {
-            stepErr = filecommit::StepFault(undo ? FileStep::PutBack : FileStep::Rename, target);
-            if (!stepErr)
-                stepErr = TakeMove(dirFd, entry, decision.members[i].put);
+            // A text the commit holds is written over the member as the files of the set are written.
+            stepErr = filecommit::StepFault(undo ? FileStep::PutBack : entry.held ? FileStep::Write : FileStep::Rename, target);
+            end = stepErr ? StepEnd::Failed : TakeMove(dirFd, target, entry, decision.members[i].put, stepErr);
         }
+        if (ends)
+            (*ends)[i] = end;
         if (stepErr) {
             failed.push_back(target);
             err = err ? err : stepErr;
             if (!undo)
                 break;
-        } else if (undo) {
+        } else if (undo && end != StepEnd::None) {
+            // A member that needed no step keeps its files until the record goes: should another
+            // fail to go back, the record may still take the save forward.
             DropOwnFiles(dirFd, folder, entry);
         }
     }

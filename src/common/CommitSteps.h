@@ -13,12 +13,19 @@
 
 namespace filecommit {
 
+// What a member's step came to: none to take; taken; failed, the member as it was; or failed once
+// it may have changed the member's bytes, which the disk did not confirm (a text copied over them
+// whose write, truncate or sync failed, and whose earlier text could not be written back whole).
+enum class StepEnd { None, Taken, Failed, Unsure };
+
 // Takes the steps of a decision to act, in the folder `dirFd` (named `folder`), none for any other:
-// the members whose step failed, the errno of the first in `err`. Going forward it stops at the
-// first failure; putting back it goes on, and drops the temporary file and the kept copy of each
-// member put back.
+// the members whose step failed, the errno of the first in `err`, and what each member's step came
+// to in `ends` (one per entry) where given. Going forward it stops at the first failure, where a
+// text copied over a member is written back first; putting back it goes on, and drops the
+// temporary file and the kept copy of each member put back (a member that needed no step keeps them
+// until its record goes).
 std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
-                                   const Decision& decision, bool undo, int& err);
+                                   const Decision& decision, bool undo, int& err, std::vector<StepEnd>* ends = nullptr);
 
 // A record as the steps that change it take it: its name, what it names, its other folders'
 // records, its writer and state as read, the file it is (device and inode: only that file is ever

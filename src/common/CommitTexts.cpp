@@ -87,9 +87,17 @@ CString filecommit::ChangedOnceSavedText(const std::vector<std::string>& paths)
     return CString(kChangedWhileSaved) + ", so they may come from two saves:\n" + NamesText(paths) + kCheckThem;
 }
 
-CString filecommit::NotUndoneText(const std::vector<std::string>& paths)
+CString filecommit::NotUndoneText(const std::vector<std::string>& paths, const std::vector<std::string>& torn,
+                                  const std::vector<std::string>& unsure)
 {
-    return "The save could not be undone: these files hold the new text, the others the old one:\n" + NamesText(paths);
+    CString text;
+    if (!paths.empty())
+        text += "The save could not be undone: these files hold the new text, the others the old one:\n" + NamesText(paths);
+    if (!torn.empty())
+        text += "These files hold part of the new text and part of the old one:\n" + NamesText(torn);
+    if (!unsure.empty())
+        text += "These files were put back, but the disk did not confirm it:\n" + NamesText(unsure);
+    return text;
 }
 
 CString filecommit::NotLoadedText(const std::string& folder) { return BusyFolderText(folder) + "The test was not loaded."; }

@@ -36,8 +36,10 @@ CString ChangedOnceSavedText(const std::vector<std::string>& paths);
 // Why a save could make no file in the folder `folder`: every name it drew for one was taken there.
 CString NoFreeNameText(const std::string& folder);
 // What a save that failed and could not be put back adds to its failure: the files that hold the
-// new text.
-CString NotUndoneText(const std::vector<std::string>& paths);
+// new text; apart, those left part new and part old (`torn`), and those put back that the disk did
+// not confirm (`unsure`).
+CString NotUndoneText(const std::vector<std::string>& paths, const std::vector<std::string>& torn = {},
+                      const std::vector<std::string>& unsure = {});
 
 // A load's words where the folder `folder` stayed busy: for a test, not loaded; for a file read alone
 // (`path`), read all the same.

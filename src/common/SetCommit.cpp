@@ -65,9 +65,19 @@ std::vector<std::string> Members(const Decision& decision, const std::vector<std
 
 } // namespace
 
+// What a failed commit leaves in its members, as its failure names them: the files that hold the
+// new text, those left part new and part old, and those whose put-back the disk did not confirm.
+struct CFileSet::Leaving {
+    std::vector<std::string> fresh, torn, unsure;
+    bool Empty() const { return fresh.empty() && torn.empty() && unsure.empty(); }
+};
+
 // The members of a set that lie in one folder, with what the commit keeps of them there.
 struct CFileSet::Part {
     const Folder* folder = nullptr;
+    // The folder takes no new file: its members' texts are held in memory (Entry::held), and it has
+    // no record, nor any hidden file.
+    bool held = false;
     std::vector<Entry> entries;
     std::vector<std::string> targets; // full paths, as the writer resolved them
     std::vector<int> temps;           // the temporary files, open as written
@@ -81,6 +91,11 @@ struct CFileSet::Part {
     ino_t recordIno = 0;
     filecommit::PreparedMark undo; // its record's text once marked to put back
     std::vector<filecommit::Sibling> siblings; // the other folders' records
+    // What its steps last left in each member: the text written last (Earlier: none yet, or put
+    // back), Neither where a step failed once it may have changed the bytes; whether a step reached
+    // the member's bytes at all, and whether the last one failed so.
+    std::vector<Held> left;
+    std::vector<bool> touched, unsure;
 
     // Closes what the commit held open; with `removeMade`, also removes the kept copies and the
     // record (nothing was changed yet).
@@ -104,13 +119,34 @@ struct CFileSet::Part {
     // The decision on its own record as the record and its files stand now, for what the commit
     // asks (Asked::putBack: put back whatever its text says). What it names is what the commit
     // wrote in it.
-    Decision Decide(filecommit::Asked asked = {}) const
+    // Where given, `cause` takes the errno of a file of its own that could not be looked at.
+    Decision Decide(filecommit::Asked asked = {}, int* cause = nullptr, std::string* causedBy = nullptr) const
     {
         filecommit::FoundRecord found; // gone, or not a regular file: no one's, and nothing acts
-        filecommit::ReadRecord(folder->fd, record, found);
+        if (held) {
+            // No record: the commit's own state, as its record would say it.
+            found.seen.uid = ::geteuid();
+            found.seen.mode = S_IFREG | 0600;
+            found.seen.undo = state == filecommit::RecordState::Undo;
+        } else {
+            filecommit::ReadRecord(folder->fd, record, found);
+        }
         asked.ownCommit = true;
-        return filecommit::Decide(entries, filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings),
-                                  asked);
+        const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings);
+        if (cause) {
+            const auto real = [](int err) { return err != 0 && err != ENOENT && err != ESTALE && err != EINVAL; };
+            *cause = real(found.err) ? found.err : 0;
+            *causedBy = targets.front();
+            for (size_t i = 0; i < seen.entries.size() && i < targets.size() && *cause == 0; ++i) {
+                for (const filecommit::Seen* look : {&seen.entries[i].target, &seen.entries[i].temp, &seen.entries[i].old}) {
+                    if (*cause == 0 && real(look->err)) {
+                        *cause = look->err;
+                        *causedBy = targets[i];
+                    }
+                }
+            }
+        }
+        return filecommit::Decide(entries, seen, asked);
     }
     // Lets `change` act on its own record, which then follows what it did (marked, written anew).
     template <class Change> auto OnRecord(Change change)
@@ -125,22 +161,61 @@ struct CFileSet::Part {
         recordIno = at.ino;
         return result;
     }
-    // Runs the plan of `decision` on its own record.
+    // Runs the plan of `decision` on its own record, noting what its steps left in the members.
     filecommit::Ran Run(const Decision& decision)
     {
-        return OnRecord([&](filecommit::RecordAt& at) { return filecommit::Run(folder->fd, folder->path, at, decision); });
+        const filecommit::Ran ran =
+            OnRecord([&](filecommit::RecordAt& at) { return filecommit::Run(folder->fd, folder->path, at, decision); });
+        left.resize(entries.size(), Held::Earlier);
+        touched.resize(entries.size(), false);
+        unsure.resize(entries.size(), false);
+        for (size_t i = 0; i < ran.ends.size() && i < entries.size(); ++i) {
+            const filecommit::StepEnd end = ran.ends[i];
+            if (end == filecommit::StepEnd::Taken || end == filecommit::StepEnd::Unsure) {
+                left[i] = end == filecommit::StepEnd::Unsure ? Held::Neither : decision.putBack ? Held::Earlier : Held::Saved;
+                touched[i] = true;
+                unsure[i] = end == filecommit::StepEnd::Unsure;
+            }
+        }
+        return ran;
     }
     // Marks its record to put back, once the tick of its members' last change passed: whether it is.
     bool MarkUndo()
     {
+        if (held) {
+            state = filecommit::RecordState::Undo;
+            return true;
+        }
         filecommit::WaitPastChanges(folder->fd, entries);
         return OnRecord([&](filecommit::RecordAt& at) { return filecommit::MarkUndo(folder->fd, folder->path, at, &undo); });
+    }
+    // What its members hold as the commit ends, as the disk has them after its last step: a member
+    // that cannot be read counts by what the commit last wrote there. A file of two texts is named
+    // torn only where the commit wrote in it; one that reads as before the save, after a step that
+    // may have changed it failed, as one the disk did not confirm.
+    void Reckon(Leaving& leaving) const
+    {
+        const Decision now = Decide();
+        for (size_t i = 0; i < now.members.size() && i < targets.size(); ++i) {
+            const filecommit::MemberVerdict& m = now.members[i];
+            const Held last = i < left.size() ? left[i] : Held::Earlier;
+            const bool wrote = i < touched.size() && touched[i], doubt = i < unsure.size() && unsure[i];
+            const Held held = m.unread ? last : m.held;
+            if (held == Held::Saved)
+                leaving.fresh.push_back(targets[i]);
+            else if (held == Held::Neither && wrote)
+                (m.unread ? leaving.unsure : leaving.torn).push_back(targets[i]);
+            else if (held == Held::Earlier && doubt)
+                leaving.unsure.push_back(targets[i]);
+        }
     }
     // Runs the plan of its record's end once the commit's moves are over in every folder: what it
     // asks (Asked::over, and whether every folder was put back) decides it alone, as its files were
     // checked, or told, as its moves ended.
     void End(bool putBack, bool everyFolderBack)
     {
+        if (held)
+            return; // no record
         filecommit::Asked asked;
         asked.putBack = putBack;
         asked.over = true;
@@ -148,17 +223,6 @@ struct CFileSet::Part {
         asked.ownCommit = true;
         Run(filecommit::Decide(entries, {}, asked));
     }
-};
-
-// A file of a folder that takes no new file, written over in place: its old bytes, to be put back
-// should the save fail, and the file it is.
-struct CFileSet::Overwritten {
-    const Folder* folder;
-    std::string name;   // in its folder
-    std::string target; // full path, as the writer resolved it
-    std::string old;
-    std::string newDigest;
-    ino_t ino;
 };
 
 CFileSet::CFileSet() = default;
@@ -169,10 +233,28 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
 {
     if (!m_failure.IsEmpty())
         return false; // the set stops at its first failure, which its owner tells
+    // The way of the file's folder, chosen at the first file written there and kept for every other:
+    // in place only where the platform found the folder allows nothing else (its permissions refuse
+    // every new file, the file may be written). A folder that took a file of the set and then refuses
+    // the next (no space or inode left, made read-only), or refuses the first for any other cause,
+    // fails the file, so that no file of the set is written in place beside others waiting.
+    std::string target;
+    struct stat folder {};
+    const bool found = platform::WriteTarget(path.str(), target, folder) == 0;
+    auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) {
+        return found && w.dev == folder.st_dev && w.ino == folder.st_ino;
+    });
     CStdioFile file;
     CFileException error;
-    file.WriteWith(&m_ways);
+    file.HoldInMemory(way != m_ways.end() && way->inPlace);
     bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
+    if (!written && found && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
+        way = m_ways.insert(m_ways.end(), Way {folder.st_dev, folder.st_ino, true});
+        file.HoldInMemory(true);
+        written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
+    } else if (written && found && way == m_ways.end()) {
+        way = m_ways.insert(m_ways.end(), Way {folder.st_dev, folder.st_ino, false});
+    }
     if (written) {
         body(file);
         written = file.Close();
@@ -183,10 +265,10 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
         return false;
     }
     // A file of a folder where nothing new can be made has no temporary file: its bytes wait.
-    if (platform::WrittenFile held = file.TakeHeld(); held.out)
-        m_held.push_back(Placed(std::move(held)));
+    if (way != m_ways.end() && way->inPlace)
+        m_overwrites.push_back(file.TakeHeld());
     else
-        m_overwrites.push_back(std::move(held));
+        m_held.push_back(Placed(file.TakeHeld()));
     return true;
 }
 
@@ -258,12 +340,12 @@ void CFileSet::NoteFailure(const char* path, const CFileException& error)
     m_failureNamesAFile = true;
 }
 
-bool CFileSet::FailLeaving(int err, const std::string& failed, const std::vector<std::string>& changed)
+bool CFileSet::FailLeaving(int err, const std::string& failed, const Leaving& leaving)
 {
     Fail(err, failed);
-    if (!changed.empty()) {
+    if (!leaving.Empty()) {
         m_changed = true;
-        m_failure += filecommit::NotUndoneText(changed);
+        m_failure += filecommit::NotUndoneText(leaving.fresh, leaving.torn, leaving.unsure);
     }
     return false;
 }
@@ -278,6 +360,13 @@ const CFileSet::Folder* CFileSet::LockFolder(filecommit::FolderLocks& locks, con
 }
 
 bool CFileSet::Fail(int err, const std::string& target)
+{
+    Cause(err, target);
+    Discard();
+    return false;
+}
+
+void CFileSet::Cause(int err, const std::string& target)
 {
     const auto held = std::find_if(m_held.begin(), m_held.end(),
                                    [&](const platform::WrittenFile& h) { return h.target == target; });
@@ -298,15 +387,12 @@ bool CFileSet::Fail(int err, const std::string& target)
         m_failure = CantOpenFileText(path.GetString(), error);
         m_failureNamesAFile = true;
     }
-    Discard();
-    return false;
 }
 
 // The members by folder, each folder's commit lock held, each new text as it was written; what
 // an interrupted commit of the set left there finished first, and the temporary files of saves
 // that died swept. Nothing is acted on where a file of the set changed since the user said yes.
-bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts,
-                               std::vector<const Folder*>& overFolders)
+bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts)
 {
     std::vector<std::string> targets;
     for (const HeldFile& held : m_held)
@@ -341,24 +427,34 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         return false;
     for (size_t i = 0; i < targets.size(); ++i)
         filecommit::RecoverFor(folders[i]->fd, folders[i]->path, platform::BaseName(targets[i]), reach);
-    for (size_t i = 0; i < m_held.size(); ++i) {
-        const HeldFile& held = m_held[i];
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const bool inMemory = i >= m_held.size();
         const Folder* folder = folders[i];
         auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.folder == folder; });
         if (part == parts.end()) {
             std::vector<std::string> kept;
-            if (filecommit::KeptByRecords(folder->fd, kept))
+            if (!inMemory && filecommit::KeptByRecords(folder->fd, kept))
                 filecommit::RemoveDeadTemps(folder->fd, kept);
             part = parts.insert(parts.end(), Part {});
             part->folder = folder;
+            part->held = inMemory;
         }
-        Entry entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
-        entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
+        Entry entry;
+        if (inMemory) {
+            // Its texts held by the commit: the file it was written for is the one it writes over.
+            platform::WrittenFile& over = m_overwrites[i - m_held.size()];
+            entry = Entry {platform::BaseName(over.target), {}, {}, true};
+            entry.held = std::make_shared<Entry::Texts>(Entry::Texts {std::move(over.bytes), {}});
+            entry.targetId = filecommit::FileId::Of(over.was);
+        } else {
+            const HeldFile& held = m_held[i];
+            entry = Entry {platform::BaseName(held.target), platform::BaseName(held.temp), {}, held.inPlace};
+            entry.tempId = filecommit::IdentifyFile(::fileno(held.out));
+        }
         part->entries.push_back(std::move(entry));
-        part->targets.push_back(held.target);
-        part->temps.push_back(::fileno(held.out));
+        part->targets.push_back(targets[i]);
+        part->temps.push_back(inMemory ? -1 : ::fileno(m_held[i].out));
     }
-    overFolders.assign(folders.begin() + static_cast<std::ptrdiff_t>(m_held.size()), folders.end());
     return TempsStand();
 }
 
@@ -385,67 +481,6 @@ bool CFileSet::StandAsAsked(const std::vector<std::string>& targets)
     return NoneChanged(changed);
 }
 
-// The files of folders that take no new file, each written over with its new text while it is
-// still the file that was opened for it (`done`: those written, with their old bytes); where one
-// fails, those already written are the caller's to put back.
-bool CFileSet::Overwrite(const std::vector<const Folder*>& folders, std::vector<Overwritten>& done, int& err,
-                         std::string& failed)
-{
-    for (size_t i = 0; i < m_overwrites.size(); ++i) {
-        const platform::WrittenFile& over = m_overwrites[i];
-        const Folder* folder = folders[i];
-        const std::string name = platform::BaseName(over.target);
-        std::string old;
-        ino_t ino = 0;
-        err = filecommit::StepFault(FileStep::Write, over.target);
-        if (!err)
-            err = platform::WithFileAt(folder->fd, name, O_RDWR, CStdioFile::kMaxReadSize,
-                                       [&](int fd, const struct stat& st) {
-                                           // Another file there now is another program's: not written over.
-                                           if (over.existed && !platform::SameFile(st, over.was)) {
-                                               errno = ESTALE;
-                                               return false;
-                                           }
-                                           ino = st.st_ino;
-                                           if (!platform::ReadWhole(fd, old))
-                                               return false;
-                                           if (platform::WriteWhole(fd, over.bytes))
-                                               return true;
-                                           const int writeErr = errno;
-                                           (void)platform::WriteWhole(fd, old);
-                                           errno = writeErr;
-                                           return false;
-                                       });
-        if (err) {
-            failed = over.target;
-            return false;
-        }
-        done.push_back({folder, name, over.target, std::move(old), filecommit::Digest(over.bytes), ino});
-    }
-    return true;
-}
-
-// The files written over put back, each where it still holds the save's text: the files that still
-// hold it.
-std::vector<std::string> CFileSet::PutBackOverwritten(const std::vector<Overwritten>& done)
-{
-    std::vector<std::string> left;
-    for (auto over = done.rbegin(); over != done.rend(); ++over) {
-        bool holdsNew = false;
-        const int err = platform::WithFileAt(over->folder->fd, over->name, O_RDWR, CStdioFile::kMaxReadSize,
-                                             [&](int fd, const struct stat& st) {
-                                                 std::string now;
-                                                 holdsNew = st.st_ino == over->ino && platform::ReadWhole(fd, now) &&
-                                                            filecommit::Digest(now) == over->newDigest;
-                                                 return !holdsNew || (filecommit::StepFault(FileStep::PutBack, over->target) == 0 &&
-                                                                      platform::WriteWhole(fd, over->old));
-                                             });
-        if (err && holdsNew)
-            left.push_back(over->target);
-    }
-    return left;
-}
-
 // Each old member kept whole, as a copy, before anything is changed: a member written in place is
 // then put back as surely as one replaced, and its other names keep their file.
 bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed)
@@ -454,6 +489,14 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
         const int dirFd = part.folder->fd;
         for (size_t i = 0; i < part.entries.size(); ++i) {
             Entry& entry = part.entries[i];
+            if (entry.held) {
+                err = KeepInMemory(dirFd, part.targets[i], entry);
+                if (err) {
+                    failed = part.targets[i];
+                    return false;
+                }
+                continue;
+            }
             struct stat st {};
             if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
                 entry.inPlace = false; // made by the commit, with the mode of any new file
@@ -500,14 +543,41 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
     return true;
 }
 
+// The old text of a member whose texts the commit holds, read into memory as its kept copy, from the
+// very file its new text was written for (another there now is another program's, and fails the
+// save): 0, or the errno.
+int CFileSet::KeepInMemory(int dirFd, const std::string& target, Entry& entry)
+{
+    if (const int err = filecommit::StepFault(FileStep::KeepOld, target))
+        return err;
+    return platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
+                                [&](int member, const struct stat& read) {
+                                    if (!entry.targetId.SameFile(read)) {
+                                        errno = ESTALE;
+                                        return false;
+                                    }
+                                    if (!platform::ReadWhole(member, entry.held->earlier))
+                                        return false;
+                                    entry.targetId = filecommit::FileId::Of(read, entry.held->earlier);
+                                    entry.oldId = entry.targetId;
+                                    // Written over the same file: that file, with the new bytes.
+                                    entry.tempId = entry.targetId;
+                                    entry.tempId.size = static_cast<off_t>(entry.held->saved.size());
+                                    entry.tempId.digest = filecommit::Digest(entry.held->saved);
+                                    return true;
+                                });
+}
+
 // The records, complete and synced under a temporary name before they are named as one. Their
 // names are drawn first, so that each can name the records of the other folders; no one can learn
 // them before they stand, and where a file took one meanwhile all are drawn again.
 bool CFileSet::WriteRecords(std::vector<Part>& parts, int& err, std::string& failed)
 {
     constexpr int kNameTries = 20;
-    for (Part& part : parts)
-        filecommit::WaitPastChanges(part.folder->fd, part.entries);
+    for (Part& part : parts) {
+        if (!part.held)
+            filecommit::WaitPastChanges(part.folder->fd, part.entries);
+    }
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         bool taken = false;
         if (!NameRecords(parts, err, failed, taken))
@@ -534,8 +604,11 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
             filecommit::DropPrepared(part.folder->fd, part.undo);
         }
     };
+    // A folder whose texts the commit holds has none.
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        if (part.held)
+            continue;
         err = filecommit::StepFault(FileStep::Record, part.folder->path + "/" + std::string(filecommit::kCommitPrefix));
         std::string letters;
         if (!err && !filecommit::FreeRecordLetters(part.folder->fd, letters))
@@ -556,9 +629,11 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
     const std::string writer = platform::ThisProgram();
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        if (part.held)
+            continue;
         part.siblings.clear();
         for (size_t j = 0; j < parts.size(); ++j) {
-            if (j != i)
+            if (j != i && !parts[j].held)
                 part.siblings.push_back({where[j].lexically_relative(where[i]).string(),
                                          parts[j].record.substr(filecommit::kCommitPrefix.size())});
         }
@@ -590,6 +665,8 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        if (part.held)
+            continue;
         if ((err = platform::RenameNoReplaceAt(part.folder->fd, temps[i], part.record)) != 0) {
             // Taken since it was drawn: by chance, or by someone who fills the folder with names.
             taken = err == EEXIST;
@@ -608,18 +685,22 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
 bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried)
 {
     for (Part& part : parts) {
-        const Decision decision = part.Decide();
+        int cause = 0;
+        std::string causedBy;
+        const Decision decision = part.Decide({}, &cause, &causedBy);
         // It goes forward only where its own record may act: any other decision on it means its
         // files or records are not as it left them (one whose other folders' records are gone,
         // removed by another program, too), and nothing of it is put in place.
         if (decision.verdict != Verdict::Act || decision.putBack) {
-            // Another program changed them, heedless of the lock (a folder reached by two paths).
+            // A file of its own it could not look at (an I/O error, no descriptor left) is told as
+            // such; else another program changed them, heedless of the lock (a folder reached by two
+            // paths).
+            err = cause ? cause : EAGAIN;
+            failed = cause ? causedBy : part.targets.front();
             const std::vector<std::string> changed =
                 Members(decision, part.targets, [](const filecommit::MemberVerdict& m) { return m.blocks; });
-            if (m_failure.IsEmpty())
+            if (m_failure.IsEmpty() && !cause)
                 m_failure = filecommit::ChangedWhileSavedText(changed.empty() ? part.targets : changed);
-            err = EAGAIN;
-            failed = part.targets.front();
             return false;
         }
         tried = tried || std::any_of(decision.members.begin(), decision.members.end(),
@@ -634,14 +715,17 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
     return true;
 }
 
-// Every folder's members put back after a step failed, and the files written over in place
-// (`overwritten`). The set's failure then names the files that hold the new text, as each stands
-// after the last step. Where a folder's members could not all be put back, every folder keeps its
-// record (a folder whose record is gone tells the others that their commit ended), marked ended
-// before the commit returns: no program is to wait for a commit that runs no more.
-void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed,
-                       const std::vector<Overwritten>& overwritten)
+// Every folder's members put back after a step failed. The set's failure then names the files
+// that hold the new text, those left torn between the two texts and those whose put-back the disk
+// did not confirm, as each stands after the last step. Where a folder's members could not all be
+// put back, every folder keeps its record (a folder whose record is gone tells the others that
+// their commit ended), marked ended before the commit returns: no program is to wait for a commit
+// that runs no more. Where a file holds the new text, as the failure says, the records say the
+// commit went forward, so that no later load puts that file back in silence: it finishes the save
+// where every file allows, else tells which file holds which.
+void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
+    Cause(err, failed); // by the file as the caller named it, while the set still holds it
     // Every folder's record marked first: a kill meanwhile then puts back the folders not yet
     // marked too, as their records see a sibling put back.
     for (Part& part : parts)
@@ -649,8 +733,8 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     // Decided as put back even where the mark failed, though nothing is put back there (a kill
     // would take its record forward, over the members put back): the plan marks it first and
     // moves nothing where that fails again. A member that moved is newer than the record and
-    // stays, and where none moved there is nothing to put back. Whether every folder was put back
-    // is what the runs of their plans came to, which the end of each asks.
+    // stays, and where none moved there is nothing to put back. Whether every folder with a record
+    // was put back is what the runs of their plans came to, which the end of each asks.
     bool undone = true;
     filecommit::Asked putBack;
     putBack.putBack = true;
@@ -659,19 +743,24 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         const bool nothingToPut = decision.verdict == Verdict::Act &&
                            std::all_of(decision.members.begin(), decision.members.end(),
                                        [](const filecommit::MemberVerdict& m) { return m.put == filecommit::Put::None; });
-        undone = (part.Run(decision).finished || nothingToPut) && undone;
+        undone = (part.Run(decision).finished || nothingToPut || part.held) && undone;
     }
-    std::vector<std::string> changed = PutBackOverwritten(overwritten);
+    Leaving leaving;
+    bool freshInRecords = false;
     for (Part& part : parts) {
-        const std::vector<std::string> fresh =
-            Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) { return m.held == Held::Saved; });
-        changed.insert(changed.end(), fresh.begin(), fresh.end());
+        const size_t before = leaving.fresh.size();
+        part.Reckon(leaving);
+        freshInRecords = freshInRecords || (!part.held && leaving.fresh.size() > before);
+    }
+    for (Part& part : parts) {
+        if (!undone && freshInRecords)
+            part.state = filecommit::RecordState::Forward;
         part.End(true, undone);
         if (!undone)
             LeaveToRecord(part);
         part.Release(false);
     }
-    FailLeaving(err, failed, changed);
+    FailLeaving(err, failed, leaving);
 }
 
 // The temporary files of a folder whose record stays, which a later load takes the new text from:
@@ -713,30 +802,21 @@ bool CFileSet::Commit()
     // The lock of each folder, from here to the end only: the files move, nobody is asked.
     filecommit::FolderLocks locks;
     std::vector<Part> parts;
-    std::vector<const Folder*> overFolders; // of the files written over in place
-    if (!SortIntoFolders(locks, parts, overFolders))
+    if (!SortIntoFolders(locks, parts))
         return false;
     int err = 0;
     std::string failed;
-    // The files of folders that take no new file first: where one cannot be written, nothing else
-    // of the set has moved, and those written are put back.
-    std::vector<Overwritten> overwritten;
-    if (!Overwrite(overFolders, overwritten, err, failed)) {
-        for (Part& part : parts)
-            part.Release(true);
-        return FailLeaving(err, failed, PutBackOverwritten(overwritten));
-    }
     bool tried = false;
-    const bool placed = parts.empty() || (KeepOldFiles(parts, err, failed) && WriteRecords(parts, err, failed) &&
-                                          PutInPlace(parts, err, failed, tried));
+    const bool placed =
+        KeepOldFiles(parts, err, failed) && WriteRecords(parts, err, failed) && PutInPlace(parts, err, failed, tried);
     if (!placed && !tried) {
         // Nothing of the commit was changed: nothing of it stays.
         for (Part& part : parts)
             part.Release(true);
-        return FailLeaving(err, failed, PutBackOverwritten(overwritten));
+        return FailLeaving(err, failed, {});
     }
     if (!placed) {
-        PutBack(parts, err, failed, overwritten);
+        PutBack(parts, err, failed);
         return false;
     }
     CheckInPlace(parts);

@@ -7,8 +7,9 @@
 // owner, which a replacement would change, is held the same way and its new bytes are copied over
 // its own during the commit. In a folder whose permissions let the user make no new file there,
 // the new text of each file waits in memory and is written over the file's own bytes by the commit,
-// its old text put back should another file of the set fail (platform/StdioFile.h decides, once
-// for the folder). A file of the set that cannot be written is not told at once: the set keeps the
+// its old text, read into memory, put back as any member's should another file of the set fail
+// (the set chooses so, once for the folder, where the platform says the folder allows nothing
+// else). A file of the set that cannot be written is not told at once: the set keeps the
 // first such failure, its owner tells it once, and Commit() then changes nothing. A set that ends
 // without Commit() removes what it holds. A file written alone is a set of one, committed at once
 // (WriteWholeFile).
@@ -50,7 +51,8 @@ public:
     // The first failure, as "Can't open file %s, error = %u\n" tells it (or that another program
     // is saving in the folder, or changed its files meanwhile, or removed its temporary files);
     // where a failed commit could not undo itself, followed by the files that now hold the new
-    // text. Empty while none failed.
+    // text, and apart those left torn or whose put-back the disk did not confirm. Empty while none
+    // failed.
     const CString& Failure() const { return m_failure; }
     // Whether Failure() is the can't-open text of a file, which names it; else (a busy folder,
     // files another program changed) it names no file saved.
@@ -74,7 +76,7 @@ public:
 private:
     using Folder = filecommit::FolderLocks::Folder;
     struct Part;
-    struct Overwritten;
+    struct Leaving;
     void NoteFailure(const char* path, const CFileException& error);
     const Folder* LockFolder(filecommit::FolderLocks& locks, const std::string& folder);
     void Discard();
@@ -82,21 +84,19 @@ private:
     // True where `changed` is empty; else the set fails, naming them as changed by another program.
     bool NoneChanged(const std::vector<std::string>& changed);
     bool Fail(int err, const std::string& target);
-    // Fails with `err` on `failed`, naming the files that still hold the new text (`changed`).
-    bool FailLeaving(int err, const std::string& failed, const std::vector<std::string>& changed);
+    // The set's failure, where it has none yet: `err` on `target`.
+    void Cause(int err, const std::string& target);
+    // Fails with `err` on `failed`, naming what the commit left in the files (`leaving`).
+    bool FailLeaving(int err, const std::string& failed, const Leaving& leaving);
     // The steps of Commit(): false, with the errno and the file it failed on, where one fails.
-    // `overFolders`: the folder of each file written over in place, as locked.
-    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts,
-                         std::vector<const Folder*>& overFolders);
+    bool SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>& parts);
     bool StandAsAsked(const std::vector<std::string>& targets);
-    bool Overwrite(const std::vector<const Folder*>& folders, std::vector<Overwritten>& done, int& err,
-                   std::string& failed);
-    static std::vector<std::string> PutBackOverwritten(const std::vector<Overwritten>& done);
     bool KeepOldFiles(std::vector<Part>& parts, int& err, std::string& failed);
+    static int KeepInMemory(int dirFd, const std::string& target, filecommit::Entry& entry);
     bool WriteRecords(std::vector<Part>& parts, int& err, std::string& failed);
     bool NameRecords(std::vector<Part>& parts, int& err, std::string& failed, bool& taken);
     bool PutInPlace(std::vector<Part>& parts, int& err, std::string& failed, bool& tried);
-    void PutBack(std::vector<Part>& parts, int err, const std::string& failed, const std::vector<Overwritten>& overwritten);
+    void PutBack(std::vector<Part>& parts, int err, const std::string& failed);
     void LeaveToRecord(const Part& part);
     void CheckInPlace(const std::vector<Part>& parts);
 
@@ -118,7 +118,14 @@ private:
 
     std::vector<HeldFile> m_held;
     std::vector<platform::WrittenFile> m_overwrites; // in a folder that takes no new file
-    platform::FolderWays m_ways;
+    // How each folder of the set takes its files, by its device and inode: by new files beside the
+    // old, or in place (Write).
+    struct Way {
+        dev_t dev;
+        ino_t ino;
+        bool inPlace;
+    };
+    std::vector<Way> m_ways;
     std::vector<Asked> m_asked;
     CString m_failure;
     bool m_failureNamesAFile = false;

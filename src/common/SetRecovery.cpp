@@ -52,7 +52,10 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, RecordAt& 
         ::unlinkat(dirFd, record.alias.c_str(), 0);
         record.alias.clear();
     }
-    if (decision.markUndo) {
+    const bool recorded = !record.name.empty();
+    if (decision.markUndo && !recorded) {
+        record.state = RecordState::Undo;
+    } else if (decision.markUndo) {
         // Put back as decided by the record as it was written, under a text that says so, so that a
         // kill from now on finishes the putting back.
         filecommit::WaitPastChanges(dirFd, entries);
@@ -63,9 +66,12 @@ filecommit::Ran filecommit::Run(int dirFd, const std::string& folder, RecordAt& 
     // meanwhile. It is not put back: marked now, it could not tell a member the user changed since
     // the kill from one its commit put there, as their change times both come before the mark.
     if (decision.verdict == Verdict::Act &&
-        !(ran.failed = filecommit::TakeSteps(dirFd, folder, entries, decision, decision.putBack, ran.err)).empty())
+        !(ran.failed = filecommit::TakeSteps(dirFd, folder, entries, decision, decision.putBack, ran.err, &ran.ends))
+             .empty())
         return ran;
     ran.finished = true;
+    if (!recorded)
+        return ran;
     switch (decision.end) {
     case End::Keep:
         break;

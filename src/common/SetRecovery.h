@@ -49,19 +49,22 @@ bool MustActFirst(int dirFd, const std::string& folder, const std::vector<FoundR
 Decision DecideOn(int dirFd, const std::string& folder, const FoundRecord& record, const Reach& reach,
                   const Asked& asked = {});
 
-// What running a decision's plan came to: whether it was taken to its end, and the members whose
-// step failed, with the errno of the first.
+// What running a decision's plan came to: whether it was taken to its end, the members whose
+// step failed, with the errno of the first, and what each member's step came to (none where no
+// step was taken).
 struct Ran {
     bool finished = false;
     std::vector<std::string> failed;
     int err = 0;
+    std::vector<StepEnd> ends;
 };
 
 // The one executor of a decision's plan (Decision::markUndo, the members' steps, Decision::end) on
 // `record`, in the folder `dirFd` (named `folder`), the caller holding the folder's commit lock:
 // nothing for a record that neither acts nor drops. `record` follows what it did to the record
 // (marked, written anew). A record it marks done is decided on again, for the caller's set
-// (`reach`), and that plan run.
+// (`reach`), and that plan run. A commit in a folder that takes no new file has no record (no
+// name): there its mark and end are the commit's own state alone.
 Ran Run(int dirFd, const std::string& folder, RecordAt& record, const Decision& decision, const Reach& reach = {});
 
 // Whether a decision on a record of the folder must be carried out before a load reads there: the

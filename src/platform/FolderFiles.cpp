@@ -233,8 +233,12 @@ bool platform::ReadWhole(int fd, std::string& out)
     }
 }
 
-bool platform::WriteWhole(int fd, const std::string& bytes)
+bool platform::WriteWhole(int fd, const std::string& bytes, const std::string& steps)
 {
+    // The hook is asked of the truncate and the sync before the first byte is written, so that a kill
+    // at either leaves the file as it was; a failure it gives takes effect where its step is.
+    const int truncateFault = steps.empty() ? 0 : FileStepFault(FileStep::Truncate, steps);
+    const int syncFault = steps.empty() || truncateFault ? 0 : FileStepFault(FileStep::Sync, steps);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -244,7 +248,12 @@ bool platform::WriteWhole(int fd, const std::string& bytes)
             return false;
         done += static_cast<size_t>(n);
     }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    const auto failed = [](int fault) {
+        errno = fault;
+        return fault != 0;
+    };
+    return !failed(truncateFault) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && !failed(syncFault) &&
+           ::fsync(fd) == 0;
 }
 
 bool platform::WriteAll(int fd, const std::string& bytes)

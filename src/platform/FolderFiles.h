@@ -18,8 +18,8 @@ struct stat;
 namespace platform {
 
 // The steps the hook is called at, for tests that fail one or kill the program at one: a new file
-// made, a write, a sync, a folder sync.
-enum class FileStep { Make, Write, Sync, FolderSync };
+// made, a write, a sync, a folder sync, a truncate.
+enum class FileStep { Make, Write, Sync, FolderSync, Truncate };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
@@ -71,8 +71,10 @@ int WithFileAt(int dirFd, const std::string& name, int flags, unsigned long long
 int ReadWholeAt(int dirFd, const std::string& name, unsigned long long maxSize, std::string& bytes);
 // The whole of an open file, from its start; false on a read error.
 bool ReadWhole(int fd, std::string& out);
-// Makes the open file hold `bytes` from its start, truncated there and synced.
-bool WriteWhole(int fd, const std::string& bytes);
+// Makes the open file hold `bytes` from its start, truncated there and synced; where `steps` names
+// the file, its truncate and its sync are steps the hook may fail (asked before the first byte is
+// written). False with errno where one fails.
+bool WriteWhole(int fd, const std::string& bytes, const std::string& steps = {});
 // Writes `bytes` at the descriptor's offset; false on a failed write.
 bool WriteAll(int fd, const std::string& bytes);
 

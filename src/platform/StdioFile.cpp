@@ -155,29 +155,23 @@ bool PermissionsRefuseNewFiles(const std::string& folder, int makeErr)
 
 } // namespace
 
-const platform::FolderWay* platform::FolderWays::Of(const struct stat& folder) const
+int platform::WriteTarget(const std::string& path, std::string& target, struct stat& folder)
 {
-    for (const Decided& decided : m_decided) {
-        if (decided.dev == folder.st_dev && decided.ino == folder.st_ino)
-            return &decided.way;
-    }
-    return nullptr;
-}
-
-void platform::FolderWays::Decide(const struct stat& folder, FolderWay way)
-{
-    if (!Of(folder))
-        m_decided.push_back({folder.st_dev, folder.st_ino, way});
+    // A link is followed to the file it names, which is replaced in its own folder; another user's
+    // link is not, or the user's save would write wherever that user chose.
+    if (const int linkErr = platform::LinkTarget(path, target, platform::Follow::TrustedLinks))
+        return linkErr;
+    return ::stat(platform::ParentFolder(target).c_str(), &folder) == 0 ? 0 : errno;
 }
 
 int CStdioFile::OpenForWrite()
 {
     const std::string p = m_path.str();
-    // A link is followed to the file it names, which is replaced in its own folder; another
-    // user's link is not, or the user's save would write wherever that user chose.
+    m_allows = platform::FolderAllows::Unknown;
     std::string target;
-    if (const int linkErr = platform::LinkTarget(p, target, platform::Follow::TrustedLinks))
-        return linkErr;
+    struct stat folderSt {};
+    if (const int err = platform::WriteTarget(p, target, folderSt))
+        return err;
     const std::string folder = platform::ParentFolder(target);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -186,41 +180,33 @@ int CStdioFile::OpenForWrite()
         return ENODEV;
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return EACCES;
-    struct stat folderSt {};
-    if (::stat(folder.c_str(), &folderSt) != 0)
-        return errno;
     m_target = target;
     m_inPlace = false;
     m_existed = exists;
     m_was = st;
 
-    platform::FolderWays alone;
-    platform::FolderWays& ways = m_ways ? *m_ways : alone;
-    const platform::FolderWay* way = ways.Of(folderSt);
-    if (!way || *way == platform::FolderWay::NewFiles) {
+    if (!m_holdInMemory) {
         // A short temporary name, so that a name near the length limit can still be saved.
         std::string temp;
         const int fd = platform::MakeLockedTemp(folder, temp);
         if (fd < 0) {
             const int err = errno;
-            // Only a folder whose permissions refuse every new file, found so at its first file, is
-            // written in place; a folder that took a file of the set and then stops taking them (no
-            // space, no inode, made read-only), or refuses for any other cause, fails the file.
-            if (way || !exists || !PermissionsRefuseNewFiles(folder, err))
-                return err;
-            ways.Decide(folderSt, platform::FolderWay::InPlace);
-        } else {
-            m_out = ::fdopen(fd, "wb");
-            if (!m_out) {
-                const int err = errno;
-                ::unlink(temp.c_str());
-                ::close(fd);
-                return err;
-            }
-            ways.Decide(folderSt, platform::FolderWay::NewFiles);
-            m_tempPath = temp;
-            return 0;
+            // Only a folder whose permissions refuse every new file allows a file that stands to
+            // be written over; any other refusal (no space, no inode, made read-only) allows nothing.
+            if (exists && PermissionsRefuseNewFiles(folder, err))
+                m_allows = platform::FolderAllows::OnlyOverwrite;
+            return err;
         }
+        m_out = ::fdopen(fd, "wb");
+        if (!m_out) {
+            const int err = errno;
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return err;
+        }
+        m_allows = platform::FolderAllows::NewFiles;
+        m_tempPath = temp;
+        return 0;
     }
     // In place: a file that is not there cannot be made.
     if (!exists)

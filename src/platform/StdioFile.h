@@ -4,12 +4,11 @@
 // lone CR too; in every other file a lone CR stays in its line. A written file's text goes to a
 // temporary file beside the file it is for (".mv-" and six letters, the user's alone and locked
 // while it lives), synced at Close(), which leaves it there, still locked: TakeHeld() hands it to
-// whoever puts it in place. Where the folder's permissions let the user make no new file there but
-// the file itself may be written, its new text is held in memory instead, to be written over the
-// file's own bytes by whoever puts it in place. Which of the two a folder takes is decided at the
-// first file written there and holds for every other one written with it (platform::FolderWays):
-// a folder that stops taking new files part way through (no space or inode left, made read-only)
-// fails the file instead, so that no file of the set is written in place beside others waiting.
+// whoever puts it in place; or, where the caller asks (HoldInMemory), its new text is held in memory
+// instead, to be written over the file's own bytes by whoever puts it in place. The platform says
+// what a folder allows (Allows: where its permissions let the user make no new file there but the
+// file itself may be written, only that); which way a set's files take is the set's to decide
+// (common/SetCommit.h).
 //
 // A symbolic link is followed to the file it names, in its own folder. A pipe, device or folder at
 // the path is refused.
@@ -45,24 +44,15 @@ struct WrittenFile {
     std::string bytes;  // in place: what the target is to hold
 };
 
-// How a folder takes the files written into it: new files beside the old, put in place by a
-// rename, or, where its permissions let the user make none, the files' own bytes written over.
-enum class FolderWay { NewFiles, InPlace };
-// The way of each folder of the files written together, decided at the first file written there,
-// by the folder itself (device and inode), however its path was spelled.
-class FolderWays {
-public:
-    const FolderWay* Of(const struct stat& folder) const;
-    void Decide(const struct stat& folder, FolderWay way);
+// What a folder allows a file written into it, as an open for writing found it: a new file beside
+// the old (the text written under a temporary name, put in place by a rename), or, where the
+// folder's permissions let the user make none while the file itself stands and may be written, only
+// the file's own bytes written over. Which way a file takes is its caller's choice (HoldInMemory).
+enum class FolderAllows { Unknown, NewFiles, OnlyOverwrite };
 
-private:
-    struct Decided {
-        dev_t dev;
-        ino_t ino;
-        FolderWay way;
-    };
-    std::vector<Decided> m_decided;
-};
+// The file a write of `path` writes (links followed as a write follows them, Follow::TrustedLinks)
+// and its folder: 0, or the errno.
+int WriteTarget(const std::string& path, std::string& target, struct stat& folder);
 } // namespace platform
 
 class CFileException {
@@ -121,12 +111,16 @@ public:
 
     // Opens for reading (the whole file is taken in at once, or `content` taken as its bytes where
     // they were read already) or for writing (modeCreate | modeWrite: to be held once closed,
-    // TakeHeld; the way its folder takes it from `ways`, where given, else decided for this file
-    // alone). On failure fills `error` with the cause code and returns FALSE. While a file is
-    // open for reading, the problems shown about it are capped (platform::MessageCap).
+    // TakeHeld; under a temporary name, or, as HoldInMemory says, in memory). On failure fills
+    // `error` with the cause code and returns FALSE. While a file is open for reading, the problems
+    // shown about it are capped (platform::MessageCap).
     BOOL Open(const char* path, UINT flags, CFileException* error = nullptr, const std::string* content = nullptr);
-    // The ways of the folders of the files written with this one, for the next Open to write.
-    void WriteWith(platform::FolderWays* ways) { m_ways = ways; }
+    // For the next Open to write: its new text held in memory, to be written over the file's own
+    // bytes by whoever puts it in place (in a folder that takes no new file), instead of a temporary
+    // file.
+    void HoldInMemory(bool held) { m_holdInMemory = held; }
+    // What the folder of the file the last Open for writing wrote or refused was found to allow.
+    platform::FolderAllows Allows() const { return m_allows; }
 
     // Next line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& line);
@@ -180,7 +174,8 @@ private:
     std::string m_target; // the file written: the path with its links followed
     bool m_inPlace = false;
     std::string m_newBytes; // in place: what the file is to hold
-    platform::FolderWays* m_ways = nullptr;
+    bool m_holdInMemory = false;
+    platform::FolderAllows m_allows = platform::FolderAllows::Unknown;
     bool m_writeFailed = false;
     std::string* m_copy = nullptr;
     bool m_existed = false;

@@ -15,7 +15,9 @@
 // tell of her half-done saves and act on none of her records; his saves write her files in place,
 // and a kill may leave his half done), the folder stops taking new files part way through a save (no
 // inode or space left, made read-only: the save fails, every old file as it was), and another user
-// watches the folder and lays files at every name her saves could take next (none may stop one).
+// watches the folder and lays files at every name her saves could take next (none may stop one);
+// and he saves where the folder takes no new file of his, in place, a member refused him once he
+// wrote one, or a put-back's sync or truncate failing (his box must name exactly what the disk holds).
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
@@ -228,6 +230,7 @@ class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
+          m_inPlace(seed ^ 0x1b91ace5ull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -284,6 +287,11 @@ public:
             {1, "the folder stops taking new files during the next save", &Simulation::StopNewFiles},
             {1, "another user watches the names the user's saves take", &Simulation::WatchNames},
         };
+        static const Move<> inPlace[] = {
+            {1, "a save in place by another user of the group, a member not opened again", &Simulation::SaveInPlace},
+            {1, "a save in place by another user of the group, a put-back's sync failing", &Simulation::SaveInPlace},
+            {1, "a save in place by another user of the group, a put-back's truncate failing", &Simulation::SaveInPlace},
+        };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
         if (m_frozen > 0 && --m_frozen == 0)
@@ -300,6 +308,11 @@ public:
         if (Pick(5) == 0 && !testing::Test::HasFailure()) {
             m_trail.push_back(test + ":");
             Run(group, test);
+        }
+        m_draw = &m_inPlace;
+        if (Pick(8) == 0 && !testing::Test::HasFailure()) {
+            m_trail.push_back(test + ":");
+            Run(inPlace, test);
         }
         m_draw = &m_random;
         while (m_trail.size() > 24)
@@ -397,6 +410,17 @@ private:
         for (const char* ext : kExts)
             state[ext] = test + " save " + std::to_string(m_saves) + " " + ext + std::string(Pick(3) * 7, '.') + "\r\n";
         return state;
+    }
+
+    // The files of `saved` written into `set` as the sheets write them, in `folder`.
+    static void WriteSave(CFileSet& set, const fs::path& folder, const std::string& test, const SetState& saved)
+    {
+        for (const auto& [ext, bytes] : saved) {
+            std::string text = bytes;
+            text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
+            WriteWholeFile((folder / (test + "." + ext)).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); },
+                           &set);
+        }
     }
 
     SetState Holding(const std::string& test) const
@@ -618,12 +642,7 @@ private:
             },
             [&] {
                 CFileSet set;
-                for (const auto& [ext, bytes] : saved) {
-                    std::string text = bytes;
-                    text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                    WriteWholeFile((folder / (test + "." + ext)).c_str(),
-                                   [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-                }
+                WriteSave(set, folder, test, saved);
                 if (set.Commit())
                     return set.Warning().IsEmpty() ? kSaved : kSavedWarned;
                 if (refusedFrom == 0) {
@@ -1199,6 +1218,20 @@ private:
         EXPECT_EQ(Outside(test), outside) << "another user's load of " << test << " changed files outside its set";
     }
 
+    // The test's files, the user's, made the group's to write (through her links too).
+    void LetGroupWrite(const std::string& test)
+    {
+        for (const char* ext : kExts) {
+            struct stat st {};
+            const std::string path = Path(test, ext);
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
+            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
+        }
+        m_expect[test].disturbed = true; // their change times moved: a record a kill left may not act
+    }
+
     // Another user of the folder's group saves the test, which the user let the group write: his
     // save writes her files in place; a kill may leave it half done, which his record tells her of.
     void GroupSave(const std::string& test)
@@ -1208,15 +1241,7 @@ private:
         ShareWithGroup();
         HisLaidFilesCleared();
         Expect& expect = m_expect[test];
-        for (const char* ext : kExts) {
-            struct stat st {};
-            const std::string path = Path(test, ext);
-            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            EXPECT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kGroup), 0);
-            EXPECT_EQ(::chmod(path.c_str(), (st.st_mode | 0060) & 07777), 0);
-        }
-        expect.disturbed = true; // their change times moved: a record a kill left may not act
+        LetGroupWrite(test);
         const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
@@ -1226,11 +1251,7 @@ private:
                 ::setuid(sharedfolders::kOtherUser) != 0)
                 return 100;
             CFileSet set;
-            for (const auto& [ext, bytes] : saved) {
-                std::string text = bytes;
-                text.erase(text.size() - 2, 1); // the writer ends lines with CR LF
-                WriteWholeFile(Path(test, ext).c_str(), [&](CStdioFile& file) { file.WriteString(text.c_str()); }, &set);
-            }
+            WriteSave(set, m_folder, test, saved);
             return set.Commit() ? kSaved : kFailed;
         });
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
@@ -1259,6 +1280,131 @@ private:
         expect.wholes = {saved};
         expect.killed.reset();
         expect.hisHalfDone = expect.hisBehindLink = false;
+    }
+
+    // Another user of the folder's group saves the test where the folder (and the one a member's link
+    // leads to) takes no new file of his, the files the group may write: his save writes them in
+    // place, through the one executor, with a fault from its Nth write of a member on: every write
+    // or put-back of a member refused from there (its write bit taken off), or a put-back's sync or
+    // truncate failing (after a longer text, a file left torn). His box names exactly the files that
+    // hold his text, apart those torn and those whose put-back the disk did not confirm, none that
+    // holds the old text; its first line is a cause, never another program's change. No record
+    // tells of what it left: the files, as they are, are what the test may hold.
+    void SaveInPlace(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        ShareWithGroup();
+        if (!HeReaches())
+            return Note("(he cannot reach the folder)");
+        HisLaidFilesCleared();
+        Expect& expect = m_expect[test];
+        LetGroupWrite(test);
+        const std::string kind = m_move.substr(m_move.rfind(", ") + 2);
+        const int fault = kind.starts_with("a member") ? 0 : kind.find("sync") != std::string::npos ? 1 : 2;
+        const int first = 1 + Pick(3), putBack = 1 + Pick(2);
+        Note("from his write " + std::to_string(first) + (fault ? ", at put-back " + std::to_string(putBack) : ""));
+        const SetState before = Holding(test);
+        SetState saved = NewSave(test);
+        if (fault == 2) { // longer than any text before: a failed truncate leaves the old text's tail
+            for (auto& [ext, bytes] : saved)
+                bytes.insert(bytes.size() - 2, std::string(200, '+'));
+        }
+        const auto outside = Outside(test);
+        const std::vector<fs::path> folders {m_folder, Store(test)};
+        for (const fs::path& folder : folders) {
+            if (fs::exists(folder)) {
+                EXPECT_EQ(::chmod(folder.c_str(), 02755), 0);
+            }
+        }
+        const fs::path told = m_disk.parent_path() / "his-failure";
+        WriteFile(told.string(), "");
+        EXPECT_EQ(::chown(told.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        const int code = sharedfolders::AsAnotherUser(
+            [&] {
+                int writes = 0, putBacks = 0;
+                bool refused = false, armed = false, done = false;
+                const auto member = [](const std::string& path) { return path.find("/.mv-") == std::string::npos; };
+                filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
+                    using Step = filecommit::SaveStep;
+                    if (step == Step::Write && member(path) && ++writes == first) {
+                        refused = true;
+                        return fault == 0 ? EACCES : EIO;
+                    }
+                    if (fault == 0)
+                        return refused && (step == Step::Write || step == Step::PutBack) && member(path) ? EACCES : 0;
+                    armed = armed || (refused && step == Step::PutBack && member(path) && ++putBacks == putBack);
+                    if (armed && !done && step == (fault == 1 ? Step::Sync : Step::Truncate)) {
+                        done = true;
+                        return EIO;
+                    }
+                    return 0;
+                });
+                CFileSet set;
+                WriteSave(set, m_folder, test, saved);
+                const bool ok = set.Commit();
+                filecommit::SetStepHook(nullptr);
+                WriteFile(told.string(), set.Failure().GetString());
+                return ok ? kSaved : kFailed;
+            },
+            {kGroup});
+        for (const fs::path& folder : folders) {
+            if (fs::exists(folder)) {
+                EXPECT_EQ(::chmod(folder.c_str(), 02775), 0);
+            }
+        }
+        EXPECT_EQ(Outside(test), outside) << "another user's save in place of " << test << " changed files outside its set";
+        ASSERT_TRUE(code == kSaved || code == kFailed) << "another user's save in place of " << test << " ended with " << code;
+        const SetState held = Holding(test);
+        if (code == kSaved) {
+            EXPECT_EQ(held, saved) << "another user's save in place of " << test << " did not put its files in place";
+            expect.pinned.clear();
+            expect.pinnedBy.clear();
+            expect.wholes = {saved};
+            expect.killed.reset();
+            expect.hisHalfDone = expect.hisBehindLink = false;
+            return;
+        }
+        const std::string failure = ReadFile(told.string());
+        Note("failed");
+        EXPECT_TRUE(failure.starts_with("Can't open file ")) << "his save in place failed for another cause:\n" << failure;
+        std::vector<std::string> fresh, torn, unsure, holdsNew, holdsNeither, holdsOld;
+        for (const auto& [named, head] : {std::pair {&fresh, kUndoneHead}, {&torn, sharedfolders::kTornHead},
+                                          {&unsure, sharedfolders::kUnsureHead}}) {
+            const size_t at = failure.find(head);
+            for (size_t from = at == std::string::npos ? failure.size() : at + head.size(), end;
+                 (end = failure.find('\n', from)) != std::string::npos && failure[end - 1] != ':'; from = end + 1)
+                named->push_back(ExtensionOf(test, fs::path(failure.substr(from, end - from)).filename().string()));
+            std::sort(named->begin(), named->end());
+        }
+        for (const char* ext : kExts) {
+            const auto now = held.find(ext), was = before.find(ext);
+            if (now == held.end())
+                continue;
+            (now->second == saved.at(ext)                         ? holdsNew
+             : was != before.end() && now->second == was->second ? holdsOld
+                                                                  : holdsNeither)
+                .push_back(ext);
+        }
+        std::sort(holdsNew.begin(), holdsNew.end());
+        std::sort(holdsNeither.begin(), holdsNeither.end());
+        EXPECT_EQ(fresh, holdsNew) << "his failed save in place named other files than those that hold its text:\n"
+                                   << failure << Describe(test, held);
+        EXPECT_EQ(torn, holdsNeither) << "his failed save in place named other files torn than those that are:\n"
+                                      << failure << Describe(test, held);
+        for (const std::string& ext : unsure)
+            EXPECT_TRUE(std::find(holdsOld.begin(), holdsOld.end(), ext) != holdsOld.end())
+                << "his failed save in place named unconfirmed a file that does not read as before:\n" << failure;
+        // What the user wrote stands where his save left it; what it left is what the test holds now.
+        for (auto pin = expect.pinned.begin(); pin != expect.pinned.end();) {
+            if (held.contains(pin->first) && held.at(pin->first) == pin->second) {
+                ++pin;
+                continue;
+            }
+            expect.pinnedBy.erase(pin->first);
+            pin = expect.pinned.erase(pin);
+        }
+        expect.wholes.push_back(held);
     }
 
     // The folder takes no new file from a step of the next save on (no inode or space left, a quota,
@@ -1603,6 +1749,7 @@ private:
     std::mt19937_64 m_later; // the moves added since draw from this
     std::mt19937_64 m_afterKill; // and another user's files after a kill
     std::mt19937_64 m_group;     // and another user of the group, new files refused, his watcher
+    std::mt19937_64 m_inPlace;   // and his saves in place
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk

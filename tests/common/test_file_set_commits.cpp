@@ -30,6 +30,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -1066,5 +1067,179 @@ TEST(FileSetCommitTest, AFolderMovedWhileTheSaveFinishesAKilledOneKeepsItsPartOf
     for (const std::filesystem::path& folder : {dir.path, moved}) {
         for (const std::string& name : testutil::FolderNames(folder))
             EXPECT_FALSE(name.starts_with(".mv-")) << folder / name;
+    }
+}
+
+// A save that fails and puts back what it can names each file as the disk then has it: those that
+// hold the new text, apart those left part new and part old and those whose put-back the disk did
+// not confirm, and none that holds the old text; its first line gives the real cause. In a folder
+// that takes no new file (written in place, as another user) and for a member with a second name:
+// a member the save wrote and then cannot open again (its write bit taken off) still holds the new
+// text; a put-back whose sync fails reads as the old text, unconfirmed; one whose truncate fails
+// after a longer new text, and the restore of a member whose own write failed, leave files torn.
+TEST(FileSetCommitTest, AFailedSaveNamesEachFileAsTheDiskHoldsItOnceItPutBackWhatItCould)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder another user may not write needs root";
+    // A row's faults, on the set's files: `first` fails (or takes the write bits off); once it did,
+    // `then` fails, from `after` on where given.
+    struct Fault {
+        FileStep step;
+        int file;
+    };
+    struct Row {
+        const char* what;
+        bool inPlace; // a folder that takes no new file, the files his; else the test has a second name
+        bool longer;  // the new text longer than the old
+        Fault first;  // failed with EIO; the first line names its file
+        std::optional<Fault> after, then;
+        bool chmods = false; // at `first`, instead, the files' write bits are taken off (error 5)
+        std::vector<int> fresh, torn, unsure;
+    };
+    const Row rows[] = {
+        {"in place: a member written, then not opened again", true, false, {FileStep::Write, 1}, {}, {}, true, {0}, {}, {}},
+        {"in place: the sync of a put-back fails", true, false, {FileStep::Write, 2}, Fault {FileStep::PutBack, 0},
+         Fault {FileStep::Sync, 0}, false, {}, {}, {0}},
+        {"in place: the truncate of a put-back fails after a longer text", true, true, {FileStep::Write, 2},
+         Fault {FileStep::PutBack, 1}, Fault {FileStep::Truncate, 1}, false, {}, {1}, {}},
+        {"in place: the write back of a member whose sync failed is torn", true, true, {FileStep::Sync, 2}, {},
+         Fault {FileStep::Truncate, 2}, false, {0, 1}, {2}, {}},
+        {"a second name: the truncate of its put-back fails", false, true, {FileStep::Rename, 2},
+         Fault {FileStep::PutBack, 0}, Fault {FileStep::Truncate, 0}, false, {}, {0}, {}},
+        {"a second name: the sync of its put-back fails", false, false, {FileStep::Rename, 2},
+         Fault {FileStep::PutBack, 0}, Fault {FileStep::Sync, 0}, false, {}, {}, {0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir top;
+        std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
+        const std::filesystem::path folder = top.path() / "locked";
+        std::filesystem::create_directory(folder);
+        const Set files {folder, true, !row.inPlace};
+        files.WriteOld();
+        const auto newText = [&](int f) { return Set::Text(1, f) + (row.longer ? std::string(5000, '+') + "\n" : ""); };
+        const auto newOnDisk = [&](int f) {
+            return Set::OnDisk(1, f) + (row.longer ? std::string(5000, '+') + "\r\n" : "");
+        };
+        if (row.inPlace) {
+            for (int f = 0; f < 3; ++f)
+                ASSERT_EQ(::chown(files.Path(f).c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        }
+        // Where he may write what his save told.
+        const std::filesystem::path told = top.path() / "told";
+        std::filesystem::create_directory(told);
+        std::filesystem::permissions(told, std::filesystem::perms(0777));
+        const std::string failure = (told / "failure").string();
+        const auto save = [&] {
+            bool armed = !row.after, failedFirst = false;
+            filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                const auto at = [&](const Fault& fault) { return step == fault.step && path == files.Path(fault.file); };
+                if (!failedFirst && at(row.first)) {
+                    failedFirst = true;
+                    if (!row.chmods)
+                        return EIO;
+                    for (int f = 0; f < 3; ++f)
+                        ::chmod(files.Path(f).c_str(), 0444);
+                    return 0;
+                }
+                armed = armed || (failedFirst && at(*row.after));
+                return armed && failedFirst && row.then && at(*row.then) ? EIO : 0;
+            });
+            CFileSet set;
+            for (int f = 0; f < 3; ++f)
+                WriteWholeFile(files.Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(newText(f).c_str()); }, &set);
+            const bool saved = set.Commit();
+            filecommit::SetStepHook(nullptr);
+            WriteFile(failure, set.Failure().GetString());
+            return saved ? 1 : set.Changed() ? 2 : 0;
+        };
+        const int code = row.inPlace ? sharedfolders::AsAnotherUser(save) : killstep::InChild(save);
+        ASSERT_TRUE(std::filesystem::exists(failure));
+        const CString said = ReadFile(failure).c_str();
+        const bool named = !row.fresh.empty() || !row.torn.empty() || !row.unsure.empty();
+        EXPECT_EQ(code, named ? 2 : 0) << said;
+        const std::string cause = row.chmods ? "5" : "10";
+        EXPECT_TRUE(std::string(said.GetString()).starts_with("Can't open file " + files.Path(row.first.file) +
+                                                              ", error = " + cause + "\n"))
+            << said;
+        const auto paths = [&](const std::vector<int>& fs) {
+            std::vector<std::string> named;
+            for (const int f : fs)
+                named.push_back(std::filesystem::canonical(files.Path(f)).string());
+            return named;
+        };
+        EXPECT_EQ(sharedfolders::NamedAsNew(said), paths(row.fresh)) << said;
+        EXPECT_EQ(sharedfolders::NamedAfter(said, sharedfolders::kTornHead), paths(row.torn)) << said;
+        EXPECT_EQ(sharedfolders::NamedAfter(said, sharedfolders::kUnsureHead), paths(row.unsure)) << said;
+        // What the disk holds is what was named.
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(files.Path(f));
+            const std::string now = ReadFile(files.Path(f));
+            const auto in = [f](const std::vector<int>& fs) { return std::find(fs.begin(), fs.end(), f) != fs.end(); };
+            if (in(row.fresh)) {
+                EXPECT_EQ(now, newOnDisk(f));
+            } else if (in(row.torn)) {
+                EXPECT_NE(now, newOnDisk(f));
+                EXPECT_NE(now, Set::OnDisk(0, f));
+                EXPECT_TRUE(now.starts_with(Set::OnDisk(0, f))) << "the old text, then the tail of the new";
+            } else {
+                EXPECT_EQ(now, Set::OnDisk(0, f));
+            }
+        }
+    }
+}
+
+// A set of two folders (its last file the user's link into another): once the test's folder was
+// put in place, the other folder's files cannot be opened (no descriptor is left). The failure's
+// first line says so, naming the file, not "changed by another program". Where the save can put
+// back, it does, and names nothing; where it cannot open the files either, it names those that hold
+// the new text, and its records then say that the save went forward: the next load finishes it,
+// never putting them back in silence.
+TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsToldAsSuch)
+{
+    for (const bool backLater : {false, true}) {
+        SCOPED_TRACE(backLater ? "no descriptor until the put-back is over" : "descriptors again for the put-back");
+        DiskDir dir;
+        const Set files {dir.path, true, false, true};
+        files.WriteOld();
+        const int code = killstep::InChild([&] {
+            // No descriptor left: none may be made.
+            rlimit was {};
+            ::getrlimit(RLIMIT_NOFILE, &was);
+            bool placed = false, lowered = false, raised = false;
+            filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                placed = placed || (step == FileStep::Rename && path == files.Path(1));
+                if (placed && !lowered && step == FileStep::FolderSync && path == dir.path.string()) {
+                    lowered = true;
+                    rlimit none = was;
+                    none.rlim_cur = 0;
+                    ::setrlimit(RLIMIT_NOFILE, &none);
+                }
+                if (lowered && !raised && step == (backLater ? FileStep::Record : FileStep::PutBack)) {
+                    raised = true;
+                    ::setrlimit(RLIMIT_NOFILE, &was);
+                }
+                return 0;
+            });
+            CFileSet set;
+            const bool saved = files.SaveNew(set);
+            filecommit::SetStepHook(nullptr);
+            ::setrlimit(RLIMIT_NOFILE, &was);
+            const std::string expected = "Can't open file " + files.Path(2) + ", error = 4\n" +
+                                         (backLater ? kNotUndone + files.Path(0) + "\n" + files.Path(1) + "\n" : "");
+            if (saved || !lowered || set.Failure() != CString(expected) || set.Changed() != backLater) {
+                std::cerr << "failure: " << set.Failure().GetString() << "\n";
+                return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        std::vector<std::string> fresh;
+        for (int f = 0; backLater && f < 2; ++f)
+            fresh.push_back(std::filesystem::canonical(files.Path(f)).string());
+        EXPECT_EQ(HoldingNew(files), fresh);
+        platform::MessageRecorder messages;
+        EXPECT_EQ(files.Held(), backLater ? 1 : 0);
+        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
     }
 }

@@ -97,18 +97,24 @@ inline std::vector<std::string> NamedPaths(const platform::MessageRequest& box, 
 inline const std::string kNotUndone =
     "The save could not be undone: these files hold the new text, the others the old one:\n";
 
-// The files a save's failure names as holding the new text, one a line after kNotUndone, links
-// resolved; none where it has no such sentence.
-inline std::vector<std::string> NamedAsNew(const CString& failure)
+inline const std::string kTornHead = "These files hold part of the new text and part of the old one:\n";
+inline const std::string kUnsureHead = "These files were put back, but the disk did not confirm it:\n";
+
+// The files a save's failure names after `head`, one a line up to the next head (a line that ends
+// in ':'), links resolved; none where it has no such sentence.
+inline std::vector<std::string> NamedAfter(const CString& failure, const std::string& head)
 {
     const std::string text = failure.GetString();
-    const size_t at = text.find(kNotUndone);
+    const size_t at = text.find(head);
     std::vector<std::string> named;
-    for (size_t from = at == std::string::npos ? text.size() : at + kNotUndone.size(), end;
-         (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    for (size_t from = at == std::string::npos ? text.size() : at + head.size(), end;
+         (end = text.find('\n', from)) != std::string::npos && text[end - 1] != ':'; from = end + 1)
         named.push_back(std::filesystem::weakly_canonical(text.substr(from, end - from)).string());
     return named;
 }
+
+// The files a save's failure names as holding the new text, one a line after kNotUndone.
+inline std::vector<std::string> NamedAsNew(const CString& failure) { return NamedAfter(failure, kNotUndone); }
 
 // The warning a set gives of a commit that others changed meanwhile; nothing where the set has
 // no such warning to give.
