@@ -197,8 +197,10 @@ bool platform::MayBeWrittenInPlace(const struct stat& folder, const struct stat&
     };
     const bool ownerWrites = file.st_mode & S_IWUSR, groupWrites = file.st_mode & S_IWGRP,
                othersWrite = file.st_mode & S_IWOTH;
-    if (ownerWrites && file.st_uid != 0 &&
-        refused(file.st_uid == folder.st_uid, InGroup(file.st_uid, folder.st_gid)))
+    // His groups are asked of the system only where they decide it.
+    const bool owner = file.st_uid == folder.st_uid;
+    if (ownerWrites && file.st_uid != 0 && refused(owner, std::nullopt) &&
+        (owner || makes(false, true) == makes(false, false) || refused(owner, InGroup(file.st_uid, folder.st_gid))))
         return true;
     if (!groupWrites && !othersWrite)
         return false;
