@@ -51,8 +51,9 @@ public:
     // times, while a commit ran meanwhile (a record of the set before or after, or a file not the
     // same one after as before). In a folder whose files a save may write over in place they are
     // read under its lock, shared, taken as a save takes it; where it stays held past the wait,
-    // read all the same, with a warning that names them as files that may come from two saves. Where a record of the user's names one of them, that folder's lock
-    // is taken and what the record left finished or put back first. It shows nothing: what it
+    // read all the same, with a warning that names them as files that may come from two saves.
+    // Where a record of the user's names one of them, that folder's lock is taken and what the
+    // record left finished or put back first. It shows nothing: what it
     // returns to tell is shown by the caller, every lock let go by then. For a test (`test`), an
     // error that says the test was not loaded where its folder stays busy or its files kept
     // changing (not loaded then), and a warning that names the files that may come from two saves
