@@ -107,6 +107,12 @@ CString filecommit::MayBeMixedText(const std::string& folder, const CString& pat
     return BusyFolderText(folder) + "The file " + PathForMessage(path) + " may come from two saves.";
 }
 
+CString filecommit::ReadWhileWrittenText(const CString& held, const std::vector<std::string>& paths)
+{
+    return held + "These files were read while a save may have been writing over them, so they may come from two saves:\n" +
+           NamesText(paths) + kCheckThem;
+}
+
 CString filecommit::UnreadTail() { return "These files could not be read: the test was loaded without what they hold."; }
 
 namespace {

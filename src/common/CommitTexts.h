@@ -47,6 +47,10 @@ CString NotLoadedText(const std::string& folder);
 CString MayBeMixedText(const std::string& folder, const CString& path);
 // What follows the companions that stand but could not be read, each with why.
 CString UnreadTail();
+// A load's words where it read `paths` while the lock of a folder whose files a save may write over
+// in place stayed held: `held` (BusyFolderText or HeldFolderText), then the files named, which may
+// come from two saves.
+CString ReadWhileWrittenText(const CString& held, const std::vector<std::string>& paths);
 
 // "A save of these files was interrupted, and they do not all hold one save:\n", a line for each
 // file, once, saying which save it holds and where the other save's text is kept, and "Check them

@@ -16,14 +16,16 @@ namespace {
 
 filecommit::LockWait g_lockWait {60, std::chrono::milliseconds(50)};
 
-// Takes the folder's commit lock: false while another commit holds it after `tries` looks, or at
-// once where a program of another user holds it and `waitForOthers` is not set. A file system
-// without locks lets every commit go.
-bool TakeLock(int dirFd, int tries, bool waitForOthers)
+// Takes the folder's commit lock (a reader's beside other readers, `shared`): false while another
+// commit holds it after `tries` looks, or at once where a program of another user holds it and
+// `waitForOthers` is not set. A file system without locks lets every commit go. A commit's lock
+// is not held while the user's own record says that her commit runs in another program; a
+// reader's asks no record: it reads them itself.
+bool TakeLock(int dirFd, int tries, bool waitForOthers, bool shared)
 {
     for (int look = 0;; ++look) {
-        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
-            if (!filecommit::CommitRunsIn(dirFd))
+        if (::flock(dirFd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+            if (shared || !filecommit::CommitRunsIn(dirFd))
                 return true;
             ::flock(dirFd, LOCK_UN);
         } else if (!waitForOthers && platform::FlockHeldByAnotherUser(dirFd)) {
@@ -31,6 +33,8 @@ bool TakeLock(int dirFd, int tries, bool waitForOthers)
         }
         if (look + 1 >= tries)
             return false;
+        if (g_lockWait.held)
+            g_lockWait.held();
         std::this_thread::sleep_for(g_lockWait.pause);
     }
 }
@@ -40,13 +44,13 @@ bool TakeLock(int dirFd, int tries, bool waitForOthers)
 filecommit::LockWait filecommit::SetLockWait(LockWait wait)
 {
     const LockWait previous = g_lockWait;
-    g_lockWait = {std::max(wait.tries, 1), wait.pause};
+    g_lockWait = {std::max(wait.tries, 1), wait.pause, std::move(wait.held)};
     return previous;
 }
 
 filecommit::LockWait filecommit::CurrentLockWait() { return g_lockWait; }
 
-filecommit::FolderLocks::FolderLocks() = default;
+filecommit::FolderLocks::FolderLocks(Hold hold, bool once) : m_hold(hold), m_once(once) {}
 
 filecommit::FolderLocks::~FolderLocks()
 {
@@ -71,7 +75,8 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
             return &folder;
         }
     }
-    if (!TakeLock(fd, g_lockWait.tries, waitForOthers)) {
+    const bool shared = m_hold == Hold::Read;
+    if (!TakeLock(fd, m_once ? 1 : g_lockWait.tries, waitForOthers || shared, shared)) {
         m_heldByAnotherUser = platform::FlockHeldByAnotherUser(fd);
         ::close(fd);
         busy = true;

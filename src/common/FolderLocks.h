@@ -4,12 +4,15 @@
 // program's commit, and holds it only while files move. Writing the temporary files needs no
 // lock, and no box or dialog may run while one is held: the commit's files hand back what they
 // have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
-// must act first (common/SetLoad.h), and waits on no other user's. A folder where another program
-// of the user's still runs a commit (her own record says so, common/CommitDecision.h) is held as
-// well: that program may have reached it through another path, where the lock does not hold.
+// must act first (common/SetLoad.h), and waits on no other user's; and, shared, while it reads a
+// folder whose files a save may write over in place, where it waits as a save does, for any user.
+// A folder where another program of the user's still runs a commit (her own record says so,
+// common/CommitDecision.h) is held as well: that program may have reached it through another
+// path, where the lock does not hold.
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -25,7 +28,11 @@ public:
         dev_t dev;
         ino_t ino;
     };
-    FolderLocks();
+    // How the locks are held: a commit's, alone; or a reader's, beside other readers (a load that
+    // reads a folder a save may write over in place), which waits for any user's commit and asks
+    // no record, and looks once only where `once`.
+    enum class Hold { Commit, Read };
+    explicit FolderLocks(Hold hold = Hold::Commit, bool once = false);
     ~FolderLocks();
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
@@ -42,14 +49,18 @@ public:
 private:
     std::deque<Folder> m_folders; // a deque: pointers stay
     bool m_heldByAnotherUser = false;
+    Hold m_hold;
+    bool m_once;
 };
 
 // How long a commit waits for another program's commit in its folder: `tries` looks, `pause`
-// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often while its
-// files keep changing. Gives the wait it replaces.
+// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often, at most
+// kLoadTries times, while its files keep changing. Gives the wait it replaces. `held`, where a
+// test gives it, is told at each look that finds the lock held, before the pause.
 struct LockWait {
     int tries;
     std::chrono::milliseconds pause;
+    std::function<void()> held = nullptr;
 };
 LockWait SetLockWait(LockWait wait);
 // The wait in force.

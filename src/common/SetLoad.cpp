@@ -36,6 +36,10 @@ struct LoadFolder {
     // A record there must act, and a program of another user holds the lock: the load waits on no
     // other user, so the record is told as one that may not act.
     bool heldByOther = false;
+    // A save may write its files over in place, and its commit lock stayed held past the wait: the
+    // files were read without it, by a program of another user where `readHeldByOther`.
+    bool readHeld = false;
+    bool readHeldByOther = false;
     // The user's links there that lead to files of the set elsewhere: a record of a save made
     // before the user put the link there names it, and tells (it never acts on a link).
     std::vector<std::string> links;
@@ -57,7 +61,7 @@ LoadFolder& FolderAt(std::vector<LoadFolder>& folders, const std::string& path)
                                     other.st_ino == st.st_ino))
             return folder;
     }
-    return folders.emplace_back(LoadFolder {path, {}, false, false, {}});
+    return folders.emplace_back(LoadFolder {path, {}, false, false, false, false, {}});
 }
 
 // A file as a load found it, links followed: which file it is and when it last changed, or why
@@ -204,6 +208,39 @@ void RecoverFirst(LoadPlan& plan)
     }
 }
 
+// Whether a save may write the files of `folder` over in place (platform::MayBeWrittenInPlace):
+// it leaves no record, and its commit lock is all that shows it under way.
+bool MayBeWrittenInPlace(const LoadFolder& folder)
+{
+    struct stat dir {};
+    if (::stat(folder.path.c_str(), &dir) != 0)
+        return false;
+    return std::any_of(folder.names.begin(), folder.names.end(), [&](const std::string& name) {
+        struct stat file {};
+        return ::stat((folder.path + "/" + name).c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+               platform::MayBeWrittenInPlace(dir, file);
+    });
+}
+
+// Takes, into `reading`, the lock of each folder of the set whose files a save may write over in
+// place, beside other readers, waiting for a commit there as a save does, whichever user's: while
+// it is held, no such save is part way through them. A folder whose lock stayed held past the wait
+// is marked so, and read all the same. The caller holds no other lock of these folders meanwhile:
+// a commit of its own that held one would keep it waiting for itself.
+void LockWrittenInPlace(LoadPlan& plan, filecommit::FolderLocks& reading)
+{
+    for (LoadFolder& folder : plan.folders) {
+        if (!MayBeWrittenInPlace(folder)) {
+            folder.readHeld = folder.readHeldByOther = false;
+            continue;
+        }
+        bool held = false;
+        reading.Lock(folder.path, held);
+        folder.readHeld = held;
+        folder.readHeldByOther = held && reading.HeldByAnotherUser();
+    }
+}
+
 // Reads every file of the set into `files`, but a test's file in a busy folder: whether a file
 // was read from a busy folder.
 bool ReadFiles(std::vector<filecommit::LoadedFile>& files, const LoadPlan& plan, bool test)
@@ -284,7 +321,7 @@ std::string FirstChange(const std::vector<std::pair<std::string, std::string>>& 
 // be read.
 filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files, const std::vector<CString>& paths,
                                 bool test, bool readBusy, const std::string& changedIn,
-                                const std::vector<filecommit::ToldMember>& told)
+                                const std::vector<filecommit::ToldMember>& told, const LoadPlan& plan)
 {
     using filecommit::Notice;
     filecommit::LoadOutcome outcome;
@@ -304,6 +341,21 @@ filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files
             outcome.unread += UnreadText(files[i]);
     }
     outcome.mixed = filecommit::InterruptedText(filecommit::ToTell(told));
+    // Read while a save may have been writing over them in place: every file read, as such a save
+    // writes one folder's files before it puts another's in place.
+    const auto held = std::find_if(plan.folders.begin(), plan.folders.end(),
+                                   [](const LoadFolder& folder) { return folder.readHeld; });
+    if (held != plan.folders.end()) {
+        std::vector<std::string> read;
+        for (const filecommit::LoadedFile& file : files) {
+            if (file.err == 0)
+                read.push_back(file.path.str());
+        }
+        const CString whose =
+            held->readHeldByOther ? filecommit::HeldFolderText(held->path) : filecommit::BusyFolderText(held->path);
+        const CString text = filecommit::ReadWhileWrittenText(whose, read);
+        outcome.mixed = outcome.mixed.IsEmpty() ? text : text + "\n\n" + outcome.mixed;
+    }
     return outcome;
 }
 
@@ -323,6 +375,13 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         if (attempt > 0)
             std::this_thread::sleep_for(CurrentLockWait().pause);
         RecoverFirst(plan);
+        // Held from the first look to the second: a save in place changes nothing meanwhile. Taken
+        // once the recovery let its locks go; a folder held past the wait before is looked at once
+        // more, not waited for again.
+        const bool waitedBefore = std::any_of(plan.folders.begin(), plan.folders.end(),
+                                              [](const LoadFolder& folder) { return folder.readHeld; });
+        FolderLocks reading(FolderLocks::Hold::Read, waitedBefore);
+        LockWrittenInPlace(plan, reading);
         // What the records say is looked at before the second look, so that a change meanwhile
         // means reading again.
         const auto before = SetState(paths, plan.folders);
@@ -332,7 +391,7 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
         if (changedIn.empty())
             changedIn = mustActIn;
     }
-    return Outcome(m_files, paths, test, readBusy, changedIn, told);
+    return Outcome(m_files, paths, test, readBusy, changedIn, told, plan);
 }
 
 CString filecommit::LoadOutcome::Warning() const

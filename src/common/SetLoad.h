@@ -1,8 +1,9 @@
 #pragma once
-// A test's set read for a load, as one save left it. A load reads without the commit lock:
-// readers never wait for a writer's user, and a lock that another program or user holds stops no
-// load. It takes the lock only where a record of the user's names a file it reads, to finish or
-// put back what that record left (common/SetRecovery.h).
+// A test's set read for a load, as one save left it. A load reads without the commit lock where
+// every save leaves a record: readers never wait for a writer's user there, and a lock that another
+// program or user holds stops no load. It takes the lock only where a record of the user's names a
+// file it reads, to finish or put back what that record left (common/SetRecovery.h); and, shared,
+// while it reads a folder whose files a save may write over in place, which leaves none.
 
 #include "common/CommitTexts.h"
 
@@ -48,8 +49,11 @@ public:
     // Reads `paths` (the test file first, then its companions) as one save left them. Where no
     // record of the set stands the files are read without the commit lock, and read again, a few
     // times, while a commit ran meanwhile (a record of the set before or after, or a file not the
-    // same one after as before). Where a record of the user's names one of them, that folder's lock
-    // is taken and what the record left finished or put back first. It shows nothing: what it
+    // same one after as before). In a folder whose files a save may write over in place they are
+    // read under its lock, shared, taken as a save takes it; where it stays held past the wait,
+    // read all the same, with a warning that names them as files that may come from two saves.
+    // Where a record of the user's names one of them, that folder's lock is taken and what the
+    // record left finished or put back first. It shows nothing: what it
     // returns to tell is shown by the caller, every lock let go by then. For a test (`test`), an
     // error that says the test was not loaded where its folder stays busy or its files kept
     // changing (not loaded then), and a warning that names the files that may come from two saves

@@ -53,6 +53,14 @@ enum class FolderAllows { Unknown, NewFiles, OnlyOverwrite };
 // The file a write of `path` writes (links followed as a write follows them, Follow::TrustedLinks)
 // and its folder: 0, or the errno.
 int WriteTarget(const std::string& path, std::string& target, struct stat& folder);
+
+// Whether some user whom the bits of `file` (a file of `folder`) let write it may be one whom the
+// bits of `folder` let make no new file there: his save writes it over in place, leaving no record
+// that a load could read, its commit lock the one sign that it is under way. The file's owner is
+// judged by the groups the system gives him; any other writer may be the folder's owner, and of
+// the folder's group or not (of it for certain where it is the file's group). Root makes files
+// everywhere. A named user an access control list lets write the file is judged as the file's group.
+bool MayBeWrittenInPlace(const struct stat& folder, const struct stat& file);
 } // namespace platform
 
 class CFileException {

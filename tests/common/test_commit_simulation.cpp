@@ -17,7 +17,11 @@
 // inode or space left, made read-only: the save fails, every old file as it was), and another user
 // watches the folder and lays files at every name her saves could take next (none may stop one);
 // and he saves where the folder takes no new file of his, in place, a member refused him once he
-// wrote one, or a put-back's sync or truncate failing (his box must name exactly what the disk holds).
+// wrote one, or a put-back's sync or truncate failing (his box must name exactly what the disk holds);
+// and, in the folder made one that takes no new file of his, his save writes the test's files over
+// in place, held between them while the user or a third user of the group loads the test (each
+// such load shows one save whole or says why; one whose wait for the lock ends says why, one that
+// waits for the save reads it whole).
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
@@ -230,7 +234,7 @@ class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
-          m_inPlace(seed ^ 0x1b91ace5ull),
+          m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -292,6 +296,9 @@ public:
             {1, "a save in place by another user of the group, a put-back's sync failing", &Simulation::SaveInPlace},
             {1, "a save in place by another user of the group, a put-back's truncate failing", &Simulation::SaveInPlace},
         };
+        static const Move<> loadInPlace[] = {
+            {1, "another user loads while a save writes in place", &Simulation::LoadWhileWrittenInPlace},
+        };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
         if (m_frozen > 0 && --m_frozen == 0)
@@ -313,6 +320,11 @@ public:
         if (Pick(8) == 0 && !testing::Test::HasFailure()) {
             m_trail.push_back(test + ":");
             Run(inPlace, test);
+        }
+        m_draw = &m_loadInPlace;
+        if (Pick(8) == 0 && !testing::Test::HasFailure()) {
+            m_trail.push_back(test + ":");
+            Run(loadInPlace, test);
         }
         m_draw = &m_random;
         while (m_trail.size() > 24)
@@ -1232,6 +1244,17 @@ private:
         m_expect[test].disturbed = true; // their change times moved: a record a kill left may not act
     }
 
+    // His save of `saved` over the test, run in a child, which becomes him: kSaved or kFailed.
+    int HisSave(const std::string& test, const SetState& saved) const
+    {
+        if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
+            ::setuid(sharedfolders::kOtherUser) != 0)
+            return 100;
+        CFileSet set;
+        WriteSave(set, m_folder, test, saved);
+        return set.Commit() ? kSaved : kFailed;
+    }
+
     // Another user of the folder's group saves the test, which the user let the group write: his
     // save writes her files in place; a kill may leave it half done, which his record tells her of.
     void GroupSave(const std::string& test)
@@ -1246,14 +1269,7 @@ private:
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int killAt = Pick(3) == 0 ? 1 + Pick(30) : 0;
-        const int code = killstep::KilledAtStep(killAt > 0 ? killAt : 1 << 20, [&] {
-            if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
-                ::setuid(sharedfolders::kOtherUser) != 0)
-                return 100;
-            CFileSet set;
-            WriteSave(set, m_folder, test, saved);
-            return set.Commit() ? kSaved : kFailed;
-        });
+        const int code = killstep::KilledAtStep(killAt > 0 ? killAt : 1 << 20, [&] { return HisSave(test, saved); });
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
         if (code != kFailed) { // his text came over the user's, or may have
             expect.pinned.clear();
@@ -1282,6 +1298,114 @@ private:
         expect.hisHalfDone = expect.hisBehindLink = false;
     }
 
+    // The folder made its owner's alone to make files in (2755), its group's user writes the test's
+    // files there over in place (his save leaves no record), held between them, while the user, or a
+    // third user of the group, loads the test: a load shows one save whole or says why. One that cannot
+    // take the folder's lock within the wait says the files may come from two saves; one that waits
+    // until the save goes on reads its text whole. The folder is its group's again after.
+    static constexpr uid_t kThirdUser = 4243;
+    void LoadWhileWrittenInPlace(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        ShareWithGroup();
+        if (!HeReaches())
+            return Note("(he cannot reach the folder)");
+        if (HisRecordNames(test))
+            return Note("(a half-done save of his stands)");
+        HisLaidFilesCleared();
+        Expect& expect = m_expect[test];
+        LetGroupWrite(test);
+        const int inPlace = static_cast<int>(std::count_if(std::begin(kExts), std::end(kExts), [&](const char* ext) {
+            return fs::is_regular_file(fs::symlink_status(Path(test, ext)));
+        })); // the members written over in place: those in the folder
+        EXPECT_EQ(::chmod(m_folder.c_str(), 02755), 0);
+        const SetState before = Holding(test);
+        const SetState saved = NewSave(test);
+        const auto outside = Outside(test);
+        // Held before the in-place writes it picks; the load at the last hold waits for the save.
+        std::vector<bool> holds {false};
+        for (int k = 1; k <= inPlace; ++k)
+            holds.push_back(Pick(2) == 0);
+        const int last = static_cast<int>(std::find(holds.rbegin(), holds.rend(), true) - holds.rbegin());
+        const bool waitAtLast = Pick(3) == 0;
+        Note(std::to_string(inPlace) + " in place");
+        const fs::path folder = m_folder;
+        sharedfolders::HeldSave save(
+            [&, k = 0](filecommit::SaveStep step, const std::string& path) mutable {
+                if (step != filecommit::SaveStep::Write || fs::path(path).parent_path() != folder)
+                    return false;
+                ++k;
+                return k < static_cast<int>(holds.size()) && holds[static_cast<size_t>(k)];
+            },
+            [&] { return HisSave(test, saved); });
+        std::optional<SetState> waitedFor; // what the load that waited for the save showed
+        // A load's code: what it told, and what it showed times kVerdicts; whether it showed the
+        // save's files, and whether it let the save go on as it waited.
+        constexpr int kVerdicts = 8, kShowsSaved = 32, kLetGo = 64;
+        for (int held = 1; save.Reached(); ++held) {
+            while (!holds[static_cast<size_t>(held)])
+                ++held;
+            const bool third = Pick(2) == 0, waits = waitAtLast && static_cast<int>(holds.size()) - 1 - last == held;
+            Note("; a load at its write " + std::to_string(held) + (third ? " by a third user" : "") +
+                 (waits ? ", waiting for it" : ""));
+            const int tries = 1 + Pick(2);
+            const int code = [&] {
+                const auto body = [&] {
+                    bool letGo = false;
+                    const filecommit::LockWait wait = filecommit::SetLockWait(
+                        waits ? filecommit::LockWait {100000, std::chrono::milliseconds(1),
+                                                      [&save, &letGo] {
+                                                          letGo = true;
+                                                          save.Go();
+                                                      }}
+                              : filecommit::LockWait {tries, std::chrono::milliseconds(0)});
+                    const Loaded loaded = LoadTest(folder, test);
+                    filecommit::SetLockWait(wait);
+                    return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown, &saved)) +
+                           (loaded.shown == saved ? kShowsSaved : 0) + (letGo ? kLetGo : 0);
+                };
+                if (!third)
+                    return body();
+                return killstep::InChild([&] {
+                    if (::setgroups(1, &kGroup) != 0 || ::setgid(kThirdUser) != 0 || ::setuid(kThirdUser) != 0)
+                        return 255;
+                    return body();
+                });
+            }();
+            if (code >= kLetGo)
+                save.LetGoElsewhere();
+            save.Go(); // where the load did not
+            ASSERT_TRUE(code >= 0 && code < 2 * kLetGo && code % kVerdicts <= static_cast<int>(Told::Other) &&
+                        code % kShowsSaved / kVerdicts <= static_cast<int>(Verdict::Mix))
+                << "the load ended with " << code;
+            const Told told = static_cast<Told>(code % kVerdicts);
+            EXPECT_TRUE(told != Told::Nothing || static_cast<Verdict>(code % kShowsSaved / kVerdicts) == Verdict::Whole)
+                << "a load of " << test << " while a save wrote in place showed files of two saves and said nothing"
+                << Describe(test, Holding(test));
+            EXPECT_TRUE(waits || told != Told::Nothing)
+                << "a load of " << test << " that could not take the lock of a save writing in place said nothing";
+            EXPECT_TRUE(!waits || code >= kLetGo) << "a load of " << test << " did not wait for a save writing in place";
+            if (waits)
+                waitedFor = code % kLetGo >= kShowsSaved ? saved : SetState {};
+        }
+        const int code = save.Finish();
+        EXPECT_EQ(::chmod(m_folder.c_str(), 02775), 0);
+        EXPECT_EQ(Outside(test), outside) << "a save of " << test << " in place changed files outside its set";
+        ASSERT_TRUE(code == kSaved || code == kFailed) << "a save of " << test << " in place ended with " << code;
+        if (code == kFailed) {
+            Note("failed");
+            EXPECT_EQ(Holding(test), before) << "a failed save of " << test << " in place changed its files";
+            return;
+        }
+        EXPECT_EQ(Holding(test), saved) << "a save of " << test << " in place did not put its files in place";
+        EXPECT_TRUE(!waitedFor || *waitedFor == saved) << "the load that waited for the save in place did not read it whole";
+        expect.pinned.clear();
+        expect.pinnedBy.clear();
+        expect.wholes = {saved};
+        expect.killed.reset();
+        expect.hisHalfDone = expect.hisBehindLink = false;
+    }
     // Another user of the folder's group saves the test where the folder (and the one a member's link
     // leads to) takes no new file of his, the files the group may write: his save writes them in
     // place, through the one executor, with a fault from its Nth write of a member on: every write
@@ -1750,6 +1874,7 @@ private:
     std::mt19937_64 m_afterKill; // and another user's files after a kill
     std::mt19937_64 m_group;     // and another user of the group, new files refused, his watcher
     std::mt19937_64 m_inPlace;   // and his saves in place
+    std::mt19937_64 m_loadInPlace; // and loads while a save writes in place
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk

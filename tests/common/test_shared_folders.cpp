@@ -27,6 +27,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -1092,6 +1093,101 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         EXPECT_TRUE(TellLoaded(load.Read(trio.Load())));
         EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
         EXPECT_EQ(trio.Holds(), 1);
+    }
+}
+
+// A folder that takes no new file of the users of its group (its owner's, 2755), holding files the
+// group may write (0664): a save of one of them writes them over in place, leaving no record, and is
+// held once it wrote the test's file, before the cameras. A load meanwhile, by a third user of the
+// group or by the folder's owner, whose wait for the folder's lock ends while the save holds it,
+// reads the files as they are and says, in one box, that they may come from two saves; one that
+// waits until the save goes on reads its files whole, without a word.
+TEST(SharedFolderTest, ALoadWhileASaveWritesInPlaceWaitsForItOrSaysTheFilesMayComeFromTwoSaves)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "users of a group need root";
+    constexpr gid_t kGroup = 4242;
+    constexpr uid_t kThirdUser = 4243;
+    const struct {
+        const char* what;
+        bool third; // loaded by a third user of the group, else by the folder's owner
+    } rows[] = {{"loaded by another user of the group", true}, {"loaded by the folder's owner", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testutil::TempDir top;
+        fs::permissions(top.path(), fs::perms(0755));
+        const Trio trio {top.path() / "tests"};
+        fs::create_directory(trio.folder);
+        ASSERT_EQ(::chown(trio.folder.c_str(), 0, kGroup), 0);
+        fs::permissions(trio.folder, fs::perms(02755));
+        trio.Lay(0);
+        for (const std::string& file : trio.Paths()) {
+            ASSERT_EQ(::chown(file.c_str(), 0, kGroup), 0);
+            ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        }
+        HeldSave save(
+            [](FileStep step, const std::string& path) { return step == FileStep::Write && path.ends_with("/t.hs5"); },
+            [&] {
+                if (::setgroups(1, &kGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
+                    ::setuid(sharedfolders::kOtherUser) != 0)
+                    return 100;
+                return trio.SaveTelling(1);
+            });
+        ASSERT_TRUE(save.Reached()) << "the save did not write in place";
+        ASSERT_EQ(ReadFile(trio.Path(0)), Trio::OnDisk(1, 0));
+        ASSERT_EQ(ReadFile(trio.Path(1)), Trio::OnDisk(0, 1));
+
+        // The load by the row's user: 0 where it showed `save`'s files (-1: the mix on the disk) and
+        // told `told` alone (none: nothing).
+        const auto load = [&](int shows, const std::string& told) {
+            const auto body = [&] {
+                platform::MessageRecorder messages;
+                filecommit::LoadedSet loaded;
+                if (!TellLoaded(loaded.Read(trio.Load())))
+                    return 1;
+                for (int f = 0; f < 3; ++f) {
+                    const std::string expected = Trio::OnDisk(shows >= 0 ? shows : f == 0 ? 1 : 0, f);
+                    if (loaded.Files()[static_cast<size_t>(f)].bytes != expected) {
+                        std::cerr << trio.Path(f) << " read as " << loaded.Files()[static_cast<size_t>(f)].bytes;
+                        return 2;
+                    }
+                }
+                if (told.empty() ? messages.count() != 0 : messages.count() != 1 || messages.last().text != told) {
+                    std::cerr << "told: " << testing::PrintToString(messages.texts()) << "\n";
+                    return 3;
+                }
+                return 0;
+            };
+            if (!row.third)
+                return body();
+            return InChild([&] {
+                if (::setgroups(1, &kGroup) != 0 || ::setgid(kThirdUser) != 0 || ::setuid(kThirdUser) != 0)
+                    return 100;
+                return body();
+            });
+        };
+        {
+            const filecommit::LockWait wait = filecommit::SetLockWait({2, std::chrono::milliseconds(0)});
+            std::string told = "Another user holds the folder " + trio.folder.string() +
+                               ".\nThese files were read while a save may have been writing over them, so they may "
+                               "come from two saves:\n";
+            for (const std::string& file : trio.Paths())
+                told += file + "\n";
+            EXPECT_EQ(load(-1, told + sharedfolders::kCheckTail), 0);
+            filecommit::SetLockWait(wait);
+        }
+        // The save goes on once the load found the lock held: the load, still waiting, then takes it.
+        const filecommit::LockWait wait = filecommit::SetLockWait({100000, std::chrono::milliseconds(1), [&save, gone = false]() mutable {
+                                                                       if (!gone)
+                                                                           save.Go();
+                                                                       gone = true;
+                                                                   }});
+        EXPECT_EQ(load(1, ""), 0);
+        filecommit::SetLockWait(wait);
+        save.LetGoElsewhere();
+        EXPECT_EQ(save.Finish(), kSaved);
+        EXPECT_EQ(trio.Holds(), 1);
+        EXPECT_EQ(FolderNames(trio.folder), (std::vector<std::string> {"t.hs5", "t.ip5", "t.mv5"}));
     }
 }
 

@@ -193,6 +193,45 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
+// Whether some user who may write a file may make no new file in its folder, by their owners,
+// groups and modes, whoever asks: his save would write it over in place. nobody is of no group but
+// his own; 4243 is no user the system knows, who may be of any group.
+TEST(FileSaveTest, AFileIsOneASaveMayWriteOverInPlaceWhereAWriterOfItMayMakeNoFileInItsFolder)
+{
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t fileMode;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        bool inPlace;
+    } rows[] = {
+        {"her own folder and file", 0755, 4243, 4243, 0644, 4243, 4243, false},
+        {"a folder of the group, the file its to write", 02775, 0, 4242, 0664, 0, 4242, false},
+        {"the owner's folder, the file the group's to write", 02755, 0, 4242, 0664, 0, 4242, true},
+        {"a folder of the group, the file another group's to write", 02775, 0, 4242, 0664, 0, 4343, true},
+        {"a file anyone may write, its folder its owner's alone", 0755, 0, 0, 0666, 0, 0, true},
+        {"a file of nobody's in root's folder", 0755, 0, 0, 0644, kOther, kOther, true},
+        {"a file of nobody's in a folder open to all", 01777, 0, 0, 0644, kOther, kOther, false},
+        {"a file no one may write", 0755, 0, 0, 0444, kOther, kOther, false},
+        {"the folder's owner may not write it, and may be of the file's group", 0555, 4243, 4242, 0664, 0, 4242, true},
+        {"root's file, its folder its owner's alone", 0755, 0, 0, 0644, 0, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        struct stat folder {}, file {};
+        folder.st_mode = S_IFDIR | row.folderMode;
+        folder.st_uid = row.folderOwner;
+        folder.st_gid = row.folderGroup;
+        file.st_mode = S_IFREG | row.fileMode;
+        file.st_uid = row.fileOwner;
+        file.st_gid = row.fileGroup;
+        EXPECT_EQ(platform::MayBeWrittenInPlace(folder, file), row.inPlace);
+    }
+}
+
 // A file saved alone (a set of one), in place (it has a second name) and by rename, over a longer
 // and over a shorter text: its save killed at each of its steps. Once the next load has finished
 // what a kill left, the file holds the old or the new text, whole, under both its names. In place,

@@ -327,13 +327,17 @@ private:
 };
 
 // Another program's save: `save` run by a forked child whose step hook holds it where `holdAt`
-// says (given each step, its number from 1 and the renames taken before it; it runs in the child,
-// which it may also end), until the test lets it go on (or kills it). Or, by `renames`, held once
-// it has taken that many renames of its commit, at the next rename or folder sync (0: its record
-// written, no member in place yet; the number of members: all in place, before the folder is synced).
+// says (given each step, its number from 1 and the renames taken before it, or each step and the
+// file it is about to touch; it runs in the child, which it may also end), until the test lets it
+// go on (or kills it). Or, by `renames`, held once it has taken that many renames of its commit, at
+// the next rename or folder sync (0: its record written, no member in place yet; the number of
+// members: all in place, before the folder is synced). A child forked from the test while the save
+// is held (Reached) may let it go on too (Go, then LetGoElsewhere here), as its copy of this holds
+// the way to.
 class HeldSave {
 public:
     using HoldAt = std::function<bool(filecommit::SaveStep step, int n, int renames)>;
+    using HoldAtFile = std::function<bool(filecommit::SaveStep step, const std::string& path)>;
     HeldSave(int renames, const std::function<int()>& save)
         : HeldSave(
               [renames, held = false](filecommit::SaveStep step, int, int taken) mutable {
@@ -347,34 +351,18 @@ public:
     }
     // `fault`, where given, is asked at every step once the hold let it go on: an error fails it.
     HeldSave(HoldAt holdAt, const std::function<int()>& save, const filecommit::StepHook& fault = nullptr)
+        : HeldSave(Hold([holdAt](filecommit::SaveStep step, int n, int renames, const std::string&) {
+                       return holdAt(step, n, renames);
+                   }),
+                   save, fault)
     {
-        int up[2], go[2];
-        if (::pipe(up) != 0 || ::pipe(go) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = ::fork();
-        if (m_pid < 0)
-            throw std::runtime_error("fork failed");
-        if (m_pid == 0) {
-            ::close(up[0]);
-            ::close(go[1]);
-            int steps = 0, taken = 0;
-            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
-                if (holdAt(step, ++steps, taken)) {
-                    char c = static_cast<char>(step);
-                    if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
-                        ::_exit(kLost);
-                }
-                const int err = fault ? fault(step, path) : 0;
-                taken += step == filecommit::SaveStep::Rename && err == 0;
-                return err;
-            });
-            platform::MessageRecorder quiet;
-            ::_exit(save());
-        }
-        ::close(up[1]);
-        ::close(go[0]);
-        m_up = up[0];
-        m_go = go[1];
+    }
+    HeldSave(HoldAtFile holdAt, const std::function<int()>& save, const filecommit::StepHook& fault = nullptr)
+        : HeldSave(Hold([holdAt](filecommit::SaveStep step, int, int, const std::string& path) {
+                       return holdAt(step, path);
+                   }),
+                   save, fault)
+    {
     }
     ~HeldSave()
     {
@@ -403,6 +391,8 @@ public:
         }
         m_reached = false;
     }
+    // Notes that a child forked while it was held let it go on.
+    void LetGoElsewhere() { m_reached = false; }
     // Lets it go on and waits for its end: the code `save` gave.
     int Finish()
     {
@@ -419,6 +409,38 @@ public:
     static constexpr int kLost = 99;
 
 private:
+    using Hold = std::function<bool(filecommit::SaveStep step, int n, int renames, const std::string& path)>;
+    HeldSave(Hold holdAt, const std::function<int()>& save, const filecommit::StepHook& fault)
+    {
+        int up[2], go[2];
+        if (::pipe(up) != 0 || ::pipe(go) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = ::fork();
+        if (m_pid < 0)
+            throw std::runtime_error("fork failed");
+        if (m_pid == 0) {
+            ::close(up[0]);
+            ::close(go[1]);
+            int steps = 0, taken = 0;
+            filecommit::SetStepHook([&](filecommit::SaveStep step, const std::string& path) {
+                if (holdAt(step, ++steps, taken, path)) {
+                    char c = static_cast<char>(step);
+                    if (::write(up[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                        ::_exit(kLost);
+                }
+                const int err = fault ? fault(step, path) : 0;
+                taken += step == filecommit::SaveStep::Rename && err == 0;
+                return err;
+            });
+            platform::MessageRecorder quiet;
+            ::_exit(save());
+        }
+        ::close(up[1]);
+        ::close(go[0]);
+        m_up = up[0];
+        m_go = go[1];
+    }
+
     int Reap()
     {
         ::close(m_go);
