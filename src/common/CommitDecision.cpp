@@ -1,5 +1,7 @@
 #include "common/CommitDecision.h"
 
+#include "platform/FolderFiles.h"
+
 #include <algorithm>
 
 using filecommit::Entry;
@@ -34,7 +36,7 @@ bool UsersAlone(const filecommit::SeenRecord& record, uid_t user)
 // FUSE view) shows under a device number of its own.
 bool IsRecorded(const Seen& seen, const FileId& id)
 {
-    return seen.is == Seen::Is::File && id.known && seen.ino == id.ino;
+    return seen.is == Seen::Is::File && id.known && platform::FileKey {seen.dev, seen.ino}.SameInFolder({id.dev, id.ino});
 }
 
 // A regular file holding the bytes recorded: a record of an earlier form knows none.

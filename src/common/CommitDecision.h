@@ -158,8 +158,9 @@ struct ToldMember {
 
 struct Decision {
     Verdict verdict = Verdict::Leave;
-    // The record is the user's own (her uid, writable by no group nor other, no second name): only
-    // such a record acts, holds a folder or speaks as hers.
+    // The record may act for the user: her own (Whose::HersOwn); asked by the commit that wrote it,
+    // hers alone (Whose::HersAlone), as the names that commit holds open are the ones it made. Only
+    // such a record acts.
     bool usersOwn = false;
     // It is of the user's uid and only she may write it: what it tells is told as hers; any other
     // record's lines are told as of its owner.
@@ -210,9 +211,10 @@ bool Later(const timespec& a, const timespec& b);
 // of a record. What each answer may do, there.
 Whose WhoseIs(const Seen& seen, uid_t user);
 Whose WhoseIs(const SeenRecord& record, uid_t user);
-// Her own (Whose::HersOwn): the one record that acts, counts as the state of another folder of her
-// commit, runs, holds a folder or speaks as hers; from the record alone, so that a load need not
-// decide on another to know whether one must act.
+// Her own (Whose::HersOwn): the one record that acts (but in the commit that wrote it, where hers
+// alone does), runs or holds a folder; one of hers alone is enough to speak as hers or to count as
+// the state of another folder of her commit. From the record alone, so that a load need not decide
+// on another to know whether one must act.
 bool UsersOwn(const SeenRecord& record, uid_t user);
 // Whether a dead save's hidden file, seen as `seen`, may be swept: a plain file of hers, whoever
 // else may write it (a killed save's hidden file takes a group-writable member's mode).

@@ -199,7 +199,7 @@ FileId filecommit::IdentifyAt(int dirFd, const std::string& name)
     return id;
 }
 
-bool FileId::SameFile(const struct stat& st) const { return known && dev == st.st_dev && ino == st.st_ino; }
+bool FileId::SameFile(const struct stat& st) const { return known && platform::FileKey {dev, ino}.SameFile(st); }
 
 // Each value is written as its length, ':', its bytes and a line end, so that no name can break
 // the record.

@@ -121,7 +121,8 @@ bool IsMemberName(std::string_view name);
 // Whether `name` is a plain base name of a folder's file, not one of the program's hidden files: what
 // a record may name, as a member reached through the user's link may have any name.
 bool IsPlainName(std::string_view name);
-// Whether `name` is a record's: either prefix and six letters or digits.
+// Whether `name` is a record's: one of the three prefixes (`.mv-commit-`, and the earlier forms'
+// `.mv-undo-` and `.mv-done-`) and six letters or digits.
 bool IsRecordName(std::string_view name);
 // Six letters for a new record of the folder `dirFd`, drawn afresh (platform::RandomLetters) until
 // no file stands at any name a record of them could have: false where every draw was taken.
@@ -141,7 +142,8 @@ enum class Whose {
     HersShared, // her uid, others may write it: hers to sweep, and her records keep files back from
                 // the sweep; what it tells is told as hers that others may write
     HersAlone,  // her uid, writable by her alone, with a second name: speaks as hers, and tells
-                // another folder of her commit which way it went there, but acts nowhere
+                // another folder of her commit which way it went there, but acts only in the
+                // commit that wrote it
     HersOwn,    // hers alone, with no name but its own and the one it was written under: acts, runs,
                 // holds a folder
 };

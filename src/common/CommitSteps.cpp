@@ -216,10 +216,8 @@ int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const
         err = errno;
         return -1;
     }
-    // Readable by whoever may read the files it names, so that they are told what it says; written
-    // by its user alone.
     errno = 0;
-    if (::fchmod(fd, 0600 | (mode & 0044)) != 0 || !platform::WriteWhole(fd, text(temp))) {
+    if (::fchmod(fd, RecordMode(mode)) != 0 || !platform::WriteWhole(fd, text(temp))) {
         err = errno ? errno : EIO;
         ::unlinkat(dirFd, temp.c_str(), 0);
         ::close(fd);
@@ -307,7 +305,7 @@ filecommit::PreparedMark filecommit::PrepareUndo(int dirFd, const RecordAt& reco
     // Written now, synced only when it is put in place: a save that goes well pays no sync for it.
     ready.fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, ready.temp);
     if (ready.fd >= 0 &&
-        (::fchmod(ready.fd, 0600 | (record.mode & 0044)) != 0 ||
+        (::fchmod(ready.fd, RecordMode(record.mode)) != 0 ||
          !platform::WriteAll(ready.fd, EncodeRecord(record.entries, record.siblings, record.writer, RecordState::Undo)))) {
         ::unlinkat(dirFd, ready.temp.c_str(), 0);
         ::close(ready.fd);
@@ -323,7 +321,7 @@ void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& recor
     // Only where the record is still the file the commit wrote (not gone, nor another's now).
     struct stat written {};
     bool marked = false;
-    if (record.fd >= 0 && ::fstat(record.fd, &written) == 0 && written.st_ino == record.ino) {
+    if (record.fd >= 0 && ::fstat(record.fd, &written) == 0 && platform::FileKey {record.dev, record.ino}.SameFile(written)) {
         WaitPastChanges(dirFd, record.entries);
         marked = Rewrite(dirFd, folder, record, record.state, {}, FileStep::Record);
     }

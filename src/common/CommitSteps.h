@@ -100,5 +100,8 @@ int WriteRecordFile(int dirFd, const std::function<std::string(const std::string
 
 // The mode a new file of the user's takes: read and write for all less the umask.
 mode_t NewFileMode();
+// A record's mode, from the mode bits its files in the folder share (`files`): readable by whoever
+// may read them all, so that they are told what it says, never by more; written by its user alone.
+constexpr mode_t RecordMode(mode_t files) { return 0600 | (files & 0044); }
 
 } // namespace filecommit

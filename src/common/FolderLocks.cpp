@@ -70,7 +70,7 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
         return nullptr;
     }
     for (const Folder& folder : m_folders) {
-        if (folder.dev == st.st_dev && folder.ino == st.st_ino) {
+        if (folder.id.SameFile(st)) {
             ::close(fd);
             return &folder;
         }
@@ -82,6 +82,6 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
         busy = true;
         return nullptr;
     }
-    m_folders.push_back({path, fd, st.st_dev, st.st_ino});
+    m_folders.push_back({path, fd, platform::FileKey::Of(st)});
     return &m_folders.back();
 }

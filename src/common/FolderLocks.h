@@ -10,6 +10,8 @@
 // common/CommitDecision.h) is held as well: that program may have reached it through another
 // path, where the lock does not hold.
 
+#include "platform/FolderFiles.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -25,8 +27,7 @@ public:
     struct Folder {
         std::string path;
         int fd;
-        dev_t dev;
-        ino_t ino;
+        platform::FileKey id; // the folder itself, however its path was spelled
     };
     // How the locks are held: a commit's, alone; or a reader's, beside other readers (a load that
     // reads a folder a save may write over in place), which waits for any user's commit and asks

@@ -152,7 +152,7 @@ struct CFileSet::Part {
     template <class Change> auto OnRecord(Change change)
     {
         filecommit::RecordAt at {record,    entries, siblings,         writer,    state,   recordDev,
-                                 recordIno, 0600 | readBits, {},      undo.temp, recordFd};
+                                 recordIno, filecommit::RecordMode(readBits), {}, undo.temp, recordFd};
         const auto result = change(at);
         recordFd = at.fd;
         state = at.state;
@@ -242,18 +242,18 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
     struct stat folder {};
     const bool found = platform::WriteTarget(path.str(), target, folder) == 0;
     auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) {
-        return found && w.dev == folder.st_dev && w.ino == folder.st_ino;
+        return found && w.folder.SameFile(folder);
     });
     CStdioFile file;
     CFileException error;
     file.HoldInMemory(way != m_ways.end() && way->inPlace);
     bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
     if (!written && found && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
-        way = m_ways.insert(m_ways.end(), Way {folder.st_dev, folder.st_ino, true});
+        way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), true});
         file.HoldInMemory(true);
         written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
     } else if (written && found && way == m_ways.end()) {
-        way = m_ways.insert(m_ways.end(), Way {folder.st_dev, folder.st_ino, false});
+        way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), false});
     }
     if (written) {
         body(file);
@@ -278,7 +278,7 @@ void CFileSet::NoteAsAsked(const std::vector<CString>& paths)
     for (const CString& path : paths) {
         struct stat st {};
         const bool stood = ::stat(path.str().c_str(), &st) == 0;
-        m_asked.push_back({path, stood, st.st_dev, st.st_ino, st.st_ctim});
+        m_asked.push_back({path, stood, platform::FileKey::Of(st), st.st_ctim});
     }
 }
 
@@ -474,7 +474,7 @@ bool CFileSet::StandAsAsked(const std::vector<std::string>& targets)
         struct stat now {};
         const bool stands = ::stat(path.str().c_str(), &now) == 0;
         if (stands != asked->stood ||
-            (stands && (now.st_dev != asked->dev || now.st_ino != asked->ino ||
+            (stands && (!asked->file.SameFile(now) ||
                         now.st_ctim.tv_sec != asked->ctime.tv_sec || now.st_ctim.tv_nsec != asked->ctime.tv_nsec)))
             changed.push_back(targets[i]);
     }

@@ -27,6 +27,7 @@
 #include "common/FolderLocks.h"
 
 #include "platform/CString.h"
+#include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"
 
 #include <ctime>
@@ -111,8 +112,7 @@ private:
     struct Asked {
         CString path;
         bool stood;
-        dev_t dev;
-        ino_t ino;
+        platform::FileKey file;
         timespec ctime;
     };
 
@@ -121,8 +121,7 @@ private:
     // How each folder of the set takes its files, by its device and inode: by new files beside the
     // old, or in place (Write).
     struct Way {
-        dev_t dev;
-        ino_t ino;
+        platform::FileKey folder;
         bool inPlace;
     };
     std::vector<Way> m_ways;

@@ -57,8 +57,7 @@ LoadFolder& FolderAt(std::vector<LoadFolder>& folders, const std::string& path)
     struct stat st {}, other {};
     const bool known = ::stat(path.c_str(), &st) == 0;
     for (LoadFolder& folder : folders) {
-        if (folder.path == path || (known && ::stat(folder.path.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
-                                    other.st_ino == st.st_ino))
+        if (folder.path == path || (known && ::stat(folder.path.c_str(), &other) == 0 && platform::SameFile(other, st)))
             return folder;
     }
     return folders.emplace_back(LoadFolder {path, {}, false, false, false, false, {}});

@@ -18,8 +18,8 @@ namespace filecommit {
 // The temporary files and kept copies the user's records in the folder `dirFd` name, which the
 // sweep of dead temporary files (RemoveDeadTemps) must spare: they are the only copy of a set's
 // text until the record is finished or retired. False while a record of hers cannot be read:
-// nothing may be swept then. Another user's, read or not, keeps nothing back (CommitDecision.h,
-// Hers).
+// nothing may be swept then. Another user's, read or not, keeps nothing back (CommitRecord.h,
+// WhoseIs: Whose::Anothers).
 bool KeptByRecords(int dirFd, std::vector<std::string>& kept);
 
 // Removes from the folder `dirFd` the user's temporary files of saves that died

@@ -35,7 +35,8 @@ filecommit::FileId Identify(const CString& path, const std::function<bool(const 
 // The same file by its inode alone, holding the same bytes.
 bool SameHeld(const filecommit::FileId& a, const filecommit::FileId& b)
 {
-    return a.known && b.known && a.ino == b.ino && a.size == b.size && a.digest == b.digest;
+    return a.known && b.known && platform::FileKey {a.dev, a.ino}.SameInFolder({b.dev, b.ino}) && a.size == b.size &&
+           a.digest == b.digest;
 }
 
 } // namespace
@@ -47,7 +48,9 @@ void CShownFiles::Note(const CString& path, std::string_view bytes)
     if (!id.HeldIn(bytes))
         return;
     // What the file held before is no longer in it.
-    std::erase_if(m_files, [&](const filecommit::FileId& held) { return held.ino == id.ino; });
+    std::erase_if(m_files, [&](const filecommit::FileId& held) {
+        return platform::FileKey {held.dev, held.ino}.SameInFolder({id.dev, id.ino});
+    });
     m_files.push_back(id);
 }
 
@@ -57,7 +60,7 @@ bool CShownFiles::Holds(const CString& path) const
         return false;
     const filecommit::FileId id = Identify(path, [this](const struct stat& st) {
         return std::any_of(m_files.begin(), m_files.end(), [&](const filecommit::FileId& held) {
-            return held.ino == st.st_ino && held.size == st.st_size;
+            return platform::FileKey {held.dev, held.ino}.SameInFolder(platform::FileKey::Of(st)) && held.size == st.st_size;
         });
     });
     return std::any_of(m_files.begin(), m_files.end(),

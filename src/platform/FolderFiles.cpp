@@ -24,7 +24,7 @@ platform::FileStepHook& StepHook()
 
 } // namespace
 
-bool platform::SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool platform::SameFile(const struct stat& a, const struct stat& b) { return FileKey::Of(a).SameFile(b); }
 
 bool platform::StillAt(int dirFd, const std::string& name, int fd)
 {

@@ -10,10 +10,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
-
-struct stat;
 
 namespace platform {
 
@@ -32,7 +31,19 @@ int OpenFolder(const std::string& folder);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
 void SyncFolder(int dirFd, const std::string& folder);
 
-// Whether two looks are at one file (device and inode).
+// Which file a look saw: its device and inode. Two meanings of "the same file", named apart:
+struct FileKey {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    static FileKey Of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+    // The very file, whatever name or path shows it: one device and inode.
+    bool SameFile(const FileKey& other) const { return dev == other.dev && ino == other.ino; }
+    bool SameFile(const struct stat& st) const { return SameFile(Of(st)); }
+    // The same file of one folder, however the folder was reached: by the inode alone, as a second
+    // path to the folder (a FUSE view) shows its one file system under a device number of its own.
+    bool SameInFolder(const FileKey& other) const { return ino == other.ino; }
+};
+// Whether two looks are at one file (FileKey::SameFile).
 bool SameFile(const struct stat& a, const struct stat& b);
 // Whether `name` in the folder `dirFd` is still the file open at `fd`.
 bool StillAt(int dirFd, const std::string& name, int fd);

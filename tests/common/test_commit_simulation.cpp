@@ -306,26 +306,19 @@ public:
         if (m_watchLeft > 0 && --m_watchLeft == 0)
             StopWatching();
         Run(moves, test);
-        m_draw = &m_later;
-        if (Pick(5) == 0 && !testing::Test::HasFailure()) {
-            m_trail.push_back(test + ":");
-            Run(later, test);
-        }
-        m_draw = &m_group;
-        if (Pick(5) == 0 && !testing::Test::HasFailure()) {
-            m_trail.push_back(test + ":");
-            Run(group, test);
-        }
-        m_draw = &m_inPlace;
-        if (Pick(8) == 0 && !testing::Test::HasFailure()) {
-            m_trail.push_back(test + ":");
-            Run(inPlace, test);
-        }
-        m_draw = &m_loadInPlace;
-        if (Pick(8) == 0 && !testing::Test::HasFailure()) {
-            m_trail.push_back(test + ":");
-            Run(loadInPlace, test);
-        }
+        // Each further table drawn from a stream of its own, one step in `oneIn`: a seed's run without
+        // a table's moves is the same run otherwise.
+        const auto now = [&](std::mt19937_64& stream, int oneIn, const auto& table) {
+            m_draw = &stream;
+            if (Pick(oneIn) == 0 && !testing::Test::HasFailure()) {
+                m_trail.push_back(test + ":");
+                Run(table, test);
+            }
+        };
+        now(m_later, 5, later);
+        now(m_group, 5, group);
+        now(m_inPlace, 8, inPlace);
+        now(m_loadInPlace, 8, loadInPlace);
         m_draw = &m_random;
         while (m_trail.size() > 24)
             m_trail.pop_front();
