@@ -192,12 +192,17 @@ Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked
             const bool mayAct = sibling.forward.read && sibling.forward.reached &&
                                 filecommit::Decide(sibling.forward.entries, its, itsOwn).verdict == filecommit::Verdict::Act;
             told.stuck = told.stuck || !mayAct;
-        } else if (own(sibling.undo)) {
+        } else if (own(sibling.undo) && sibling.undo.read) {
             told.undo = true;
         } else if (own(sibling.done)) {
             // Put in place there: only a file the set no longer holds stops this folder following.
             told.done = true;
             told.stuck = told.stuck || !sibling.done.read || !sibling.done.reached;
+        } else if (own(sibling.undo)) {
+            // A file of the owner's at the name that reads as no record (an empty one, another of his
+            // programs laid there) says nothing of the way the commit went there; taken for put back,
+            // this folder would go back while that folder's record, read, goes forward.
+            told.stuck = true;
         } else {
             told.gone = true;
         }

@@ -621,7 +621,7 @@ enum class Mark { None, Forward, Undo, Done };
 // (going forward waiting for its rename, or with its member changed by the user, so that it may not
 // act), and another user's file at `his`, `hisRecord` a record as hers would be, else any bytes.
 filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None, bool hisRecord = false,
-                                  nlink_t hersLinks = 1)
+                                  nlink_t hersLinks = 1, Mark unread = Mark::None)
 {
     const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, changed, Bytes::Earlier},
                         HiddenState::Recorded, HiddenState::Recorded};
@@ -641,6 +641,8 @@ filecommit::SeenSibling SiblingOf(Mark hers, bool changed, Mark his = Mark::None
     };
     if (his != Mark::None)
         lay(his, kOtherUser, hisRecord, 1);
+    if (unread != Mark::None)
+        lay(unread, kUser, false, 1);
     if (hers != Mark::None)
         lay(hers, kUser, true, hersLinks);
     return sibling;
@@ -668,6 +670,7 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
         Mark his = Mark::None; // another user's file at a name of the other folder's record
         bool hisRecord = false; // one that reads as a record, as the user's would
         nlink_t hersLinks = 1;  // the names of the user's record there: two where that folder was copied
+        Mark unread = Mark::None; // a file of the user's there that reads as no record (an empty one)
     };
     const Row rows[] = {
         {"all records written", false, Mark::Forward, false, Verdict::Act, Put::RenameSaved, false},
@@ -706,16 +709,25 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
          false, 2},
         {"the other folder copied while its record goes forward", false, Mark::Forward, false, Verdict::Leave, Put::None,
          false, Mark::None, false, 2},
+        // A file of the user's own at a name of the other folder's record that reads as no record
+        // says nothing of its way: beside her record there, hers tells it; alone, neither way is sure.
+        {"an empty file of the user's at the undo name beside the other folder's done record", false, Mark::Done, false,
+         Verdict::Act, Put::RenameSaved, false, Mark::None, false, 1, Mark::Undo},
+        {"an empty file of the user's at the undo name beside the other folder's record going forward", false,
+         Mark::Forward, false, Verdict::Act, Put::RenameSaved, false, Mark::None, false, 1, Mark::Undo},
+        {"an empty file of the user's at the undo name, the other folder's record gone", false, Mark::None, false,
+         Verdict::Leave, Put::None, false, Mark::None, false, 1, Mark::Undo},
     };
     const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Observed seen = ObservedOf(false, {(row.moved ? renamed : waiting).Observe()});
-        seen.siblings.push_back(SiblingOf(row.other, row.stuck, row.his, row.hisRecord, row.hersLinks));
+        seen.siblings.push_back(SiblingOf(row.other, row.stuck, row.his, row.hisRecord, row.hersLinks, row.unread));
         const Decision d = Decide({entry}, seen);
         EXPECT_EQ(d.verdict, row.verdict);
         EXPECT_EQ(d.members[0].put, row.put);
-        EXPECT_EQ(d.incomplete, row.stuck || (row.other == Mark::Forward && row.hersLinks > 1))
+        EXPECT_EQ(d.incomplete, row.stuck || (row.other == Mark::Forward && row.hersLinks > 1) ||
+                                    (row.other == Mark::None && row.unread != Mark::None))
             << "the set of a commit stuck elsewhere is told";
         if (row.verdict == Verdict::Act) {
             EXPECT_EQ(d.putBack, row.putBack);
