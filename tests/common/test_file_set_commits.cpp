@@ -41,6 +41,7 @@ using sharedfolders::kNotUndone;
 using sharedfolders::NamedAsNew;
 using testutil::ReadFile;
 using testutil::WriteFile;
+using testutil::WithCrLf;
 
 namespace {
 
@@ -103,18 +104,7 @@ struct Set {
         std::string text = (set ? "new " : "old ") + std::string(kExts[f]) + "\n";
         return text + std::string(100000 + 1000 * f, static_cast<char>('a' + 3 * set + f)) + "\n";
     }
-    static std::string OnDisk(int set, int f)
-    {
-        const std::string text = Text(set, f);
-        std::string crlf;
-        crlf.reserve(text.size() + 4);
-        for (const char c : text) {
-            if (c == '\n')
-                crlf += '\r';
-            crlf += c;
-        }
-        return crlf;
-    }
+    static std::string OnDisk(int set, int f) { return WithCrLf(Text(set, f)); }
 
     void WriteOld() const
     {

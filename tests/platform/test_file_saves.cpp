@@ -23,6 +23,7 @@
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
+using testutil::WithCrLf;
 
 namespace {
 
@@ -70,17 +71,6 @@ std::string BigTestText(char mark, size_t bytes)
     for (int n = 1; text.size() < bytes; ++n)
         text += std::to_string(n) + "|" + std::string(70, mark) + "|12.5|01/02/2003\n";
     return text + "----- END -----\n";
-}
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 // What the next load does first: reading a file of the folder finishes a commit a kill left.

@@ -81,6 +81,22 @@ std::string ReadFile(const std::string& path)
     return ss.str();
 }
 
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t at = 0; at < text.size();) {
+        const size_t line = text.find('\n', at);
+        if (line == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, line - at).append("\r\n");
+        at = line + 1;
+    }
+    return out;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

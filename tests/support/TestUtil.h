@@ -53,6 +53,10 @@ std::string FixturePath(const std::string& name); // ../shared/fixtures/<name>, 
 long ResidentKilobytes(); // this process's resident size, for bounds on what a command may hold
 bool UnderCi(); // the environment variable CI is set (and not empty)
 
+// `text` as a writer stores it: each "\n" after a "\r". The commit tests compare whole files of
+// 100 KB many times over, so this copies runs, not characters.
+std::string WithCrLf(const std::string& text);
+
 // The record lines of `section` in a test file's bytes, none when it has no such section.
 std::vector<std::string> SectionLines(const std::string& bytes, const std::string& section);
 // A record line split at its pipes.
