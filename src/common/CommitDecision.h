@@ -64,6 +64,9 @@ struct SeenMark {
 // says none of them, it is gone (never written, or dropped as its commit ended).
 struct SeenSibling {
     SeenMark forward, undo, done;
+    // The errno of the first look into that folder that failed for another cause than what stood at
+    // a name (an I/O error, no descriptor left): what was seen there is not what is there.
+    int err = 0;
 };
 
 // What the caller asks of the decision, beside what was seen: its own doing, not the disk's.

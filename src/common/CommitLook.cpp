@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool filecommit::LookFailed(int err) { return err != 0 && err != ENOENT && err != ENOTDIR && err != ESTALE && err != EINVAL; }
+
 filecommit::Seen filecommit::SeenOf(const struct stat& st)
 {
     Seen seen;
@@ -37,7 +39,7 @@ filecommit::Seen filecommit::LookAt(int dirFd, const std::string& name)
         // Only a plain file is opened: a device may act on an open.
         struct stat led {};
         const int fd = ::fstatat(dirFd, name.c_str(), &led, 0) == 0 && S_ISREG(led.st_mode)
-                           ? ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                           ? platform::OpenAt(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
                            : -1;
         if (fd < 0 && S_ISREG(led.st_mode))
             seen.err = errno;
@@ -109,13 +111,21 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
 {
     filecommit::SeenSibling seen;
     // Looked into, not listed: a folder the user may not list still shows her records.
-    const int folder = ::openat(dirFd, sibling.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    const int folder = platform::OpenAt(dirFd, sibling.folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto failed = [&seen](int err) {
+        if (seen.err == 0 && filecommit::LookFailed(err))
+            seen.err = err;
+    };
+    if (folder < 0) {
+        failed(errno);
         return seen;
+    }
     for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix}) {
         filecommit::FoundRecord record;
         filecommit::SeenMark mark;
         mark.read = filecommit::ReadRecord(folder, std::string(prefix) + sibling.letters, record);
+        if (record.seen.uid == owner) // another user's file there, unread, is his, and no state of the commit
+            failed(record.err);
         mark.stands = record.stands && S_ISREG(record.seen.mode);
         mark.record = record.seen;
         if (!mark.stands)
@@ -131,6 +141,8 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
                 const filecommit::Entry& entry = record.entries[i];
                 mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
                                      filecommit::LookAt(folder, entry.old)});
+                for (const filecommit::Seen* look : {&mark.seen.back().target, &mark.seen.back().temp, &mark.seen.back().old})
+                    failed(look->err);
             }
         }
         slot = std::move(mark);

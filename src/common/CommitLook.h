@@ -11,6 +11,10 @@
 
 namespace filecommit {
 
+// Whether a look that gave `err` failed for another cause than what stood at the name (nothing,
+// another file since, not a plain file): an I/O error, no descriptor left, a folder it may not
+// enter. What it saw is then not what stands there.
+bool LookFailed(int err);
 // A name as its stat (without following a link) shows it, its bytes not read.
 Seen SeenOf(const struct stat& st);
 // The name `name` of the folder `dirFd`: absent where it is empty.

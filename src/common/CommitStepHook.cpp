@@ -10,6 +10,12 @@ filecommit::StepHook& Hook()
     return hook;
 }
 
+filecommit::StepHook& OpenHook()
+{
+    static filecommit::StepHook hook;
+    return hook;
+}
+
 filecommit::SaveStep StepOf(platform::FileStep step)
 {
     switch (step) {
@@ -21,10 +27,23 @@ filecommit::SaveStep StepOf(platform::FileStep step)
         return filecommit::SaveStep::Sync;
     case platform::FileStep::Truncate:
         return filecommit::SaveStep::Truncate;
+    case platform::FileStep::Open:
+        return filecommit::SaveStep::Open;
     case platform::FileStep::FolderSync:
         break;
     }
     return filecommit::SaveStep::FolderSync;
+}
+
+// The platform's hook, while either of ours is set.
+void Bridge()
+{
+    if (!Hook() && !OpenHook()) {
+        platform::SetFileStepHook(nullptr);
+        return;
+    }
+    platform::SetFileStepHook(
+        [](platform::FileStep step, const std::string& path) { return filecommit::StepFault(StepOf(step), path); });
 }
 
 } // namespace
@@ -32,15 +51,17 @@ filecommit::SaveStep StepOf(platform::FileStep step)
 void filecommit::SetStepHook(StepHook hook)
 {
     Hook() = std::move(hook);
-    if (!Hook()) {
-        platform::SetFileStepHook(nullptr);
-        return;
-    }
-    platform::SetFileStepHook([](platform::FileStep step, const std::string& path) { return StepFault(StepOf(step), path); });
+    Bridge();
+}
+
+void filecommit::SetOpenHook(StepHook hook)
+{
+    OpenHook() = std::move(hook);
+    Bridge();
 }
 
 int filecommit::StepFault(SaveStep step, const std::string& path)
 {
-    const StepHook& hook = Hook();
+    const StepHook& hook = step == SaveStep::Open ? OpenHook() : Hook();
     return hook ? hook(step, path) : 0;
 }

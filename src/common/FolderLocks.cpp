@@ -65,8 +65,10 @@ const filecommit::FolderLocks::Folder* filecommit::FolderLocks::Lock(const std::
     const int fd = platform::OpenFolder(path);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const int err = errno;
         if (fd >= 0)
             ::close(fd);
+        errno = err;
         return nullptr;
     }
     for (const Folder& folder : m_folders) {

@@ -39,7 +39,8 @@ public:
     FolderLocks& operator=(const FolderLocks&) = delete;
 
     // The folder, locked now (waiting as a save does) or already by this holder. Null where it
-    // cannot be opened or where another program's commit holds it past the wait (`busy`); without
+    // cannot be opened (errno says why) or where another program's commit holds it past the wait
+    // (`busy`); without
     // `waitForOthers`, at once where a program of another user holds it (a load, which waits on no
     // other user).
     const Folder* Lock(const std::string& folder, bool& busy, bool waitForOthers = true);

@@ -91,6 +91,7 @@ struct CFileSet::Part {
     ino_t recordIno = 0;
     filecommit::PreparedMark undo; // its record's text once marked to put back
     std::vector<filecommit::Sibling> siblings; // the other folders' records
+    std::vector<std::string> siblingTargets;    // and a member of each of those folders, full path
     // What its steps last left in each member: the text written last (Earlier: none yet, or put
     // back), Neither where a step failed once it may have changed the bytes; whether a step reached
     // the member's bytes at all, and whether the last one failed so.
@@ -119,7 +120,9 @@ struct CFileSet::Part {
     // The decision on its own record as the record and its files stand now, for what the commit
     // asks (Asked::putBack: put back whatever its text says). What it names is what the commit
     // wrote in it.
-    // Where given, `cause` takes the errno of a file of its own that could not be looked at.
+    // Where given, `cause` takes the errno of a file of the commit's that could not be looked at (its
+    // record, a member, its hidden files, another folder's record and what that names), and
+    // `causedBy` the member of that folder it names it by.
     Decision Decide(filecommit::Asked asked = {}, int* cause = nullptr, std::string* causedBy = nullptr) const
     {
         filecommit::FoundRecord found; // gone, or not a regular file: no one's, and nothing acts
@@ -134,17 +137,20 @@ struct CFileSet::Part {
         asked.ownCommit = true;
         const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings);
         if (cause) {
-            const auto real = [](int err) { return err != 0 && err != ENOENT && err != ESTALE && err != EINVAL; };
-            *cause = real(found.err) ? found.err : 0;
+            *cause = filecommit::LookFailed(found.err) ? found.err : 0;
             *causedBy = targets.front();
-            for (size_t i = 0; i < seen.entries.size() && i < targets.size() && *cause == 0; ++i) {
-                for (const filecommit::Seen* look : {&seen.entries[i].target, &seen.entries[i].temp, &seen.entries[i].old}) {
-                    if (*cause == 0 && real(look->err)) {
-                        *cause = look->err;
-                        *causedBy = targets[i];
-                    }
+            const auto failed = [&](int err, const std::string& by) {
+                if (*cause == 0 && filecommit::LookFailed(err)) {
+                    *cause = err;
+                    *causedBy = by;
                 }
+            };
+            for (size_t i = 0; i < seen.entries.size() && i < targets.size(); ++i) {
+                for (const filecommit::Seen* look : {&seen.entries[i].target, &seen.entries[i].temp, &seen.entries[i].old})
+                    failed(look->err, targets[i]);
             }
+            for (size_t i = 0; i < seen.siblings.size() && i < siblingTargets.size(); ++i)
+                failed(seen.siblings[i].err, siblingTargets[i]);
         }
         return filecommit::Decide(entries, seen, asked);
     }
@@ -413,13 +419,14 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
     // another program moves it meanwhile.
     std::vector<const Folder*> folders;
     for (const std::string& target : targets) {
+        errno = 0;
         const Folder* folder = LockFolder(locks, platform::ParentFolder(target));
         if (!folder) {
             if (!m_failure.IsEmpty()) {
                 Discard();
                 return false;
             }
-            return Fail(EACCES, target);
+            return Fail(errno ? errno : EACCES, target);
         }
         folders.push_back(folder);
     }
@@ -632,10 +639,13 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
         if (part.held)
             continue;
         part.siblings.clear();
+        part.siblingTargets.clear();
         for (size_t j = 0; j < parts.size(); ++j) {
-            if (j != i && !parts[j].held)
+            if (j != i && !parts[j].held) {
                 part.siblings.push_back({where[j].lexically_relative(where[i]).string(),
                                          parts[j].record.substr(filecommit::kCommitPrefix.size())});
+                part.siblingTargets.push_back(parts[j].targets.front());
+            }
         }
         if (std::any_of(part.siblings.begin(), part.siblings.end(), [](const filecommit::Sibling& s) { return s.folder.empty(); }))
             err = EIO; // a folder the system cannot name: nothing could find its record
@@ -784,8 +794,9 @@ void CFileSet::CheckInPlace(const std::vector<Part>& parts)
 {
     std::vector<std::string> changed;
     for (const Part& part : parts) {
+        // A member that could not be read again is the one it put there, as far as it can tell.
         const std::vector<std::string> other = Members(part.Decide(), part.targets, [](const filecommit::MemberVerdict& m) {
-            return m.held != Held::Saved && m.held != Held::Both;
+            return m.held != Held::Saved && m.held != Held::Both && !m.unread;
         });
         changed.insert(changed.end(), other.begin(), other.end());
     }

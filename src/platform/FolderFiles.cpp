@@ -51,9 +51,39 @@ int platform::FileStepFault(FileStep step, const std::string& path)
     return hook ? hook(step, path) : 0;
 }
 
+namespace {
+
+// The folder `dirFd` as the system names it, for the hook; empty where it cannot.
+std::string FolderPath(int dirFd)
+{
+    char folder[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(dirFd)).c_str(), folder, sizeof folder - 1);
+    return n > 0 ? std::string(folder, static_cast<size_t>(n)) : std::string();
+}
+
+// The hook's answer for an open, -1 with its errno where it fails the open.
+int OpenFault(const std::string& path)
+{
+    const int err = platform::FileStepFault(platform::FileStep::Open, path);
+    errno = err;
+    return err ? -1 : 0;
+}
+
+} // namespace
+
 int platform::OpenFolder(const std::string& folder)
 {
-    return ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string path = folder.empty() ? "/" : folder;
+    if (StepHook() && OpenFault(path) != 0)
+        return -1;
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int platform::OpenAt(int dirFd, const std::string& name, int flags, mode_t mode)
+{
+    if (StepHook() && OpenFault(FolderPath(dirFd) + "/" + name) != 0)
+        return -1;
+    return ::openat(dirFd, name.c_str(), flags, mode);
 }
 
 void platform::SyncFolder(int dirFd, const std::string& folder)
@@ -94,10 +124,7 @@ int platform::MakeLockedFileAt(int dirFd, std::string_view prefix, std::string& 
 {
     if (StepHook()) {
         // The hook is told the folder, as the system names it, and the prefix of the name to be.
-        char folder[4096];
-        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(dirFd)).c_str(), folder, sizeof folder - 1);
-        const std::string where = n > 0 ? std::string(folder, static_cast<size_t>(n)) : std::string();
-        if (const int err = FileStepFault(FileStep::Make, where + "/" + std::string(prefix))) {
+        if (const int err = FileStepFault(FileStep::Make, FolderPath(dirFd) + "/" + std::string(prefix))) {
             errno = err;
             return -1;
         }
@@ -199,7 +226,7 @@ bool platform::ExistsAt(int dirFd, const std::string& name)
 int platform::WithFileAt(int dirFd, const std::string& name, int flags, unsigned long long maxSize,
                          const std::function<bool(int fd, const struct stat& st)>& use)
 {
-    const int fd = ::openat(dirFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenAt(dirFd, name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     struct stat st {};

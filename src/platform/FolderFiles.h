@@ -4,7 +4,8 @@
 // it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
 //
 // The write, sync and folder sync steps call the step hook first, so that tests fail a step or
-// kill the program at it.
+// kill the program at it; so do the opens by name through a folder (OpenAt, WithFileAt,
+// OpenFolder), so that tests fail one.
 
 #include <cstdio>
 #include <functional>
@@ -17,8 +18,8 @@
 namespace platform {
 
 // The steps the hook is called at, for tests that fail one or kill the program at one: a new file
-// made, a write, a sync, a folder sync, a truncate.
-enum class FileStep { Make, Write, Sync, FolderSync, Truncate };
+// made, a write, a sync, a folder sync, a truncate, and an open of a file or a folder that stands.
+enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
@@ -28,6 +29,10 @@ int FileStepFault(FileStep step, const std::string& path);
 
 // The folder itself, for the calls below: its descriptor, or -1 with errno.
 int OpenFolder(const std::string& folder);
+// openat(2) of `name` in the folder `dirFd` with `flags` (and `mode` for a file it makes), the hook
+// asked first (FileStep::Open, told the path as the system names it): the descriptor, or -1 with
+// errno.
+int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode = 0);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
 void SyncFolder(int dirFd, const std::string& folder);
 

@@ -82,19 +82,27 @@ constexpr bool kSanitized = false;
 
 // A set of three files in `folder`; the old set may lack its last file (the save makes it), its
 // test may have a second name in a folder beside it (a hard link), and its last file may be the
-// user's link to a file of another folder (`split`: the save spans two folders).
+// user's link to a file of another folder (`split`: the save spans two folders), its second too, to
+// a file of a third (`third`).
 struct Set {
     std::filesystem::path folder;
     bool oldHasLast = true;
     bool linked = false;
     bool split = false;
+    bool third = false;
 
     std::string Alias() const { return (folder / "other" / "alias.mv5").string(); }
     std::filesystem::path Store() const { return folder / "store"; }
+    std::filesystem::path Cameras() const { return folder / "cameras"; }
     // The folders the save changes.
     std::vector<std::filesystem::path> Folders() const
     {
-        return split ? std::vector<std::filesystem::path> {folder, Store()} : std::vector<std::filesystem::path> {folder};
+        std::vector<std::filesystem::path> folders {folder};
+        if (split)
+            folders.push_back(Store());
+        if (third)
+            folders.push_back(Cameras());
+        return folders;
     }
 
     std::string Path(int f) const { return (folder / (std::string("t.") + kExts[f])).string(); }
@@ -110,10 +118,12 @@ struct Set {
     {
         for (int f = 0; f < 3; ++f) {
             std::filesystem::remove(Path(f));
-            if (f == 2 && split) {
-                std::filesystem::create_directories(Store());
-                WriteFile((Store() / "t.ip5").string(), OnDisk(0, f));
-                std::filesystem::create_symlink(Store() / "t.ip5", Path(f));
+            if ((f == 2 && split) || (f == 1 && third)) {
+                const std::filesystem::path store = f == 2 ? Store() : Cameras();
+                const std::string name = std::string("t.") + kExts[f];
+                std::filesystem::create_directories(store);
+                WriteFile((store / name).string(), OnDisk(0, f));
+                std::filesystem::create_symlink(store / name, Path(f));
             } else if (f < 2 || oldHasLast) {
                 WriteFile(Path(f), OnDisk(0, f));
             }
@@ -1231,5 +1241,76 @@ TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsTold
         platform::MessageRecorder messages;
         EXPECT_EQ(files.Held(), backLater ? 1 : 0);
         EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+    }
+}
+
+// A save of two and of three folders (the intrusion points, and the cameras, the user's links into
+// folders of their own) whose one open fails once with an I/O error, at each open or file made of
+// the save in turn: the looks at its members, kept copies and records and at the other folders'
+// records, before the set is placed and after. A save that fails says why by the cause, naming a
+// file of its own, as in one folder, and never that another program changed its files; one that
+// ends warns of nothing. The files it names as holding the new text are those that do, and the next
+// load reads one save whole in silence.
+TEST(FileSetCommitTest, AnOpenThatFailsInASaveOfSeveralFoldersIsToldByItsCause)
+{
+    for (const bool third : {false, true}) {
+        SCOPED_TRACE(third ? "three folders" : "two folders");
+        DiskDir dir;
+        const Set files {dir.path, true, false, true, third};
+        // Every open and file made, counted alike; the `fail`th fails with EIO.
+        const auto failAt = [](int fail, int& n) {
+            const filecommit::StepHook hook = [fail, &n](FileStep step, const std::string&) {
+                return (step == FileStep::Open || step == FileStep::Make) && ++n == fail ? EIO : 0;
+            };
+            filecommit::SetStepHook(hook);
+            filecommit::SetOpenHook(hook);
+        };
+        const auto unhook = [] {
+            filecommit::SetStepHook(nullptr);
+            filecommit::SetOpenHook(nullptr);
+        };
+        files.WriteOld();
+        int opens = 0;
+        {
+            failAt(0, opens);
+            CFileSet set;
+            EXPECT_TRUE(files.SaveNew(set)) << set.Failure().GetString();
+            unhook();
+        }
+        ASSERT_GT(opens, 10);
+        int failed = 0;
+        for (int fail = 1; fail <= opens; ++fail) {
+            SCOPED_TRACE("the open " + std::to_string(fail) + " of " + std::to_string(opens) + " fails");
+            files.WriteOld();
+            const std::filesystem::path told = dir.path / "told";
+            const int code = killstep::InChild([&] {
+                int n = 0;
+                failAt(fail, n);
+                CFileSet set;
+                const bool saved = files.SaveNew(set);
+                unhook();
+                WriteFile(told.string(), std::string(saved ? set.Warning().GetString() : set.Failure().GetString()));
+                return saved ? 0 : 1;
+            });
+            ASSERT_TRUE(code == 0 || code == 1) << code;
+            failed += code;
+            const CString said = ReadFile(told.string()).c_str();
+            if (code == 0) {
+                EXPECT_TRUE(said.IsEmpty()) << said;
+                EXPECT_EQ(HoldingNew(files).size(), 3u);
+            } else {
+                std::smatch named;
+                const std::string text = said.GetString();
+                EXPECT_TRUE(std::regex_search(text, named, std::regex("^Can't open file ([^\n]*), error = 10\n")) &&
+                            (named[1] == files.Path(0) || named[1] == files.Path(1) || named[1] == files.Path(2)))
+                    << said;
+                EXPECT_EQ(sharedfolders::NamedAsNew(said), HoldingNew(files)) << said;
+            }
+            platform::MessageRecorder messages;
+            EXPECT_NE(files.Held(), -1);
+            EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+            std::filesystem::remove(told);
+        }
+        EXPECT_GT(failed, 0);
     }
 }
