@@ -303,6 +303,18 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     const Siblings siblings = JudgeSiblings(seen, asked);
     decision.incomplete = siblings.stuck;
     SeenRecord record = seen.record;
+    if (record.told) {
+        // Its commit failed and ended where no look could take every file of its set one way (a
+        // folder it wrote in place has no record): it acts on none, and tells its set, which it does
+        // not hold whole, while it speaks.
+        for (MemberVerdict& member : decision.members)
+            member.put = Put::None;
+        decision.incomplete = true;
+        decision.verdict = UsersAlone(record, seen.user) && asked.superseded ? Verdict::Drop
+                           : decision.speaks                                  ? Verdict::Tell
+                                                                              : Verdict::Leave;
+        return decision;
+    }
     if (record.done) {
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
         for (MemberVerdict& member : decision.members)
@@ -311,7 +323,12 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
                                                                                                    : Verdict::Leave;
         return decision;
     }
-    if (!record.undo &&
+    // A commit that failed and ended marked every folder's record one way, and told its user so:
+    // another folder's record put back or gone, where this one goes forward, is not as it left them,
+    // and neither way is taken.
+    const bool endedApart = record.ended && !record.undo && (siblings.undo || siblings.gone);
+    decision.incomplete = decision.incomplete || endedApart;
+    if (!record.undo && !endedApart &&
         (asked.putBack || siblings.undo || (siblings.gone && !siblings.done && !decision.wholeSaved))) {
         record.undo = true;
         judge(record);
@@ -322,6 +339,7 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
                                        [](const MemberVerdict& m) { return m.stranger; });
     const bool certain =
         !entries.empty() && seen.entries.size() == entries.size() && (!siblings.stuck || decision.wholeSaved) &&
+        !endedApart &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
     if (usersAlone && asked.superseded)
         decision.verdict = Verdict::Drop;
@@ -366,6 +384,7 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
         return decision;
     }
     Decision decision = DecideMoves(entries, seen, asked);
+    decision.ended = seen.record.ended;
     decision.lines = LinesOf(entries, Unfinished(decision), seen);
     if (decision.verdict == Verdict::Drop) {
         decision.end = End::Drop;

@@ -172,6 +172,9 @@ struct Decision {
     // folder through another path, where its lock does not hold: it neither acts nor is told, and
     // a load or a save waits for it.
     bool running = false;
+    // Its commit failed and ended, and told its user so (SeenRecord::ended): a look that takes its
+    // save forward tells whoever looks.
+    bool ended = false;
     std::vector<MemberVerdict> members; // one per entry
     // Whether the members all hold one save: the earlier one, or the saved one.
     bool wholeEarlier = false;

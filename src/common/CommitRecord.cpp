@@ -212,6 +212,8 @@ const char* StateText(filecommit::RecordState state)
         return "U";
     case filecommit::RecordState::Done:
         return "D";
+    case filecommit::RecordState::Told:
+        return "T";
     case filecommit::RecordState::Named:
     case filecommit::RecordState::Forward:
         break;
@@ -219,7 +221,18 @@ const char* StateText(filecommit::RecordState state)
     return "C";
 }
 
+// A state as a record's text gives it; Named for none.
+filecommit::RecordState StateOf(const std::string& text)
+{
+    using filecommit::RecordState;
+    return text == "C" ? RecordState::Forward : text == "U" ? RecordState::Undo : text == "D" ? RecordState::Done
+           : text == "T"                                                                     ? RecordState::Told
+                                                                                             : RecordState::Named;
+}
+
 } // namespace
+
+std::string filecommit::EndedNoteText(RecordState state) { return StateText(state); }
 
 std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const std::vector<Sibling>& siblings,
                                      const std::string& writer, RecordState state, const OwnNames& own)
@@ -267,8 +280,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
         std::string how;
         if (!values.Get(how))
             return false;
-        said = how == "C" ? RecordState::Forward : how == "U" ? RecordState::Undo : how == "D" ? RecordState::Done
-                                                                                           : RecordState::Named;
+        said = StateOf(how);
         if (said == RecordState::Named)
             return false;
     }
@@ -435,16 +447,25 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
                          ::fstatat(dirFd, firstName.c_str(), &aliasSt, AT_SYMLINK_NOFOLLOW) == 0 &&
                          platform::SameFile(aliasSt, st);
     record.alias = aliased ? firstName : std::string();
+    // Only a record that could run is worth the look for its writer, and for the note that its
+    // commit ended: the note then says what the record could not.
+    const bool hersOwn = read && !record.writer.empty() &&
+                         WhoseIs(st.st_uid, st.st_mode, st.st_nlink, aliased, ::geteuid()) == Whose::HersOwn;
+    std::string said;
+    const bool noted = hersOwn && platform::IsNotedEnded(record.writer, EndedNote(dirFd, name), &said);
+    const RecordState saidState = StateOf(said);
+    const bool endedByNote = noted && state != RecordState::Named &&
+                             (saidState == RecordState::Forward || saidState == RecordState::Undo || saidState == RecordState::Told);
+    if (endedByNote)
+        state = saidState;
     const bool undo = state == RecordState::Undo || (state == RecordState::Named && name.starts_with(kUndoPrefix));
     const bool done = state == RecordState::Done || (state == RecordState::Named && name.starts_with(kDonePrefix));
-    record.seen = {undo, done, st.st_dev, st.st_ino, st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
+    record.seen = {undo,     done,     state == RecordState::Told, false,      st.st_dev, st.st_ino,
+                   st.st_uid, st.st_mode, st.st_nlink,                st.st_ctim, aliased};
     if (!read)
         return false;
-    // Only a record that could run is worth the look for its writer.
-    record.seen.writerRuns = !record.writer.empty() &&
-                             WhoseIs(st.st_uid, st.st_mode, st.st_nlink, aliased, ::geteuid()) == Whose::HersOwn &&
-                             platform::RunsElsewhere(record.writer) &&
-                             !platform::IsNotedEnded(record.writer, EndedNote(dirFd, name));
+    record.seen.ended = state != RecordState::Named && (record.writer.empty() || endedByNote);
+    record.seen.writerRuns = hersOwn && !noted && platform::RunsElsewhere(record.writer);
     ::clock_gettime(CLOCK_REALTIME, &record.seen.now);
     return true;
 }

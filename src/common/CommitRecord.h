@@ -29,9 +29,11 @@ inline constexpr std::string_view kDonePrefix = ".mv-done-";
 
 // What a record's commit is doing: going forward; putting back; or, of a commit of several folders,
 // put in place here by a recovery, the record kept without its hidden files until no other folder's
-// record goes forward, so that they go forward too. `Named`: a record of an earlier form, whose
-// name says it.
-enum class RecordState { Named, Forward, Undo, Done };
+// record goes forward, so that they go forward too; or `Told`: its commit failed and ended where no
+// later look could take every file of its set one way (some hold the new text, and a folder it wrote
+// in place, which has no record, holds files it did not put in place): it tells what its files
+// hold, and never acts. `Named`: a record of an earlier form, whose name says it.
+enum class RecordState { Named, Forward, Undo, Done, Told };
 
 // A file as the commit saw it: which file (device and inode), its size and time then, and the
 // SHA-256 of its bytes (hex). Unknown where there was no file (or the record did not say); without
@@ -93,7 +95,8 @@ struct Sibling {
 };
 
 // A record's text and back, with the program that wrote it (platform::ThisProgram(); empty where
-// unknown: a commit that ended without putting all its members in place or back), its state, and
+// unknown: a commit that failed and ended without putting all its members in place or back, having
+// told its user so), its state, and
 // its own hidden names. The reader accepts only plain base
 // names and hidden names of the program's own, each name once, and the record forms of earlier
 // versions (whose files it knows nothing of, or not their bytes: such a record never acts; nor
@@ -154,6 +157,11 @@ Whose WhoseIs(uid_t owner, mode_t mode, nlink_t links, bool alias, uid_t user);
 struct SeenRecord {
     bool undo = false; // it says, or its name says, its commit puts back
     bool done = false; // it says, or its name says, its members were put in place here
+    bool told = false; // it says its commit ended where no look may take its files either way (Told)
+    // Its commit failed and ended, and told its user so: the record names no writer, or the program
+    // it names noted it ended (platform::NoteEnded), and the state that note gives stands for the
+    // record's own.
+    bool ended = false;
     dev_t dev = 0;
     ino_t ino = 0;
     uid_t uid = 0;
@@ -189,15 +197,19 @@ struct FoundRecord {
     bool Names(const std::string& member) const;
     bool Leads(const std::string& member) const;
 };
-// The name of the note a commit leaves outside its folder where the folder took not even the mark
+// The name of the note a commit leaves outside its folder where the record took not even the mark
 // that it ended (platform::NoteEnded): the folder's inode and the record's letters, which the
 // record keeps for its life. Not its device: a second path to the folder (a FUSE view)
 // shows it under a device of its own. Empty where the folder cannot be told.
 std::string EndedNote(int dirFd, std::string_view record);
+// What that note says of the record: the state it was to be marked in ("C", "U" or "T", as the
+// record's text would say it).
+std::string EndedNoteText(RecordState state);
 // False for what is not a record of this program's (unreadable, damaged, too large, not a regular
 // file); `record.seen` still says whose the name is. What may act on it: common/CommitDecision.h.
-// Whether its writer runs is looked for only where the record could run (Whose::HersOwn), and
-// counts as not running where it noted that commit ended.
+// Where the record could run (Whose::HersOwn), the note that its commit ended is looked for: noted,
+// its writer counts as not running, and the state noted stands for the one its text says; else
+// whether its writer runs is looked for.
 bool ReadRecord(int dirFd, const std::string& name, FoundRecord& record);
 // Every record of the folder `dirFd` that reads as one, by name; false when a record name held
 // something else. What stands at such a name but does not read as a record goes to `unread`, where

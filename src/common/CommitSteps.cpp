@@ -324,11 +324,24 @@ void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& recor
     if (record.fd >= 0 && ::fstat(record.fd, &written) == 0 && platform::FileKey {record.dev, record.ino}.SameFile(written)) {
         WaitPastChanges(dirFd, record.entries);
         marked = Rewrite(dirFd, folder, record, record.state, {}, FileStep::Record);
+        // A folder that takes no new file (made read-only meanwhile) still lets its user write the
+        // record's own bytes, while its name is still that file: the mark written over them. A
+        // reader meanwhile may find it part written, and take it for no record of ours: it then acts
+        // on nothing and sweeps nothing there; so does a kill that leaves it so.
+        const std::string path = folder + "/" + record.name;
+        if (!marked && platform::StillAt(dirFd, record.name, record.fd) && filecommit::StepFault(FileStep::Record, path) == 0 &&
+            platform::WriteWhole(record.fd, EncodeRecord(record.entries, record.siblings, {}, record.state), path)) {
+            marked = true;
+            record.writer.clear();
+            record.alias.clear();
+            record.prepared.clear();
+            platform::SyncFolder(dirFd, folder);
+        }
     }
-    // A folder that takes no change, or one that cannot tell what its record is (a FUSE view whose
-    // file was renamed under it): the mark goes where only the user writes, which her other
-    // programs' loads read alike. It names this program's record alone: one gone or another's now
-    // it leaves as it is.
+    // A file system that takes no change, or a folder that cannot tell what its record is (a FUSE
+    // view whose file was renamed under it): the mark goes where only the user writes, which her
+    // other programs' loads read alike, and stands there for the record's own as long as the record
+    // does. It names this program's record alone: one gone or another's now it leaves as it is.
     if (!marked)
-        platform::NoteEnded(EndedNote(dirFd, record.name));
+        platform::NoteEnded(EndedNote(dirFd, record.name), folder + "/" + record.name, EndedNoteText(record.state));
 }

@@ -83,13 +83,15 @@ void DropPrepared(int dirFd, PreparedMark& ready);
 // Whether it is marked so.
 bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record, PreparedMark* ready = nullptr);
 
-// Marks the record of a commit that ended without putting all its members in place or back as no
-// longer under way, so that no program waits for it: written anew, whole, without the program that
-// wrote it (the form of a record whose writer is unknown). Its change time then passes its
-// members' last, as the decision on it needs. Where it cannot be written so (the folder takes no
-// change, or does not show the record as the file the commit wrote), noted ended in the user's
-// runtime folder instead (EndedNote, platform::NoteEnded), so that her other programs' loads need
-// not wait for it either.
+// Marks the record of a commit that failed and ended without putting all its members in place or
+// back as no longer under way, in its state (`record.state`: going forward, put back, or told), so
+// that no program waits for it and no later look takes its save another way than its user was
+// told: written anew, whole, without the program that wrote it (the form of a record whose writer
+// is unknown), or, where the folder takes no new file, over the record's own bytes. Its change time
+// then passes its members' last, as the decision on it needs. Where it cannot be written at all
+// (the file system takes no change, or the folder does not show the record as the file the commit
+// wrote), noted ended, with that state, in the user's runtime folder instead (EndedNote,
+// platform::NoteEnded), which her programs' loads read as the record's own mark while it stands.
 void MarkEnded(int dirFd, const std::string& folder, RecordAt& record);
 
 // A record's text (made by `text` from the hidden name it is written under) written whole under a

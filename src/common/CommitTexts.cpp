@@ -100,6 +100,12 @@ CString filecommit::NotUndoneText(const std::vector<std::string>& paths, const s
     return text;
 }
 
+CString filecommit::FinishedText(const std::vector<std::string>& paths)
+{
+    return "A save that failed and could not be undone was finished: these files now hold its new text too:\n" +
+           NamesText(paths);
+}
+
 CString filecommit::NotLoadedText(const std::string& folder) { return BusyFolderText(folder) + "The test was not loaded."; }
 
 CString filecommit::MayBeMixedText(const std::string& folder, const CString& path)

@@ -41,6 +41,9 @@ CString NoFreeNameText(const std::string& folder);
 CString NotUndoneText(const std::vector<std::string>& paths, const std::vector<std::string>& torn = {},
                       const std::vector<std::string>& unsure = {});
 
+// A load's words where it gave `paths` the new text of a save that failed and could not be undone,
+// as a record of the user's said it went forward: the save is finished.
+CString FinishedText(const std::vector<std::string>& paths);
 // A load's words where the folder `folder` stayed busy: for a test, not loaded; for a file read alone
 // (`path`), read all the same.
 CString NotLoadedText(const std::string& folder);

@@ -228,6 +228,17 @@ struct CFileSet::Part {
         asked.everyFolderBack = everyFolderBack;
         asked.ownCommit = true;
         Run(filecommit::Decide(entries, {}, asked));
+        // Put back everywhere, it could not be removed (its folder made read-only meanwhile): it still
+        // says what it said, going forward where the mark to put back failed too, which a later look
+        // would take for a kill and finish, against what the user was told. It is marked put back
+        // and ended instead, as far as anything can be.
+        if (putBack && everyFolderBack && recordFd >= 0 && platform::StillAt(folder->fd, record, recordFd)) {
+            state = filecommit::RecordState::Undo;
+            OnRecord([&](filecommit::RecordAt& at) {
+                filecommit::MarkEnded(folder->fd, folder->path, at);
+                return true;
+            });
+        }
     }
 };
 
@@ -756,15 +767,25 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
         undone = (part.Run(decision).finished || nothingToPut || part.held) && undone;
     }
     Leaving leaving;
-    bool freshInRecords = false;
+    bool freshInRecords = false, freshHeld = false, heldWhole = true;
     for (Part& part : parts) {
         const size_t before = leaving.fresh.size();
         part.Reckon(leaving);
-        freshInRecords = freshInRecords || (!part.held && leaving.fresh.size() > before);
+        const size_t fresh = leaving.fresh.size() - before;
+        freshInRecords = freshInRecords || (!part.held && fresh > 0);
+        freshHeld = freshHeld || (part.held && fresh > 0);
+        heldWhole = heldWhole && (!part.held || fresh == part.entries.size());
     }
+    // The way the records go from here, whatever their marks said: put back where no file holds the
+    // new text; forward where one of theirs does, and every file written in place too, as a later
+    // load can then finish the save whole; else they only tell, as no look could take the set
+    // either way (a folder written in place keeps no text for it).
+    const filecommit::RecordState ended = !freshInRecords && !freshHeld      ? filecommit::RecordState::Undo
+                                          : freshInRecords && heldWhole ? filecommit::RecordState::Forward
+                                                                              : filecommit::RecordState::Told;
     for (Part& part : parts) {
-        if (!undone && freshInRecords)
-            part.state = filecommit::RecordState::Forward;
+        if (!undone)
+            part.state = ended;
         part.End(true, undone);
         if (!undone)
             LeaveToRecord(part);

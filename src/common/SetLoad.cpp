@@ -147,6 +147,8 @@ struct LoadPlan {
     std::vector<LoadFolder> folders;
     std::vector<int> folderOf; // by path: its folder, or -1 where no set holds it
     filecommit::Reach reach;
+    // The files this load gave the new text of a save its user was told had failed.
+    std::vector<std::string> finished;
 };
 
 // The folders of `paths` (links followed), the user's links among them, and the files of the set
@@ -199,8 +201,12 @@ void RecoverFirst(LoadPlan& plan)
             folder.heldByOther = folder.busy && locks.HeldByAnotherUser();
             folder.busy = folder.busy && !folder.heldByOther;
             for (const std::string& name : folder.Named()) {
-                if (locked)
-                    filecommit::RecoverFor(locked->fd, folder.path, name, plan.reach);
+                if (!locked)
+                    continue;
+                for (const std::string& path : filecommit::RecoverFor(locked->fd, folder.path, name, plan.reach)) {
+                    if (std::find(plan.finished.begin(), plan.finished.end(), path) == plan.finished.end())
+                        plan.finished.push_back(path);
+                }
             }
         }
         ::close(fd);
@@ -339,6 +345,8 @@ filecommit::LoadOutcome Outcome(const std::vector<filecommit::LoadedFile>& files
         if (files[i].stands && files[i].err)
             outcome.unread += UnreadText(files[i]);
     }
+    if (!plan.finished.empty())
+        outcome.finished = filecommit::FinishedText(plan.finished);
     outcome.mixed = filecommit::InterruptedText(filecommit::ToTell(told));
     // Read while a save may have been writing over them in place: every file read, as such a save
     // writes one folder's files before it puts another's in place.
@@ -395,7 +403,9 @@ filecommit::LoadOutcome filecommit::LoadedSet::Read(const std::vector<CString>& 
 
 CString filecommit::LoadOutcome::Warning() const
 {
-    CString text = mixed;
+    CString text = finished;
+    if (!mixed.IsEmpty())
+        text += (text.IsEmpty() ? "" : "\n\n") + mixed;
     if (!unread.IsEmpty())
         text += (text.IsEmpty() ? "" : "\n\n") + unread + UnreadTail();
     return text;

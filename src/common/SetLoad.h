@@ -30,8 +30,10 @@ struct LoadedFile {
 struct LoadOutcome {
     bool loaded = true; // false: the test was not loaded
     std::vector<Notice> told;
-    // The files that may come from two saves, and the companions that stand but could not be
-    // read, with why: one warning after `told` (Warning()), to be told with a test read from them.
+    // The files the load gave the new text of a save its user was told had failed, the files that
+    // may come from two saves, and the companions that stand but could not be read, with why: one
+    // warning after `told` (Warning()), to be told with a test read from them.
+    CString finished;
     CString mixed;
     CString unread;
     explicit operator bool() const { return loaded; }

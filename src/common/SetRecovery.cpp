@@ -127,8 +127,10 @@ bool filecommit::MustActFirst(int dirFd, const std::string& folder, const std::v
     });
 }
 
-void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach)
+std::vector<std::string> filecommit::RecoverFor(int dirFd, const std::string& folder, const std::string& member,
+                                                const Reach& reach)
 {
+    std::vector<std::string> finished;
     std::vector<FoundRecord> records;
     filecommit::ReadRecords(dirFd, records); // what is not a record of ours is left alone
     for (const FoundRecord& record : records) {
@@ -138,8 +140,14 @@ void filecommit::RecoverFor(int dirFd, const std::string& folder, const std::str
         if (::fstatat(dirFd, record.name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // retired as out of date by one finished before it
         RecordAt at = RecordAt::Of(record);
-        filecommit::Run(dirFd, folder, at, filecommit::DecideOn(dirFd, folder, record, reach), reach);
+        const Decision decision = filecommit::DecideOn(dirFd, folder, record, reach);
+        const Ran ran = filecommit::Run(dirFd, folder, at, decision, reach);
+        for (size_t i = 0; decision.ended && !decision.putBack && i < ran.ends.size() && i < record.entries.size(); ++i) {
+            if (ran.ends[i] == StepEnd::Taken)
+                finished.push_back(folder + "/" + record.entries[i].target);
+        }
     }
+    return finished;
 }
 
 void filecommit::RetireSuperseded(int dirFd, const std::string& folder, const std::vector<Entry>& saved)

@@ -74,8 +74,10 @@ bool MustAct(const Decision& decision);
 // Finishes or puts back, in the folder whose commit lock the caller holds, the interrupted commits
 // whose set holds `member`; those that may not act are left as they are (their decision's lines
 // tell them). A record whose commit spans a folder out of `reach` (the folders of the caller's
-// files) acts in none; one whose commit still runs in another program does not act.
-void RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach);
+// files) acts in none; one whose commit still runs in another program does not act. The members
+// (`folder`/name) it gave the new text of a save its user was told had failed (Decision::ended),
+// which the caller tells.
+std::vector<std::string> RecoverFor(int dirFd, const std::string& folder, const std::string& member, const Reach& reach);
 
 // Once a commit has put its members in place, a record of the user's that names one of them is
 // out of date for good: should its files ever look as it left them again, it would put an older

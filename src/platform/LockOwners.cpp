@@ -133,7 +133,26 @@ bool IsNoteName(const std::string& what)
            what.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") == std::string::npos;
 }
 
-// Drops the notes of programs that no longer run.
+// A note's bytes: the path of the file it speaks of, a line end, and what it says; false where it
+// cannot be read.
+bool ReadNote(int dirFd, const std::string& name, std::string& path, std::string& said)
+{
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    std::string bytes;
+    const bool read = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                      st.st_size <= 8192 && platform::ReadWhole(fd, bytes);
+    if (fd >= 0)
+        ::close(fd);
+    const size_t end = bytes.find('\n');
+    if (!read || end == std::string::npos)
+        return false;
+    path = bytes.substr(0, end);
+    said = bytes.substr(end + 1);
+    return true;
+}
+
+// Drops the notes of programs that no longer run, but those whose file still stands.
 void DropEndedNotes(int dirFd)
 {
     std::vector<std::string> names;
@@ -142,9 +161,12 @@ void DropEndedNotes(int dirFd)
         if (!name.starts_with(kEndedPrefix))
             continue;
         std::istringstream fields(name.substr(sizeof kEndedPrefix - 1));
-        std::string pid, start;
+        std::string pid, start, path, said;
+        struct stat file {};
         if (std::getline(fields, pid, '-') && std::getline(fields, start, '-') && !pid.empty() && pid.size() < 10 &&
-            pid.find_first_not_of("0123456789") == std::string::npos && !Runs(std::stol(pid), start))
+            pid.find_first_not_of("0123456789") == std::string::npos && !Runs(std::stol(pid), start) &&
+            !(ReadNote(dirFd, name, path, said) && !path.empty() && path[0] == '/' &&
+              ::lstat(path.c_str(), &file) == 0))
             ::unlinkat(dirFd, name.c_str(), 0);
     }
 }
@@ -169,25 +191,28 @@ bool platform::RunsElsewhere(const std::string& program)
     return ProcessOf(program, pid, start) && pid != static_cast<long>(::getpid()) && Runs(pid, start);
 }
 
-bool platform::NoteEnded(const std::string& what)
+bool platform::NoteEnded(const std::string& what, const std::string& path, const std::string& said)
 {
     long pid = 0;
     std::string start;
-    if (!IsNoteName(what) || !ProcessOf(ThisProgram(), pid, start))
+    if (!IsNoteName(what) || path.find('\n') != std::string::npos || said.find('\n') != std::string::npos ||
+        !ProcessOf(ThisProgram(), pid, start))
         return false;
     const int dirFd = OpenRuntimeFolder(true);
     if (dirFd < 0)
         return false;
     DropEndedNotes(dirFd);
-    const int fd = ::openat(dirFd, EndedName(pid, start, what).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(dirFd, EndedName(pid, start, what).c_str(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     ::close(dirFd);
     if (fd < 0)
         return false;
+    const bool written = WriteAll(fd, path + "\n" + said) && ::fsync(fd) == 0;
     ::close(fd);
-    return true;
+    return written;
 }
 
-bool platform::IsNotedEnded(const std::string& program, const std::string& what)
+bool platform::IsNotedEnded(const std::string& program, const std::string& what, std::string* said)
 {
     long pid = 0;
     std::string start;
@@ -196,9 +221,13 @@ bool platform::IsNotedEnded(const std::string& program, const std::string& what)
     const int dirFd = OpenRuntimeFolder(false);
     if (dirFd < 0)
         return false;
+    std::string path, text;
     struct stat st {};
-    const bool noted = ::fstatat(dirFd, EndedName(pid, start, what).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    const std::string name = EndedName(pid, start, what);
+    const bool noted = ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                       st.st_uid == ::geteuid();
+    if (noted && said && ReadNote(dirFd, name, path, text))
+        *said = text;
     ::close(dirFd);
     return noted;
 }

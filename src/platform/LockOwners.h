@@ -21,12 +21,15 @@ std::string ThisProgram();
 bool RunsElsewhere(const std::string& program);
 
 // Notes, outside any folder of files, that this program ended what `what` names (a name of
-// letters, digits and '-'): in the user's own runtime folder, which only she can write, so that
-// no other user can make a program of hers look ended. False where there is none such, or the
-// note could not be written. Notes of programs that no longer run are dropped meanwhile.
-bool NoteEnded(const std::string& what);
-// Whether `program` (as ThisProgram() gave it) noted that it ended `what`.
-bool IsNotedEnded(const std::string& program, const std::string& what);
+// letters, digits and '-'), the file at `path` (absolute) that it speaks of, and what it has to say
+// of it (`said`, one line): in the user's own runtime folder, which only she can write, so that no
+// other user can make a program of hers look ended nor say anything as hers. False where there is
+// none such, or the note could not be written. A note outlives its program while a file stands at
+// its `path`, as what it says stands for what that file could not be made to say; the notes of
+// programs that no longer run whose file is gone are dropped meanwhile.
+bool NoteEnded(const std::string& what, const std::string& path, const std::string& said);
+// Whether `program` (as ThisProgram() gave it) noted that it ended `what`; what it said, in `said`.
+bool IsNotedEnded(const std::string& program, const std::string& what, std::string* said = nullptr);
 
 // The login name of the user `uid`; its number where the system knows no name for it.
 std::string UserName(uid_t uid);

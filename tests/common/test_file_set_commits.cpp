@@ -7,6 +7,7 @@
 #include "common/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
+#include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
 
@@ -250,6 +251,98 @@ std::vector<std::string> HiddenFiles(const Set& files)
     std::sort(hidden.begin(), hidden.end());
     return hidden;
 }
+
+// What a load's boxes told: nothing, or the one box that names the files it gave the new text of a
+// save that failed and could not be undone (links resolved); a failure for any other.
+std::vector<std::string> NamedFinished(const platform::MessageRecorder& messages)
+{
+    if (messages.count() == 0)
+        return {};
+    EXPECT_EQ(messages.count(), 1) << testing::PrintToString(messages.texts());
+    EXPECT_TRUE(messages.last().text.starts_with(sharedfolders::kFinishedHead)) << messages.last().text;
+    return sharedfolders::NamedAfter(messages.last().text.c_str(), sharedfolders::kFinishedHead);
+}
+
+// The members that do not hold the new text (the old, or none), in the set's order, links
+// followed: those a load that finishes the save gives the new text.
+std::vector<std::string> NotHoldingNew(const Set& files)
+{
+    std::vector<std::string> old;
+    for (int f = 0; f < 3; ++f) {
+        if (!std::filesystem::exists(files.Path(f)) || ReadFile(files.Path(f)) != Set::OnDisk(1, f))
+            old.push_back(std::filesystem::weakly_canonical(files.Path(f)).string());
+    }
+    return old;
+}
+
+// A set of the user's (kOtherUser's) in a folder of hers, whose companions may be her links into
+// folders of another user's group that take no new file of hers (2755), holding files the group may
+// write (0660), written in place by her saves; and her loads of it.
+struct GroupFolders {
+    static constexpr gid_t kGroup = 4242;
+    testutil::TempDir top;
+    std::optional<Set> files;
+
+    const Set& Lay(bool split, bool third)
+    {
+        std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
+        const std::filesystem::path folder = top.path() / "tests";
+        std::filesystem::create_directory(folder);
+        files.emplace(Set {folder, true, false, split, third});
+        files->WriteOld();
+        EXPECT_EQ(::chown(folder.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        for (int f = 0; f < 3; ++f) {
+            if (!std::filesystem::is_symlink(files->Path(f))) {
+                EXPECT_EQ(::chown(files->Path(f).c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+            }
+        }
+        for (const std::filesystem::path& other : {files->Store(), files->Cameras()}) {
+            if (!std::filesystem::exists(other))
+                continue;
+            EXPECT_EQ(::chown(other.c_str(), 0, kGroup), 0);
+            EXPECT_EQ(::chmod(other.c_str(), 02755), 0);
+            for (const auto& file : std::filesystem::directory_iterator(other)) {
+                EXPECT_EQ(::chown(file.path().c_str(), 0, kGroup), 0);
+                EXPECT_EQ(::chmod(file.path().c_str(), 0660), 0);
+            }
+        }
+        return *files;
+    }
+    // Her Load Test of the set: what its one box told, empty for none ("not loaded" where it was not).
+    std::string LoadTold() const
+    {
+        const std::string told = (top.path() / "told").string();
+        WriteFile(told, "");
+        EXPECT_EQ(::chown(told.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        const int code = sharedfolders::AsAnotherUser(
+            [&] {
+                platform::MessageRecorder messages;
+                filecommit::LoadedSet load;
+                const bool loaded = TellLoaded(load.Read({files->Path(0).c_str(), files->Path(1).c_str(), files->Path(2).c_str()}));
+                const int fd = ::open(told.c_str(), O_WRONLY | O_TRUNC);
+                const std::string text = !loaded ? "not loaded" : messages.count() == 0 ? "" : messages.last().text;
+                const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+                if (fd >= 0)
+                    ::close(fd);
+                return written && messages.count() <= 1 ? 0 : 1;
+            },
+            {kGroup});
+        EXPECT_EQ(code, 0) << "not read, or more than one box";
+        const std::string text = ReadFile(told);
+        std::filesystem::remove(told);
+        return text;
+    }
+    // The files a load of hers named as given the new text of a save told failed; a failure where it
+    // told anything else.
+    std::vector<std::string> LoadTelling() const
+    {
+        const std::string text = LoadTold();
+        if (text.empty())
+            return {};
+        EXPECT_TRUE(text.starts_with(sharedfolders::kFinishedHead)) << text;
+        return sharedfolders::NamedAfter(text.c_str(), sharedfolders::kFinishedHead);
+    }
+};
 
 // Whether every record in the set's folders is marked as no commit's under way: it names no
 // program that wrote it.
@@ -498,7 +591,8 @@ TEST(FileSetCommitTest, APutBackThatFailsNamesTheFilesThatHoldTheNewText)
 // network folder gone, a folder made read-only), or whose own renames alone fail: the failure
 // names exactly the files that hold the new text as the disk has them, and none where none does,
 // and then nothing of the commit stays. A record it must leave is marked ended before the commit
-// returns, and once the folder takes changes again the next load makes the set whole in silence.
+// returns, and once the folder takes changes again the next load makes the set whole: where it
+// gives files the new text of the save the user was told had failed, it says so, naming them.
 TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewText)
 {
     struct Row {
@@ -551,8 +645,10 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
                 row.unmoved += !saved && fresh.empty();
                 EXPECT_TRUE(RecordsEnded(files)) << "a record of a commit that ended counts as under way";
                 // The folder takes changes again.
-                EXPECT_NE(files.Held(), -1);
-                EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+                const std::vector<std::string> old = NotHoldingNew(files);
+                const int held = files.Held();
+                EXPECT_NE(held, -1);
+                EXPECT_EQ(NamedFinished(messages), held == 1 && !saved ? old : std::vector<std::string> {});
                 // A folder put in place keeps its record, as done, until the next save of the set.
                 std::vector<std::string> left = HiddenFiles(files);
                 std::erase_if(left, [](const std::string& path) {
@@ -577,7 +673,8 @@ TEST(FileSetCommitTest, ASaveThatFailsPartWayNamesExactlyTheFilesThatHoldTheNewT
 // A save whose renames fail from the second on (the folder made read-only as it was saved) could
 // not be undone: its failure names the test, the one file that holds the new text, and another
 // program's load, at once, tells which file holds which save rather than take the ended save for
-// one under way. Once the folder takes changes again, a load finishes the save. So too where the
+// one under way. Once the folder takes changes again, a load finishes the save, and says so. So too
+// where the
 // folder took not even the mark that the save ended: that mark stands outside it, and holds for a
 // load through a second path to the folder (a FUSE view, which shows it as another device).
 TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
@@ -630,7 +727,8 @@ TEST(FileSetCommitTest, AnotherProgramsLoadTellsAtOnceASaveThatCouldNotBeUndone)
         filecommit::SetStepHook(nullptr);
         platform::MessageRecorder messages;
         EXPECT_EQ(files.Held(), 1);
-        EXPECT_EQ(messages.count(), 0);
+        EXPECT_EQ(NamedFinished(messages), (std::vector<std::string> {std::filesystem::canonical(files.Path(1)).string(),
+                                                                       std::filesystem::canonical(files.Path(2)).string()}));
         EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
     }
     filecommit::SetLockWait(wait);
@@ -794,6 +892,98 @@ TEST(FileSetCommitTest, AFolderMadeReadOnlyOrOutOfInodesWhileASaveWritesLeavesEv
             EXPECT_EQ(HiddenFiles(files), std::vector<std::string> {});
         }
         ::umount2(folder.c_str(), MNT_DETACH);
+    }
+}
+
+// The user makes her folder read-only just as the save puts the test in place there: the save
+// fails, every file old, as its box says, and the record it could not remove stays. Once the folder
+// is writable again, no load finishes the save the box called failed: the next one drops the
+// record, in silence, every file still old. Of one folder, and where the companions are the user's
+// links into another user's group folder that takes no new file of hers (2755), written in place;
+// and where the record took not even its mark over its own bytes, which the note of it outside the
+// folder then stands for, after the program that wrote it ended and another program's note.
+TEST(FileSetCommitTest, ASaveToldFailedIsNeverFinishedByALaterLoad)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder another user may not write needs root";
+    for (const auto& [split, markFails] : {std::pair {false, false}, {true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(std::string(split ? "the companions in another user's group folder" : "one folder") +
+                     (markFails ? ", the record taking no mark" : ""));
+        GroupFolders folders;
+        const Set& files = folders.Lay(split, split);
+        const int code = sharedfolders::AsAnotherUser(
+            [&] {
+                bool placing = false;
+                filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                    if (step == FileStep::Rename && path == files.Path(0)) {
+                        placing = true;
+                        ::chmod(files.folder.c_str(), 0555);
+                    }
+                    return placing && markFails && step == FileStep::Record ? EIO : 0;
+                });
+                CFileSet set;
+                const bool saved = files.SaveNew(set);
+                filecommit::SetStepHook(nullptr);
+                if (saved)
+                    return 1;
+                if (set.Failure() != CString("Can't open file " + files.Path(0) + ", error = 5\n") || set.Changed()) {
+                    std::cerr << "failure: " << set.Failure().GetString() << "\n";
+                    return 2;
+                }
+                return 0;
+            },
+            {GroupFolders::kGroup});
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(HoldingNew(files), std::vector<std::string> {});
+        ::chmod(files.folder.c_str(), 0755);
+        // Another program of hers notes a commit it ended: the notes of those that ended go, but one
+        // whose record stands.
+        EXPECT_EQ(sharedfolders::AsAnotherUser([] { return platform::NoteEnded("1-aaaaaa", "/nowhere", "U") ? 0 : 1; }), 0);
+        EXPECT_EQ(folders.LoadTelling(), std::vector<std::string> {});
+        EXPECT_EQ(HoldingNew(files), std::vector<std::string> {}) << "a load finished the save told failed";
+        EXPECT_EQ(sharedfolders::Records(files.folder), std::vector<std::string> {});
+    }
+}
+
+// A save whose test went in, and whose cameras (of the test's folder) could then not be renamed in
+// nor the test put back, where the intrusion points are the user's link into another user's group
+// folder that takes no new file of hers, written in place and put back: its box names the test as
+// holding the new text. No later load finishes the save in the test's folder alone, beside the
+// old intrusion points no record could give the new text: it tells which file holds which save,
+// and changes nothing.
+TEST(FileSetCommitTest, ASaveToldFailedIsNeverFinishedInOneFolderOfASetItCannotFinish)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder another user may not write needs root";
+    GroupFolders folders;
+    const Set& files = folders.Lay(true, false);
+    const int code = sharedfolders::AsAnotherUser(
+        [&] {
+            filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                return (step == FileStep::Rename && path == files.Path(1)) || (step == FileStep::PutBack && path == files.Path(0))
+                           ? EIO
+                           : 0;
+            });
+            CFileSet set;
+            const bool saved = files.SaveNew(set);
+            filecommit::SetStepHook(nullptr);
+            const CString expected("Can't open file " + files.Path(1) + ", error = 10\n" + kNotUndone + files.Path(0) + "\n");
+            if (saved || set.Failure() != expected) {
+                std::cerr << "failure: " << set.Failure().GetString() << "\n";
+                return 1;
+            }
+            return 0;
+        },
+        {GroupFolders::kGroup});
+    EXPECT_EQ(code, 0);
+    const std::vector<std::string> fresh {files.Path(0)};
+    EXPECT_EQ(HoldingNew(files), fresh);
+    for (int load = 0; load < 2; ++load) {
+        const std::string told = folders.LoadTold();
+        EXPECT_TRUE(told.starts_with(sharedfolders::kInterruptedHead + files.Path(0) + ": the interrupted save (") &&
+                    told.find("\n" + files.Path(1) + ": the save before it (") != std::string::npos)
+            << told;
+        EXPECT_EQ(HoldingNew(files), fresh) << "a load finished the save in one folder of its set";
     }
 }
 
@@ -1194,7 +1384,7 @@ TEST(FileSetCommitTest, AFailedSaveNamesEachFileAsTheDiskHoldsItOnceItPutBackWha
 // first line says so, naming the file, not "changed by another program". Where the save can put
 // back, it does, and names nothing; where it cannot open the files either, it names those that hold
 // the new text, and its records then say that the save went forward: the next load finishes it,
-// never putting them back in silence.
+// never putting them back in silence, and says which files it gave the new text.
 TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsToldAsSuch)
 {
     for (const bool backLater : {false, true}) {
@@ -1240,7 +1430,9 @@ TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsTold
         EXPECT_EQ(HoldingNew(files), fresh);
         platform::MessageRecorder messages;
         EXPECT_EQ(files.Held(), backLater ? 1 : 0);
-        EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(NamedFinished(messages),
+                  backLater ? std::vector<std::string> {std::filesystem::canonical(files.Path(2)).string()}
+                            : std::vector<std::string> {});
     }
 }
 

@@ -98,6 +98,9 @@ inline const std::string kNotUndone =
     "The save could not be undone: these files hold the new text, the others the old one:\n";
 
 inline const std::string kTornHead = "These files hold part of the new text and part of the old one:\n";
+// What heads a load's box where it finished a save that failed and could not be undone.
+inline const std::string kFinishedHead =
+    "A save that failed and could not be undone was finished: these files now hold its new text too:\n";
 inline const std::string kUnsureHead = "These files were put back, but the disk did not confirm it:\n";
 
 // The files a save's failure names after `head`, one a line up to the next head (a line that ends
