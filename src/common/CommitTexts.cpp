@@ -148,7 +148,15 @@ CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
     }
     if (lines.empty())
         return {};
-    return "A save of these files was interrupted, and they do not all hold one save:\n" + Lines(lines) + kCheckThem;
+    // Where none holds either text of the records, they may well hold one save, another's: what is
+    // known is that they were changed since, as a kill tears at most one file it writes in place.
+    const bool changedSince = lines.size() > 1 && std::all_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) {
+        return m.held == filecommit::Held::Neither && !m.stranger;
+    });
+    return (changedSince ? "A save of these files was interrupted, and they were changed since by another save or "
+                           "program: none holds its text or the one before it:\n"
+                         : "A save of these files was interrupted, and they do not all hold one save:\n") +
+           Lines(lines) + kCheckThem;
 }
 
 // Whose records a told member is of: the user's alone, or an owner's.

@@ -56,15 +56,19 @@ private:
 };
 
 // How long a commit waits for another program's commit in its folder: `tries` looks, `pause`
-// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often, at most
-// kLoadTries times, while its files keep changing. Gives the wait it replaces. `held`, where a
-// test gives it, is told at each look that finds the lock held, before the pause.
+// apart (60 looks, 50 ms apart, unless a test shortens it); a load reads again as often, `pause`
+// apart, at most kLoadTries times in all, while its files keep changing. Gives the wait it
+// replaces. `held`, where a test gives it, is told at each look that finds the lock held, before
+// the pause.
 struct LockWait {
     int tries;
     std::chrono::milliseconds pause;
     std::function<void()> held = nullptr;
 };
 LockWait SetLockWait(LockWait wait);
+// The most times a load reads its files while a commit changes them: a save that keeps coming back
+// is told as a busy folder, not waited out.
+inline constexpr int kLoadTries = 10;
 // The wait in force.
 LockWait CurrentLockWait();
 

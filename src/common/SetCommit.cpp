@@ -741,9 +741,12 @@ bool CFileSet::PutInPlace(std::vector<Part>& parts, int& err, std::string& faile
 // did not confirm, as each stands after the last step. Where a folder's members could not all be
 // put back, every folder keeps its record (a folder whose record is gone tells the others that
 // their commit ended), marked ended before the commit returns: no program is to wait for a commit
-// that runs no more. Where a file holds the new text, as the failure says, the records say the
-// commit went forward, so that no later load puts that file back in silence: it finishes the save
-// where every file allows, else tells which file holds which.
+// that runs no more, and none is to take it another way than the failure told. Where no file holds
+// the new text, the records say the commit was put back. Where a file holds it, as the failure says,
+// they say it went forward, so that no later load puts that file back in silence: it finishes the
+// save where every file allows, and says so, else tells which file holds which; but where a folder
+// written in place (which has no record) does not hold the new text whole, no load could finish
+// the set, and the records only tell.
 void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& failed)
 {
     Cause(err, failed); // by the file as the caller named it, while the set still holds it

@@ -25,9 +25,6 @@ std::string TargetOf(const CString& path, platform::Follow follow)
     return platform::LinkTarget(path.str(), target, follow) == 0 ? target : path.str();
 }
 
-// A load reads again at most this often while another program's commit changes its files.
-constexpr int kLoadTries = 10;
-
 // The folder of files a load reads that may belong to a set, and what the load does there.
 struct LoadFolder {
     std::string path;

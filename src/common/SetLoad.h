@@ -1,9 +1,15 @@
 #pragma once
 // A test's set read for a load, as one save left it. A load reads without the commit lock where
-// every save leaves a record: readers never wait for a writer's user there, and a lock that another
-// program or user holds stops no load. It takes the lock only where a record of the user's names a
-// file it reads, to finish or put back what that record left (common/SetRecovery.h); and, shared,
-// while it reads a folder whose files a save may write over in place, which leaves none.
+// every save leaves a record, and waits there for no save. It takes the lock where a record of the
+// user's names a file it reads and must act, to finish or put back what that record left
+// (common/SetRecovery.h), or still runs in another program of hers: it waits for another program of
+// hers as a save does (a test whose file lies in a folder that stays held so is not loaded, a
+// companion there is not read, and says why; a file read alone is read all the same, with a
+// warning), and for no other user's (the record is then told, as
+// one that may not act). And it takes the lock shared while it reads a folder whose files a save may
+// write over in place, which leaves no record: there it waits for any user's save as a save does,
+// and where the lock stays held past the wait it reads all the same and says the files may come from
+// two saves.
 
 #include "common/CommitTexts.h"
 

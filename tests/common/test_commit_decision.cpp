@@ -209,6 +209,22 @@ std::vector<Case> AllCases()
     return cases;
 }
 
+// A member still waiting for its rename, and one renamed in: a kill after the first of two renames.
+const Case kWaiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                     HiddenState::Recorded, HiddenState::Recorded};
+const Case kRenamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved}, HiddenState::Absent,
+                     HiddenState::Recorded};
+
+// The entries of a record of t.mv5 and t.hs5, each replaced by a rename.
+std::vector<Entry> TwoReplaced()
+{
+    Entry first = EntryOf(Shape::Replaced, kRenamed.TextsOf()), second = first;
+    second.target = "t.hs5";
+    second.temp = ".mv-cccccc";
+    second.old = ".mv-dddddd";
+    return {first, second};
+}
+
 // Which save the member's bytes are of, as a reader of the files would say (through a link too).
 bool Readable(const Case& c) { return c.member.is == Seen::Is::File || c.member.is == Seen::Is::Link; }
 bool HoldsEarlier(const Case& c)
@@ -747,6 +763,60 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
             asked.superseded = superseded;
             EXPECT_EQ(Decide({entry}, seen, asked).verdict, forward && !superseded ? Verdict::Leave : Verdict::Drop)
                 << "forward " << forward << ", superseded " << superseded;
+        }
+    }
+}
+
+// A record its commit marked ended as it failed, the user told so, goes only the way it was marked,
+// and only with every other folder of its commit: forward, it finishes its save, saying so (ended);
+// marked told (some files written in place, which no record can finish), it acts on nothing and
+// tells its set, which it does not hold whole, until a later save drops it; forward beside another
+// folder's record put back or gone (not as the commit left them), it takes neither way.
+TEST(CommitDecisionTest, ARecordOfASaveToldFailedGoesOnlyTheWayItWasMarked)
+{
+    const Case& waiting = kWaiting;
+    const Case& renamed = kRenamed;
+    struct Row {
+        const char* what;
+        bool told;
+        std::vector<Case> members;
+        Mark other; // the other folder's record, where the commit spans one
+        bool superseded;
+        Verdict verdict;
+        Put put; // the second member's
+        size_t lines;
+    };
+    const Row rows[] = {
+        {"forward, one file new", false, {renamed, waiting}, Mark::None, false, Verdict::Act, Put::RenameSaved, 2},
+        {"forward, the other folder's forward too", false, {renamed, waiting}, Mark::Forward, false, Verdict::Act,
+         Put::RenameSaved, 2},
+        {"forward, the other folder's put back", false, {renamed, waiting}, Mark::Undo, false, Verdict::Tell, Put::None, 2},
+        {"forward, the other folder's gone", false, {renamed, waiting}, Mark::None, false, Verdict::Tell, Put::None, 2},
+        {"told, one file new", true, {renamed, waiting}, Mark::None, false, Verdict::Tell, Put::None, 2},
+        {"told, its files all as before it", true, {waiting, waiting}, Mark::None, false, Verdict::Tell, Put::None, 2},
+        {"told, a later save put a member in place", true, {renamed, waiting}, Mark::None, true, Verdict::Drop, Put::None, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Observed seen = ObservedOf(false, {row.members[0].Observe(), row.members[1].Observe()});
+        seen.record.ended = true;
+        seen.record.told = row.told;
+        // "Gone" where the commit spans another folder whose record no longer stands.
+        const bool spans = row.other != Mark::None || std::string(row.what).ends_with("gone");
+        if (spans)
+            seen.siblings.push_back(SiblingOf(row.other, false));
+        filecommit::Asked asked;
+        asked.superseded = row.superseded;
+        const Decision d = Decide(TwoReplaced(), seen, asked);
+        EXPECT_EQ(d.verdict, row.verdict);
+        EXPECT_TRUE(d.ended);
+        EXPECT_EQ(d.members[0].put, Put::None);
+        EXPECT_EQ(d.members[1].put, row.put);
+        EXPECT_FALSE(d.putBack) << "a save the user was told failed with files of its text put back";
+        EXPECT_EQ(d.lines.size(), row.lines);
+        if (row.verdict == Verdict::Tell) {
+            EXPECT_TRUE(d.incomplete) << "its set does not hold one save";
+            EXPECT_FALSE(filecommit::ToTell(d.lines).empty());
         }
     }
 }

@@ -1010,6 +1010,10 @@ TEST_F(FolderOpenToAllTest, AnotherUsersFilesNamedLikeTheProgramsAreNeverSweptAn
 // is killed once its first file went in. His load of the test reads what her record says, under her
 // name, which file holds which save, and acts on nothing; her own next load finishes the save in
 // silence. Where her files are hers alone to read, so is her record: his load cannot read either.
+// Where he then saves the test whole, over her files in place, her record says what it knows at each
+// load of hers until she saves: none of its files holds either of its texts now, as they were
+// changed since by another save, and where its save's text is kept; never that they do not all hold
+// one save.
 TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
 {
     if (::geteuid() != 0)
@@ -1020,10 +1024,12 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         mode_t files;
         bool told; // he can read her files, so her record speaks to him
         bool split; // the cameras her link into a second group folder, the test's folder saved whole
+        bool hisSave = false; // he then saves the test whole
     } rows[] = {{"readable by the group", 0664, true, false},
                 {"readable by the group alone", 0660, true, false},
                 {"hers alone", 0600, false, false},
-                {"of two folders, the test's folder saved whole", 0664, true, true}};
+                {"of two folders, the test's folder saved whole", 0664, true, true},
+                {"his whole save over her half-done one", 0664, true, false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         testutil::TempDir top;
@@ -1087,6 +1093,29 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         EXPECT_EQ(code, 0);
         EXPECT_EQ(contents(), before) << "his load acted on her record";
         (void)dir;
+        if (row.hisSave) {
+            EXPECT_EQ(sharedfolders::AsAnotherUser([&] { return trio.SaveTelling(2); }, {kGroup}), kSaved);
+            ASSERT_EQ(trio.Holds(), 2);
+            const std::string head = "A save of these files was interrupted, and they were changed since by another "
+                                     "save or program: none holds its text or the one before it:\n";
+            for (int load = 0; load < 2; ++load) {
+                platform::MessageRecorder messages;
+                filecommit::LoadedSet read;
+                EXPECT_TRUE(TellLoaded(read.Read(trio.Load())));
+                ASSERT_EQ(messages.count(), 1);
+                EXPECT_EQ(Sorted(sharedfolders::NamedPaths(messages.last(), head)), Sorted(trio.Paths()));
+                for (int f = 0; f < 3; ++f)
+                    EXPECT_NE(messages.last().text.find(trio.Path(f) + ": neither save (the "),
+                              std::string::npos)
+                        << messages.last().text;
+                EXPECT_EQ(trio.Holds(), 2);
+            }
+            // Her save retires it.
+            CFileSet set;
+            EXPECT_TRUE(trio.Save(set, 1));
+            EXPECT_EQ(Records(folder), std::vector<std::string> {});
+            continue;
+        }
 
         platform::MessageRecorder messages;
         filecommit::LoadedSet load;
