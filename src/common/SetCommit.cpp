@@ -783,9 +783,10 @@ void CFileSet::PutBack(std::vector<Part>& parts, int err, const std::string& fai
     // new text; forward where one of theirs does, and every file written in place too, as a later
     // load can then finish the save whole; else they only tell, as no look could take the set
     // either way (a folder written in place keeps no text for it).
-    const filecommit::RecordState ended = !freshInRecords && !freshHeld      ? filecommit::RecordState::Undo
-                                          : freshInRecords && heldWhole ? filecommit::RecordState::Forward
-                                                                              : filecommit::RecordState::Told;
+    using filecommit::RecordState;
+    const RecordState ended = !freshInRecords && !freshHeld   ? RecordState::Undo
+                              : freshInRecords && heldWhole ? RecordState::Forward
+                                                            : RecordState::Told;
     for (Part& part : parts) {
         if (!undone)
             part.state = ended;

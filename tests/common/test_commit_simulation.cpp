@@ -124,10 +124,17 @@ constexpr long kSteps = 300;
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
 
-// What a load showed: nothing, the box of files that come from two saves, the box of a folder
-// another program is saving in, a box that tells of another user's record (naming him), or another
-// box.
-enum class Told { Nothing, TwoSaves, Busy, Stranger, Other };
+// What a load showed: nothing, the box of files that come from two saves, the box of a record whose
+// files were all changed since, the box of a save told failed that the load finished, the box of a
+// folder another program is saving in, a box that tells of another user's record (naming him), or
+// another box.
+enum class Told { Nothing, TwoSaves, ChangedSince, Finished, Busy, Stranger, Other };
+
+// The heads of the boxes of a record whose files hold neither of its texts, and of a load that
+// finished a save told failed.
+const std::string kChangedSinceHead = "A save of these files was interrupted, and none of them holds its text or the "
+                                      "one before it: they were changed since by another save or program, or left "
+                                      "part written:\n";
 
 // The other user's login name, by which a box names his record.
 std::string StrangersName()
@@ -145,6 +152,10 @@ Told ToldBy(const platform::MessageRecorder& messages)
     const platform::MessageRequest& box = messages.last();
     if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kInterruptedHead))
         return Told::TwoSaves;
+    if (box.caption == "Warning" && box.text.starts_with(kChangedSinceHead))
+        return Told::ChangedSince;
+    if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kFinishedHead))
+        return Told::Finished;
     const bool busy = box.text.find("Another program is saving files in the folder ") != std::string::npos;
     if (box.text.starts_with("Another program is saving files in the folder "))
         return Told::Busy;
@@ -159,6 +170,7 @@ Told ToldBy(const platform::MessageRecorder& messages)
 struct Loaded {
     Told told = Told::Nothing;
     SetState shown; // the bytes the load returned; a file it could not read holds a mark that no save writes
+    std::string box; // the last box's text, for a failure's message
 };
 
 // The load of a test as Load Test reads it: its test file, then its companions, as one set.
@@ -179,6 +191,7 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
     } else {
         TellLoaded(outcome);
         loaded.told = ToldBy(messages);
+        loaded.box = messages.count() ? messages.last().text : "";
     }
     for (size_t i = 0; i < set.Files().size(); ++i) {
         const filecommit::LoadedFile& file = set.Files()[i];
@@ -234,7 +247,8 @@ class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
-          m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull),
+          m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull), m_spread(seed ^ 0x2f01d3e5ull),
+          m_hisAfterKill(seed ^ 0x41f7a11eull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -299,6 +313,9 @@ public:
         static const Move<> loadInPlace[] = {
             {1, "another user loads while a save writes in place", &Simulation::LoadWhileWrittenInPlace},
         };
+        static const Move<> spread[] = {
+            {1, "a save of two or three folders, one open failing:", &Simulation::SaveOpenFailing},
+        };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
         if (m_frozen > 0 && --m_frozen == 0)
@@ -319,6 +336,7 @@ public:
         now(m_group, 5, group);
         now(m_inPlace, 8, inPlace);
         now(m_loadInPlace, 8, loadInPlace);
+        now(m_spread, 8, spread);
         m_draw = &m_random;
         while (m_trail.size() > 24)
             m_trail.pop_front();
@@ -348,6 +366,13 @@ private:
         // not act on, tells what the files hold, under his name.
         bool hisHalfDone = false;
         bool hisBehindLink = false;
+        // A save of the user's whose box said it failed and named files that hold its text: a later
+        // load may finish it, saying so, and no load gives its text to a file in silence.
+        std::optional<SetState> toldFailed;
+        std::optional<SetState> hisFailed; // so too another user's of the group
+        // Another user of the group saved the test whole over her save a kill left half done: her
+        // record, whose files hold neither of its texts, never says they do not all hold one save.
+        bool hisOverKilled = false;
     };
 
     struct Member {
@@ -398,6 +423,17 @@ private:
         return (m_folder / (test + "." + ext)).string();
     }
     fs::path Store(const std::string& test) const { return m_disk / ("store-" + test); }
+    // A second folder a member's link may lead to: a set of three folders.
+    fs::path Cameras(const std::string& test) const { return m_disk / ("cams-" + test); }
+    // The folders beside the test's that its members' links may lead to, of both tests.
+    std::vector<fs::path> LinkedFolders() const { return {Store("a"), Store("b"), Cameras("a"), Cameras("b")}; }
+    // The folder the test's files are in, and those.
+    std::vector<fs::path> AllFolders() const
+    {
+        std::vector<fs::path> folders = LinkedFolders();
+        folders.insert(folders.begin(), m_folder);
+        return folders;
+    }
 
     // The folder a save or a load goes through: mostly its own path, now and then the second one.
     fs::path Through(const std::string& what = "")
@@ -528,7 +564,7 @@ private:
         for (const SetState& whole : expect.wholes)
             text += "\n  whole: " + line(whole);
         if (std::getenv("MORVEL_SIM_DUMP")) {
-            for (const fs::path& folder : {m_folder, Store(test)}) {
+            for (const fs::path& folder : {m_folder, Store(test), Cameras(test)}) {
                 if (!fs::exists(folder))
                     continue;
                 for (const std::string& name : testutil::FolderNames(folder)) {
@@ -552,9 +588,12 @@ private:
     enum class While { Calm, Saving, Refused };
 
     // The oracle, after a load of `test` that told `told` and showed what `verdict` says, as `shown`
-    // describes. A box of another user's record never tells the user's own files.
+    // describes; `before`, where given, what the files held before the load. A box of another user's
+    // record never tells the user's own files; a load gives files the text of a save told failed
+    // only where it says so, and they then hold that save whole; a record whose files hold one save
+    // whole, another user's over its own, never says that they do not.
     void Check(const std::string& test, Told told, Verdict verdict, const std::map<std::string, std::string>& outside,
-               const std::string& shown, While now = While::Calm)
+               const std::string& shown, While now = While::Calm, const SetState* before = nullptr)
     {
         Expect& expect = m_expect[test];
         const bool toldOwn = told != Told::Nothing && told != Told::Stranger;
@@ -572,8 +611,20 @@ private:
         EXPECT_NE(told, Told::Busy) << "a load of " << test << " found its folder busy, with no save under way";
         if (now == While::Calm) {
             EXPECT_NE(told, Told::Other) << "a load of " << test << " showed another box";
-            EXPECT_TRUE(told != Told::TwoSaves || expect.disturbed)
+            EXPECT_TRUE((told != Told::TwoSaves && told != Told::ChangedSince) || expect.disturbed)
                 << "a load of " << test << " told of two saves though nothing was changed since the kill";
+            EXPECT_TRUE(told != Told::Finished || (expect.toldFailed && held == *expect.toldFailed))
+                << "a load of " << test << " said it finished a save told failed, and the files do not hold it"
+                << Describe(test, held) << shown;
+            EXPECT_TRUE(told == Told::Finished || !before || !expect.toldFailed || *before == *expect.toldFailed ||
+                        held != *expect.toldFailed)
+                << "a load of " << test << " finished a save told failed and said nothing" << Describe(test, held) << shown;
+            EXPECT_TRUE(told != Told::TwoSaves || !expect.hisOverKilled || !expect.pinned.empty() ||
+                        Judge(test, held) != Verdict::Whole)
+                << "a load of " << test << " said its files do not all hold one save, where they hold another user's"
+                << Describe(test, held) << shown;
+            if (told == Told::Finished)
+                expect.toldFailed.reset();
         }
         EXPECT_EQ(Outside(test), outside) << "a load of " << test << " changed files outside its set";
         for (const auto& [ext, bytes] : expect.pinned) {
@@ -604,6 +655,7 @@ private:
     void Save(const std::string& test)
     {
         Expect& expect = m_expect[test];
+        expect.hisOverKilled = false; // what another user's save came over is this save's now
         const fs::path folder = Through();
         SetState before = Holding(test);
         const SetState saved = NewSave(test);
@@ -712,16 +764,21 @@ private:
             expect.wholes.push_back(saved);
             expect.killed.emplace(before, saved);
             expect.disturbed = expect.disturbed || (code != killstep::kKilled && !failedRefused);
-            if (failedRefused)
+            if (failedRefused) {
                 CheckFailedSave(test, saved, static_cast<Told>(code - kRefused), ReadFile(failure.string()),
                                 Decode(ReadFile(shownMeanwhile.string())), outside);
+                if (ReadFile(failure.string()).find(kUndoneHead) != std::string::npos)
+                    expect.toldFailed = saved;
+            }
             // What a kill left meets the user's change more often than chance would bring it.
             if (Pick(4) != 0) {
                 m_trail.push_back(test + ": then a change of the user's:");
                 UserChange(test);
             }
-            if (code == killstep::kKilled)
+            if (code == killstep::kKilled) {
                 StrangersAfterKill(test);
+                HisSaveAfterKill(test);
+            }
             return;
         }
         if (code == kFailed && noNewFrom > 0 && !crossed) {
@@ -738,9 +795,7 @@ private:
         }
         ASSERT_EQ(code, kSaved) << "a save of " << test << " failed or warned"
                                 << (fs::exists(failure) ? ":\n" + ReadFile(failure.string()) : "");
-        expect.disturbed = false;
-        expect.hisHalfDone = expect.hisBehindLink = false;
-        expect.killed.reset();
+        Saved(test);
         EXPECT_EQ(Holding(test), saved) << "a save of " << test << " that ended did not put its files in place";
         CheckStrangers();
         if (refusedFrom > 0) { // what it would have dropped stands
@@ -766,38 +821,50 @@ private:
                 EXPECT_TRUE(record.seen.uid != ::geteuid() || !record.Names(test + "." + ext))
                     << record.name << " outlives a save of " << test;
         }
-        // In the folder a member's link leads to, the save leaves no record that names the file it
+        // In each folder a member's link leads to, the save leaves no record that names the file it
         // put in place there, and no hidden file that no record there keeps. A record of a killed save
         // of a file the user no longer links to stays, as in any folder, with the files it keeps.
-        std::vector<std::string> linked;
-        for (const char* ext : kExts) {
-            std::error_code ec;
-            const fs::path to = fs::read_symlink(Path(test, ext), ec);
-            if (!ec && to.parent_path().filename() == Store(test).filename())
-                linked.push_back(to.filename().string());
-        }
-        if (!linked.empty() && fs::exists(Store(test))) {
+        for (const fs::path& store : {Store(test), Cameras(test)}) {
+            std::vector<std::string> linked;
+            for (const char* ext : kExts) {
+                std::error_code ec;
+                const fs::path to = fs::read_symlink(Path(test, ext), ec);
+                if (!ec && to.parent_path().filename() == store.filename())
+                    linked.push_back(to.filename().string());
+            }
+            if (linked.empty() || !fs::exists(store))
+                continue;
             std::vector<filecommit::FoundRecord> stored;
-            const int storeFd = platform::OpenFolder(Store(test).string());
+            const int storeFd = platform::OpenFolder(store.string());
             filecommit::ReadRecords(storeFd, stored);
             ::close(storeFd);
             std::vector<std::string> kept;
             for (const filecommit::FoundRecord& record : stored) {
                 for (const std::string& name : linked)
                     EXPECT_TRUE(record.seen.uid != ::geteuid() || !record.Names(name))
-                        << Store(test) / record.name << " outlives a save of " << test;
+                        << store / record.name << " outlives a save of " << test;
                 for (const filecommit::Entry& entry : record.entries)
                     kept.insert(kept.end(), {entry.temp, entry.old});
             }
-            for (const std::string& name : testutil::FolderNames(Store(test))) {
-                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name) &&
-                    Found(Store(test) / name).uid == ::geteuid()) {
+            for (const std::string& name : testutil::FolderNames(store)) {
+                if (name.starts_with(".mv-") && !filecommit::IsRecordName(name) && Found(store / name).uid == ::geteuid()) {
                     EXPECT_TRUE(std::find(kept.begin(), kept.end(), name) != kept.end())
-                        << Store(test) / name << " outlives a save of " << test << ", kept by no record";
+                        << store / name << " outlives a save of " << test << ", kept by no record";
                 }
             }
         }
         expect.wholes = {saved};
+    }
+
+    // What a save of the user's that put its files in place leaves to expect of them: nothing of
+    // what went before, and no record of an earlier save that acts or tells.
+    void Saved(const std::string& test)
+    {
+        Expect& expect = m_expect[test];
+        expect.disturbed = false;
+        expect.hisHalfDone = expect.hisBehindLink = expect.hisOverKilled = false;
+        expect.killed.reset();
+        expect.toldFailed.reset();
     }
 
     // The user's hidden files in the folder, records aside, that no record there that can be read
@@ -827,6 +894,16 @@ private:
     void CheckFailedSave(const std::string& test, const SetState& saved, Told told, const std::string& failure,
                          const SetState& shown, const std::map<std::string, std::string>& outside)
     {
+        CheckNamed(test, saved, failure);
+        Check(test, told, Judge(test, shown), outside,
+              "\n  by another program's load while the failed save's program still ran" + Describe(test, shown),
+              While::Refused);
+    }
+
+    // A failed save's box (`failure`) names exactly the files that hold its text (`saved`): whether
+    // it names any.
+    bool CheckNamed(const std::string& test, const SetState& saved, const std::string& failure)
+    {
         const SetState held = Holding(test);
         std::vector<std::string> holding, named;
         for (const char* ext : kExts) {
@@ -843,9 +920,72 @@ private:
         EXPECT_EQ(named, holding) << "a failed save of " << test
                                   << " named other files than those that hold its text:\n"
                                   << failure << Describe(test, held);
-        Check(test, told, Judge(test, shown), outside,
-              "\n  by another program's load while the failed save's program still ran" + Describe(test, shown),
-              While::Refused);
+        return !named.empty();
+    }
+
+    // The user's save of the test whose companions are her links into folders of their own, a set of
+    // two or three folders, one open of it (or file made) failing once with an I/O error, at any step:
+    // it fails by that cause, naming a file of the test, never as another program's change, and names
+    // exactly the files that hold its text; one that ends warns of nothing.
+    void SaveOpenFailing(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        for (const auto& [ext, folder] : {std::pair {"ip5", Store(test)}, {"hs5", Cameras(test)}}) {
+            Member member {ext, Path(test, ext), false, {}};
+            member.stands = fs::is_regular_file(fs::symlink_status(member.path));
+            member.was = member.stands ? ReadFile(member.path) : std::string();
+            if (member.stands && (std::string(ext) == "ip5" || Pick(2) == 0)) {
+                Note(test + "." + ext + " linked into " + folder.filename().string());
+                LinkInto(test, member, folder);
+            }
+        }
+        Expect& expect = m_expect[test];
+        expect.hisOverKilled = false;
+        const SetState before = Holding(test);
+        const SetState saved = NewSave(test);
+        const auto outside = Outside(test);
+        const int fail = 1 + Pick(100);
+        Note("its open " + std::to_string(fail) + " failing");
+        const fs::path told = m_disk.parent_path() / "failure";
+        const int code = killstep::InChild([&] {
+            int n = 0;
+            const filecommit::StepHook hook = [&](filecommit::SaveStep step, const std::string&) {
+                return (step == filecommit::SaveStep::Open || step == filecommit::SaveStep::Make) && ++n == fail ? EIO : 0;
+            };
+            filecommit::SetStepHook(hook);
+            filecommit::SetOpenHook(hook);
+            CFileSet set;
+            WriteSave(set, m_folder, test, saved);
+            const bool ok = set.Commit();
+            filecommit::SetStepHook(nullptr);
+            filecommit::SetOpenHook(nullptr);
+            WriteFile(told.string(), std::string((ok ? set.Warning() : set.Failure()).GetString()));
+            return ok ? kSaved : kFailed;
+        });
+        EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
+        ASSERT_TRUE(code == kSaved || code == kFailed) << "a save of " << test << " ended with " << code;
+        const std::string said = ReadFile(told.string());
+        if (code == kSaved) {
+            Note("saved");
+            EXPECT_EQ(said, "") << "a save of " << test << " that ended warned";
+            EXPECT_EQ(Holding(test), saved) << "a save of " << test << " that ended did not put its files in place";
+            expect.pinned.clear();
+            expect.pinnedBy.clear();
+            expect.wholes = {saved};
+            Saved(test);
+            return;
+        }
+        Note("failed");
+        EXPECT_TRUE(said.starts_with("Can't open file ") && said.find("changed by another program") == std::string::npos)
+            << "a save of " << test << " with one open failing told another cause:\n" << said;
+        if (CheckNamed(test, saved, said)) {
+            // Its records go forward: a load finishes it, saying so, or tells which file holds which.
+            expect.wholes.push_back(saved);
+            expect.toldFailed = saved;
+            return;
+        }
+        EXPECT_EQ(Holding(test), before) << "a failed save of " << test << " changed its files" << Describe(test, Holding(test));
     }
 
     // The extension of the member of `test` a box names by `name` (its own, or the file its link
@@ -864,6 +1004,7 @@ private:
     {
         const fs::path folder = Through();
         const auto outside = Outside(test);
+        const SetState before = Holding(test);
         const While now = m_frozen > 0 ? While::Refused : While::Calm;
         std::optional<StepHookWhile> refused;
         if (now == While::Refused)
@@ -872,8 +1013,8 @@ private:
         refused.reset();
         Check(test, loaded.told, Judge(test, loaded.shown), outside,
               std::string("\n  by a load") + (folder != m_folder ? " through the second path" : "") +
-                  Describe(test, loaded.shown),
-              now);
+                  Describe(test, loaded.shown) + "\n  told: " + loaded.box,
+              now, &before);
     }
 
     // Another program's load, which a kill may end while it finishes a save: the files are checked
@@ -882,6 +1023,7 @@ private:
     {
         const fs::path folder = Through();
         const auto outside = Outside(test);
+        const SetState before = Holding(test);
         constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
         const int code = killstep::KilledAtStep(
             1 + Pick(12),
@@ -901,7 +1043,7 @@ private:
         Check(test, static_cast<Told>(code % kVerdicts), static_cast<Verdict>(code / kVerdicts), outside,
               std::string("\n  by another program's load") + (folder != m_folder ? " through the second path" : "") +
                   Describe(test, Holding(test)),
-              m_frozen > 0 ? While::Refused : While::Calm);
+              m_frozen > 0 ? While::Refused : While::Calm, &before);
     }
 
     // The user's own bytes at a member, by some means: pinned even where they are the bytes the file
@@ -1024,15 +1166,18 @@ private:
 
     // The member made the user's link to a file of another name in another folder, holding its bytes
     // (u.hs5 -> ../store/cams.dat).
-    void LinkElsewhere(const std::string& test, const Member& member)
+    void LinkElsewhere(const std::string& test, const Member& member) { LinkInto(test, member, Store(test)); }
+
+    // The member made the user's link to a file of another name in `folder`, holding its bytes.
+    void LinkInto(const std::string& test, const Member& member, const fs::path& folder)
     {
         if (!fs::is_regular_file(fs::symlink_status(member.path)))
             return;
-        fs::create_directories(Store(test));
+        fs::create_directories(folder);
         const std::string name = "cams" + std::to_string(++m_edits) + ".dat";
-        WriteFile((Store(test) / name).string(), member.was);
+        WriteFile((folder / name).string(), member.was);
         ASSERT_EQ(::unlink(member.path.c_str()), 0);
-        ASSERT_EQ(::symlink(("../" + Store(test).filename().string() + "/" + name).c_str(), member.path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../" + folder.filename().string() + "/" + name).c_str(), member.path.c_str()), 0);
         m_expect[test].disturbed = true;
         // A file of another user's half-done save now lies behind her link, in a file of hers: his
         // record no longer sees its save there (it claims no file only she may write), and the mix
@@ -1044,7 +1189,7 @@ private:
     // folder open to all).
     void HiddenDeleted(const std::string&, const Member&)
     {
-        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+        for (const fs::path& folder : AllFolders()) {
             if (!fs::exists(folder))
                 continue;
             for (const std::string& name : testutil::FolderNames(folder)) {
@@ -1126,7 +1271,7 @@ private:
         for (const fs::path& above : {m_disk.parent_path(), m_disk})
             EXPECT_EQ(::chmod(above.c_str(), 0755), 0);
         // The folders its members' links lead to too: there his save makes its files as in the folder.
-        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+        for (const fs::path& folder : AllFolders()) {
             if (!fs::exists(folder))
                 continue;
             EXPECT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), kGroup), 0);
@@ -1154,7 +1299,7 @@ private:
     std::map<std::string, std::string> UsersFiles(const std::string& test, bool members) const
     {
         std::map<std::string, std::string> files;
-        for (const fs::path& folder : {m_folder, Store("a"), Store("b")}) {
+        for (const fs::path& folder : AllFolders()) {
             if (!fs::exists(folder))
                 continue;
             for (const std::string& name : testutil::FolderNames(folder)) {
@@ -1172,13 +1317,19 @@ private:
     // load and save finish or put back.
     bool HisRecordNames(const std::string& test) const
     {
-        std::vector<filecommit::FoundRecord> records;
-        const int dirFd = platform::OpenFolder(m_folder.string());
-        filecommit::ReadRecords(dirFd, records);
-        ::close(dirFd);
-        return std::any_of(records.begin(), records.end(), [&](const filecommit::FoundRecord& record) {
-            return record.seen.uid == sharedfolders::kOtherUser &&
-                   std::any_of(std::begin(kExts), std::end(kExts), [&](const char* ext) { return record.Names(test + "." + ext); });
+        // Each member where it is: in the folder, or in the one her link leads to.
+        return std::any_of(std::begin(kExts), std::end(kExts), [&](const char* ext) {
+            std::error_code ec;
+            const fs::path link = fs::read_symlink(Path(test, ext), ec);
+            const fs::path file = ec ? fs::path(Path(test, ext)) : m_folder / link;
+            std::vector<filecommit::FoundRecord> records;
+            const int dirFd = platform::OpenFolder(file.parent_path().string());
+            filecommit::ReadRecords(dirFd, records);
+            if (dirFd >= 0)
+                ::close(dirFd);
+            return std::any_of(records.begin(), records.end(), [&](const filecommit::FoundRecord& record) {
+                return record.seen.uid == sharedfolders::kOtherUser && record.Names(file.filename().string());
+            });
         });
     }
 
@@ -1215,11 +1366,18 @@ private:
         ASSERT_TRUE(code >= 0 && code % kVerdicts <= static_cast<int>(Told::Other) &&
                     code / kVerdicts <= static_cast<int>(Verdict::Mix))
             << "the other user's load ended with " << code;
-        EXPECT_TRUE(static_cast<Told>(code % kVerdicts) != Told::Nothing ||
-                    static_cast<Verdict>(code / kVerdicts) != Verdict::Mix)
+        const Told told = static_cast<Told>(code % kVerdicts);
+        EXPECT_TRUE(told != Told::Nothing || static_cast<Verdict>(code / kVerdicts) != Verdict::Mix)
             << "another user's load of " << test << " showed files of two saves and said nothing"
             << Describe(test, Holding(test));
-        EXPECT_EQ(UsersFiles(test, !his), before) << "another user's load of " << test << " changed the user's files";
+        // His load may give her files the text of his own save told failed, saying so: they then hold
+        // it whole.
+        Expect& expect = m_expect[test];
+        EXPECT_TRUE(told != Told::Finished || (expect.hisFailed && Holding(test) == *expect.hisFailed))
+            << "another user's load of " << test << " said it finished his save told failed, and the files do not hold it"
+            << Describe(test, Holding(test));
+        EXPECT_EQ(UsersFiles(test, !his && told != Told::Finished), before)
+            << "another user's load of " << test << " changed the user's files";
         EXPECT_EQ(Outside(test), outside) << "another user's load of " << test << " changed files outside its set";
     }
 
@@ -1250,10 +1408,15 @@ private:
 
     // Another user of the folder's group saves the test, which the user let the group write: his
     // save writes her files in place; a kill may leave it half done, which his record tells her of.
-    void GroupSave(const std::string& test)
+    void GroupSave(const std::string& test) { GroupSaveKilledAt(test, Pick(3) == 0 ? 1 + Pick(30) : 0); }
+
+    // His save, killed at its step `killAt` (0: none): whether it put his files in place.
+    bool GroupSaveKilledAt(const std::string& test, int killAt)
     {
-        if (m_frozen > 0)
-            return Note("(the folder takes no changes)");
+        if (m_frozen > 0) {
+            Note("(the folder takes no changes)");
+            return false;
+        }
         ShareWithGroup();
         HisLaidFilesCleared();
         Expect& expect = m_expect[test];
@@ -1261,7 +1424,6 @@ private:
         const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
-        const int killAt = Pick(3) == 0 ? 1 + Pick(30) : 0;
         const int code = killstep::KilledAtStep(killAt > 0 ? killAt : 1 << 20, [&] { return HisSave(test, saved); });
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
         if (code != kFailed) { // his text came over the user's, or may have
@@ -1275,20 +1437,39 @@ private:
             expect.killed.emplace(before, saved);
             expect.claimed = true;
             expect.hisHalfDone = true;
-            return;
+            return false;
         }
-        ASSERT_TRUE(code == kSaved || code == kFailed) << "another user's save of " << test << " ended with " << code;
-        if (code == kFailed) {
+        EXPECT_TRUE(code == kSaved || code == kFailed) << "another user's save of " << test << " ended with " << code;
+        if (code != kSaved) {
             // One he may not write (a file of the user's he was not let write, behind her link; a
             // folder he cannot reach): his save changed nothing of hers, and her bytes stand.
             Note("failed");
             EXPECT_EQ(Holding(test), before) << "another user's failed save of " << test << " changed its files";
-            return;
+            return false;
         }
         EXPECT_EQ(Holding(test), saved) << "another user's save of " << test << " did not put its files in place";
         expect.wholes = {saved};
         expect.killed.reset();
         expect.hisHalfDone = expect.hisBehindLink = false;
+        return true;
+    }
+
+    // After a kill left her save half done: another user of the group loads the test (told of it
+    // under her name) and saves it whole over her files. Her record, none of whose files then holds
+    // either of its texts, never says they do not all hold one save. From a stream of its own, so
+    // that a seed's run without it is the run it was before it.
+    static constexpr const char* kHisSaveAfterKill = "another user's whole save after the kill";
+    void HisSaveAfterKill(const std::string& test)
+    {
+        std::mt19937_64* const draw = m_draw;
+        m_draw = &m_hisAfterKill;
+        if (Pick(3) == 0 && !LeftOut(kHisSaveAfterKill) && !testing::Test::HasFailure() && m_frozen == 0) {
+            m_trail.push_back(test + ": then " + kHisSaveAfterKill);
+            GroupLoad(test);
+            if (!testing::Test::HasFailure() && GroupSaveKilledAt(test, 0))
+                m_expect[test].hisOverKilled = true;
+        }
+        m_draw = draw;
     }
 
     // The folder made its owner's alone to make files in (2755), its group's user writes the test's
@@ -1428,7 +1609,7 @@ private:
                 bytes.insert(bytes.size() - 2, std::string(200, '+'));
         }
         const auto outside = Outside(test);
-        const std::vector<fs::path> folders {m_folder, Store(test)};
+        const std::vector<fs::path> folders {m_folder, Store(test), Cameras(test)};
         for (const fs::path& folder : folders) {
             if (fs::exists(folder)) {
                 EXPECT_EQ(::chmod(folder.c_str(), 02755), 0);
@@ -1485,6 +1666,8 @@ private:
         const std::string failure = ReadFile(told.string());
         Note("failed");
         EXPECT_TRUE(failure.starts_with("Can't open file ")) << "his save in place failed for another cause:\n" << failure;
+        if (failure.find(kUndoneHead) != std::string::npos)
+            expect.hisFailed = saved;
         std::vector<std::string> fresh, torn, unsure, holdsNew, holdsNeither, holdsOld;
         for (const auto& [named, head] : {std::pair {&fresh, kUndoneHead}, {&torn, sharedfolders::kTornHead},
                                           {&unsure, sharedfolders::kUnsureHead}}) {
@@ -1868,6 +2051,8 @@ private:
     std::mt19937_64 m_group;     // and another user of the group, new files refused, his watcher
     std::mt19937_64 m_inPlace;   // and his saves in place
     std::mt19937_64 m_loadInPlace; // and loads while a save writes in place
+    std::mt19937_64 m_spread;      // and saves of two or three folders, one open failing
+    std::mt19937_64 m_hisAfterKill; // and another user's whole save after a kill
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk

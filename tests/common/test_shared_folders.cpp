@@ -1096,8 +1096,9 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         if (row.hisSave) {
             EXPECT_EQ(sharedfolders::AsAnotherUser([&] { return trio.SaveTelling(2); }, {kGroup}), kSaved);
             ASSERT_EQ(trio.Holds(), 2);
-            const std::string head = "A save of these files was interrupted, and they were changed since by another "
-                                     "save or program: none holds its text or the one before it:\n";
+            const std::string head = "A save of these files was interrupted, and none of them holds its text or the "
+                                     "one before it: they were changed since by another save or program, or left "
+                                     "part written:\n";
             for (int load = 0; load < 2; ++load) {
                 platform::MessageRecorder messages;
                 filecommit::LoadedSet read;
