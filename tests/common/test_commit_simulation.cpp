@@ -21,12 +21,17 @@
 // and, in the folder made one that takes no new file of his, his save writes the test's files over
 // in place, held between them while the user or a third user of the group loads the test (each
 // such load shows one save whole or says why; one whose wait for the lock ends says why, one that
-// waits for the save reads it whole).
+// waits for the save reads it whole). The user saves sets of two and three folders (her links into
+// folders of their own) with one open failing at any step; and after a kill, another user of the
+// group saves the test whole over her half-done save.
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
-// speaks as the user's own; a save that failed names exactly the files that hold its text; a save
-// that ended swept the user's dead hidden files, whatever of his stands beside them.
+// speaks as the user's own; a save that failed names exactly the files that hold its text, and one
+// whose open failed says so by its cause; a load gives files the text of a save told failed only
+// where it says so, whoever's save and load it is, and they then hold that save whole; a record
+// never says files do not all hold one save where they hold another user's whole; a save that
+// ended swept the user's dead hidden files, whatever of his stands beside them.
 //
 // The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
 // moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
