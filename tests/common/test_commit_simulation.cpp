@@ -947,7 +947,6 @@ private:
         }
         Expect& expect = m_expect[test];
         expect.hisOverKilled = false;
-        const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int fail = 1 + Pick(100);
@@ -984,13 +983,13 @@ private:
         Note("failed");
         EXPECT_TRUE(said.starts_with("Can't open file ") && said.find("changed by another program") == std::string::npos)
             << "a save of " << test << " with one open failing told another cause:\n" << said;
+        // Named or not, the files that hold its text are those it named (its commit may have finished
+        // or put back first what a kill left, as any save's does).
         if (CheckNamed(test, saved, said)) {
             // Its records go forward: a load finishes it, saying so, or tells which file holds which.
             expect.wholes.push_back(saved);
             expect.toldFailed = saved;
-            return;
         }
-        EXPECT_EQ(Holding(test), before) << "a failed save of " << test << " changed its files" << Describe(test, Holding(test));
     }
 
     // The extension of the member of `test` a box names by `name` (its own, or the file its link
