@@ -75,6 +75,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace test_commit_simulation {
+
 namespace fs = std::filesystem;
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -389,7 +391,7 @@ private:
             m_trail.back() += " " + what;
     }
 
-    bool LeftOut(const std::string& what) const { return ::LeftOut(what, m_without); }
+    bool LeftOut(const std::string& what) const { return test_commit_simulation::LeftOut(what, m_without); }
     int Pick(int n) { return static_cast<int>((*m_draw)() % static_cast<unsigned long long>(n)); }
     // The steps that change the folder fail while it takes no changes.
     filecommit::StepHook Faults() const { return m_frozen > 0 ? filecommit::StepHook(&Refused) : nullptr; }
@@ -1936,3 +1938,5 @@ TEST_P(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytes
 
 INSTANTIATE_TEST_SUITE_P(CommitSimulation, CommitSimulationTest, testing::ValuesIn(Seeds()),
                          [](const testing::TestParamInfo<CiSeed>& info) { return "seed" + std::to_string(info.param.seed); });
+
+} // namespace test_commit_simulation

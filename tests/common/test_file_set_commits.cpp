@@ -36,6 +36,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace test_file_set_commits {
+
 using FileStep = filecommit::SaveStep;
 using sharedfolders::kNotUndone;
 using sharedfolders::NamedAsNew;
@@ -1233,3 +1235,5 @@ TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsTold
         EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
     }
 }
+
+} // namespace test_file_set_commits

@@ -37,6 +37,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace test_shared_folders {
+
 using FileStep = filecommit::SaveStep;
 using sharedfolders::HeldSave;
 using killstep::InChild;
@@ -1227,3 +1229,5 @@ TEST_F(FolderOpenToAllTest, AnotherUsersCopyOfAStaleRecordOfTwoFoldersSaysNothin
     loadThenSave(2, 2);
     EXPECT_EQ(ReadFile(copy), old) << "his file was changed";
 }
+
+} // namespace test_shared_folders

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace test_file_saves {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -452,3 +454,5 @@ TEST(FileSaveTest, AFileOfAnotherOwnerOpenToAllIsSavedOverInPlace)
     EXPECT_EQ(st.st_mode & 07777, 0666u);
     EXPECT_EQ(Names(dir.path(), ".mv-"), std::vector<std::string> {});
 }
+
+} // namespace test_file_saves

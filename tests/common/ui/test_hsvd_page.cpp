@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_hsvd_page {
+
 namespace {
 
 using P = CHsvdPage;
@@ -292,3 +294,5 @@ TEST(HsvdPageTest, NoCameraIsAppendedAfterThe999th)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "A test holds at most 999 high-speed video cameras.");
 }
+
+} // namespace test_hsvd_page

@@ -13,6 +13,8 @@
 #include <set>
 #include <stdexcept>
 
+namespace test_sheet_damaged_files {
+
 using sheettest::Kind;
 using sheettest::Kinds;
 using sheettest::KindSheet;
@@ -286,10 +288,14 @@ const Damaged& CopyOf(const SheetRow& row)
 
 } // namespace
 
+} // namespace test_sheet_damaged_files
+
 std::string damagedfiles::DamagedCopy(const std::string& fixture, const std::string& section, Fault fault)
 {
-    return CopyOf({fixture.c_str(), section.c_str(), fault, {}}).text;
+    return test_sheet_damaged_files::CopyOf({fixture.c_str(), section.c_str(), fault, {}}).text;
 }
+
+namespace test_sheet_damaged_files {
 
 namespace {
 
@@ -720,3 +726,5 @@ TEST(SheetDamagedFilesTest, ALoadThatFailsSaysSo)
             EXPECT_EQ(told, std::vector<std::string> {});
     }
 }
+
+} // namespace test_sheet_damaged_files

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace test_sheet_set_kills {
+
 using sheettest::KindSheet;
 using testutil::FolderNames;
 using testutil::ReadFile;
@@ -169,3 +171,5 @@ TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
     }
     EXPECT_GT(told, 0) << "no kill left a save to tell";
 }
+
+} // namespace test_sheet_set_kills

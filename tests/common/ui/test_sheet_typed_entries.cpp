@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace test_sheet_typed_entries {
+
 using sheettest::Kind;
 using sheettest::KindSheet;
 
@@ -226,3 +228,5 @@ TEST_P(SheetTypedEntriesTest, ACommandThatKeepsTheTestKeepsWhatWasTypedOnThePage
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetTypedEntriesTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+} // namespace test_sheet_typed_entries

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace test_tca_sheet {
+
 using testutil::ReadFile;
 
 namespace {
@@ -630,3 +632,5 @@ TEST(TcaSheetTest, ABrokenCodeTableIsToldOncePerCommand)
     ASSERT_TRUE(s.Visit(CTcaPropertySheet::kTestPage));
     EXPECT_EQ(s.messages.count(), 1);
 }
+
+} // namespace test_tca_sheet

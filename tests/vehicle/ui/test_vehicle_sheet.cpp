@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace test_vehicle_sheet {
+
 using testutil::ReadFile;
 using testutil::WriteFile;
 using S = CVehiclePropertySheet;
@@ -567,3 +569,5 @@ TEST(VehicleSheetTest, AGreyedFieldThatStopsSaveTestIsOpenedForItsCorrection)
     EXPECT_EQ(s.sheet.m_VehData.m_strBarContactAngle, "45");
     EXPECT_EQ(ReadFile(s.dir.file("out.mv5")).find("BARRIER"), std::string::npos) << "VTV writes no barrier";
 }
+
+} // namespace test_vehicle_sheet
