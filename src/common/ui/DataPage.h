@@ -313,8 +313,9 @@ protected:
     }
 
     // The table's fields whose stored value (a record field's of record `index`, in its array or
-    // its record struct) is not the text they hold take it, their codes checked again; the others are not touched, so that what the
-    // page was stored from stays as shown. True when a field changed.
+    // its record struct) is not the text they hold take it, their codes checked again; the others
+    // are not touched, so that what the page was stored from stays as shown. True when a field
+    // changed.
     bool LoadChangedFields(const Data& data, int index)
     {
         bool changed = false, codes = false;

@@ -335,9 +335,8 @@ TEST_P(SheetUnstorableTest, EveryCommandThatWritesRefusesWhatItsFileCannotHold)
                 continue;
             SCOPED_TRACE(std::string(row.file) + " " + std::to_string(where.field) + " " + std::to_string(int(what)));
             ++rows;
-            const char* value = where.field == CVehIntrPage::IDC_AFTER_Z && where.page == CVehiclePropertySheet::kIntrusion
-                                    ? "281"
-                                    : "TYPED";
+            const bool point = row.command == ID_SAVE_INTRUSION_ONLY || row.command == ID_SAVE_INTRUSION_REPORT_ONLY;
+            const char* value = point ? "281" : "TYPED"; // a coordinate of the point, or a text
             Retype(field, value);
             TypeUnstorable(field, what);
             const QString typed = FieldText(field);

@@ -663,7 +663,8 @@ TEST(TcaSheetTest, ShowingTheChangedFieldsReachesTheFieldsOfRecordStructs)
     EXPECT_EQ(s.Text(roll, CTcaRolloverPage::IDC_AVERAGE_TRACK), "1600");
     EXPECT_EQ(s.Text(roll, CTcaRolloverPage::IDC_COMMENTARY), "TYPED");
     s.Save(s.dir.file("out.mv5"));
-    const std::vector<std::string> first = testutil::Cells(testutil::SectionLines(ReadFile(s.dir.file("out.mv5")), "ROLLOVER").at(0));
+    const std::string saved = ReadFile(s.dir.file("out.mv5"));
+    const std::vector<std::string> first = testutil::Cells(testutil::SectionLines(saved, "ROLLOVER").at(0));
     EXPECT_EQ(first.at(1), "1600");
     EXPECT_EQ(first.at(13), "TYPED");
 }
