@@ -204,12 +204,26 @@ mode_t filecommit::NewFileMode()
 filecommit::RecordAt filecommit::RecordAt::Of(const FoundRecord& found)
 {
     RecordState state = found.seen.done ? RecordState::Done : found.seen.undo ? RecordState::Undo : RecordState::Forward;
-    return {found.name,     found.entries,   found.siblings, found.writer,   state, found.seen.dev,
-            found.seen.ino, found.seen.mode, found.alias,    found.prepared, -1};
+    // Written anew, it keeps the readers it has: its group only where they may read it now.
+    const gid_t group = (found.seen.mode & 0040) != 0 ? found.seen.gid : kNoGroup;
+    return {found.name,     found.entries,   found.siblings, found.writer, state,          found.seen.dev,
+            found.seen.ino, found.seen.mode, group,          found.alias,  found.prepared, -1};
+}
+
+bool filecommit::RecordReaders(int fd, mode_t files, gid_t group)
+{
+    // What took is seen by what the file now has.
+    if (group != kNoGroup && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    const mode_t mode = group != kNoGroup && made.st_gid == group ? RecordMode(files) : RecordMode(files) & ~0040;
+    return ::fchmod(fd, mode) == 0;
 }
 
 int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
-                                std::string& temp, int& err)
+                                gid_t group, std::string& temp, int& err)
 {
     const int fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp);
     if (fd < 0) {
@@ -217,7 +231,7 @@ int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const
         return -1;
     }
     errno = 0;
-    if (::fchmod(fd, RecordMode(mode)) != 0 || !platform::WriteWhole(fd, text(temp))) {
+    if (!RecordReaders(fd, mode, group) || !platform::WriteWhole(fd, text(temp))) {
         err = errno ? errno : EIO;
         ::unlinkat(dirFd, temp.c_str(), 0);
         ::close(fd);
@@ -270,7 +284,7 @@ bool Rewrite(int dirFd, const std::string& folder, filecommit::RecordAt& at, fil
     // Put in place by an exchange or a plain rename, which leaves no second name: none is told.
     const int fd = filecommit::WriteRecordFile(
         dirFd, [&](const std::string&) { return filecommit::EncodeRecord(at.entries, at.siblings, writer, state); },
-        at.mode, temp, err);
+        at.mode, at.group, temp, err);
     return fd >= 0 && PutRecordOver(dirFd, folder, at, fd, temp, state, writer);
 }
 
@@ -305,7 +319,7 @@ filecommit::PreparedMark filecommit::PrepareUndo(int dirFd, const RecordAt& reco
     // Written now, synced only when it is put in place: a save that goes well pays no sync for it.
     ready.fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, ready.temp);
     if (ready.fd >= 0 &&
-        (::fchmod(ready.fd, RecordMode(record.mode)) != 0 ||
+        (!RecordReaders(ready.fd, record.mode, record.group) ||
          !platform::WriteAll(ready.fd, EncodeRecord(record.entries, record.siblings, record.writer, RecordState::Undo)))) {
         ::unlinkat(dirFd, ready.temp.c_str(), 0);
         ::close(ready.fd);

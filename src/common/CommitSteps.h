@@ -27,11 +27,15 @@ enum class StepEnd { None, Taken, Failed, Unsure };
 std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                                    const Decision& decision, bool undo, int& err, std::vector<StepEnd>* ends = nullptr);
 
+// No group: the files a record names have none in common.
+inline constexpr gid_t kNoGroup = static_cast<gid_t>(-1);
+
 // A record as the steps that change it take it: its name, what it names, its other folders'
 // records, its writer and state as read, the file it is (device and inode: only that file is ever
-// written over), its second name where the temporary one it was written under still names it, and
-// its mark to put back written ahead of need; for the commit that wrote it, the record as it holds it
-// open (-1: none).
+// written over), its mode and group (whose read bits and group each record written anew for it
+// takes: RecordReaders), its second name where the temporary one it was written under still names
+// it, and its mark to put back written ahead of need; for the commit that wrote it, the record as it
+// holds it open (-1: none).
 struct RecordAt {
     std::string name;
     const std::vector<Entry>& entries;
@@ -41,6 +45,7 @@ struct RecordAt {
     dev_t dev = 0;
     ino_t ino = 0;
     mode_t mode = 0600;
+    gid_t group = kNoGroup;
     std::string alias;
     std::string prepared;
     int fd = -1;
@@ -93,15 +98,24 @@ bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record, PreparedMa
 void MarkEnded(int dirFd, const std::string& folder, RecordAt& record);
 
 // A record's text (made by `text` from the hidden name it is written under) written whole under a
-// new hidden name of the folder `dirFd`, synced, with the read bits `mode` allows (it is the user's
-// alone otherwise): the open file, its name in `temp`, or -1 with the errno in `err`.
+// new hidden name of the folder `dirFd`, synced, with the readers `mode` and `group` give it
+// (RecordReaders; it is the user's alone otherwise): the open file, its name in `temp`, or -1 with
+// the errno in `err`.
 int WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
-                    std::string& temp, int& err);
+                    gid_t group, std::string& temp, int& err);
 
 // The mode a new file of the user's takes: read and write for all less the umask.
 mode_t NewFileMode();
 // A record's mode, from the mode bits its files in the folder share (`files`): readable by whoever
 // may read them all, so that they are told what it says, never by more; written by its user alone.
 constexpr mode_t RecordMode(mode_t files) { return 0600 | (files & 0044); }
+// Gives the record file `fd`, made by the user, its readers: the group of the files it names
+// (`group`, which they all have) where she may give it (she is of that group, or root), and then
+// RecordMode of the read bits they share (`files`). Whoever reads the files through their group
+// may then read the record whatever group the folder gives new files. Where she may not give it, or
+// the files have no group in common (kNoGroup), no group may read the record, as none may read the
+// files through the group it has: only its user and, where every file lets all read it, others.
+// False where the mode cannot be set.
+bool RecordReaders(int fd, mode_t files, gid_t group);
 
 } // namespace filecommit

@@ -83,6 +83,15 @@ struct CFileSet::Part {
     std::vector<int> temps;           // the temporary files, open as written
     std::vector<int> kept;            // the kept copies, locked until the commit ends
     mode_t readBits = 0044;           // the read bits every member shares, its record's too
+    // The group every member has (as a member the commit makes will have it: its temporary file's),
+    // which its record takes where the user may give it (RecordReaders); kNoGroup where they differ.
+    gid_t group = filecommit::kNoGroup;
+    bool grouped = false; // a member's group was seen
+    void ShareGroup(gid_t gid)
+    {
+        group = !grouped || group == gid ? gid : filecommit::kNoGroup;
+        grouped = true;
+    }
     std::string record;
     int recordFd = -1;
     filecommit::RecordState state = filecommit::RecordState::Forward;
@@ -151,8 +160,9 @@ struct CFileSet::Part {
     // Lets `change` act on its own record, which then follows what it did (marked, written anew).
     template <class Change> auto OnRecord(Change change)
     {
-        filecommit::RecordAt at {record,    entries, siblings,         writer,    state,   recordDev,
-                                 recordIno, filecommit::RecordMode(readBits), {}, undo.temp, recordFd};
+        filecommit::RecordAt at {record,    entries,   siblings,          writer,      state,
+                                 recordDev, recordIno, filecommit::RecordMode(readBits), group, {},
+                                 undo.temp, recordFd};
         const auto result = change(at);
         recordFd = at.fd;
         state = at.state;
@@ -501,9 +511,12 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
                 entry.inPlace = false; // made by the commit, with the mode of any new file
                 part.readBits &= filecommit::NewFileMode();
+                struct stat made {};
+                part.ShareGroup(::fstat(part.temps[i], &made) == 0 ? made.st_gid : filecommit::kNoGroup);
                 continue;
             }
             part.readBits &= st.st_mode;
+            part.ShareGroup(st.st_gid);
             if (!entry.inPlace)
                 entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
@@ -652,7 +665,7 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
                     return filecommit::EncodeRecord(part.entries, part.siblings, writer, filecommit::RecordState::Forward,
                                                     {temp, part.undo.temp});
                 },
-                part.readBits, temps[i], err);
+                part.readBits, part.group, temps[i], err);
         if (!err && ::fstat(part.recordFd, &made) != 0)
             err = errno;
         if (err) {
