@@ -23,7 +23,9 @@ enum class StepEnd { None, Taken, Failed, Unsure };
 // to in `ends` (one per entry) where given. Going forward it stops at the first failure, where a
 // text copied over a member is written back first; putting back it goes on, and drops the
 // temporary file and the kept copy of each member put back (a member that needed no step keeps them
-// until its record goes).
+// until its record goes). The folder is synced after the steps: where that fails, the steps that
+// renamed or removed a member fail with it (the first such member named), as they may not last
+// through a crash of the machine; putting back, those members' ends are Unsure.
 std::vector<std::string> TakeSteps(int dirFd, const std::string& folder, const std::vector<Entry>& entries,
                                    const Decision& decision, bool undo, int& err, std::vector<StepEnd>* ends = nullptr);
 
@@ -69,7 +71,8 @@ void RemoveIfDead(int dirFd, const std::string& name);
 void WaitPastChanges(int dirFd, const std::vector<Entry>& entries);
 
 // Marks a record of a commit of several folders as put in place here: its hidden files dropped
-// where they are as recorded, the record written anew as done. Whether it is marked so.
+// where they are as recorded, the record written anew as done. Whether it is marked so, the folder
+// synced: a mark the disk did not confirm counts as none, though the record is the marked file now.
 bool MarkDone(int dirFd, const std::string& folder, RecordAt& record);
 
 // A record's text as it will be once marked to put back, written beside it ahead of need, so that
@@ -85,16 +88,16 @@ void DropPrepared(int dirFd, PreparedMark& ready);
 
 // Marks a record as one to put back, so that a kill from now on finishes the putting back: written
 // anew as such, or, where `ready` holds it prepared, that put in its place (and `ready` taken).
-// Whether it is marked so.
+// Whether it is marked so, the folder synced (as MarkDone).
 bool MarkUndo(int dirFd, const std::string& folder, RecordAt& record, PreparedMark* ready = nullptr);
 
 // Marks the record of a commit that ended without putting all its members in place or back as no
 // longer under way, so that no program waits for it: written anew, whole, without the program that
 // wrote it (the form of a record whose writer is unknown). Its change time then passes its
 // members' last, as the decision on it needs. Where it cannot be written so (the folder takes no
-// change, or does not show the record as the file the commit wrote), noted ended in the user's
-// runtime folder instead (EndedNote, platform::NoteEnded), so that her other programs' loads need
-// not wait for it either.
+// change, or does not show the record as the file the commit wrote) or the disk did not confirm
+// it, noted ended in the user's runtime folder instead (EndedNote, platform::NoteEnded), so that
+// her other programs' loads need not wait for it either.
 void MarkEnded(int dirFd, const std::string& folder, RecordAt& record);
 
 // A record's text (made by `text` from the hidden name it is written under) written whole under a
@@ -106,16 +109,17 @@ int WriteRecordFile(int dirFd, const std::function<std::string(const std::string
 
 // The mode a new file of the user's takes: read and write for all less the umask.
 mode_t NewFileMode();
-// A record's mode, from the mode bits its files in the folder share (`files`): readable by whoever
+// A record's mode, from the read bits of its files in the folder (`files`: others' where all may
+// read every file, the group's where the group may read every file all may not): readable by whoever
 // may read them all, so that they are told what it says, never by more; written by its user alone.
 constexpr mode_t RecordMode(mode_t files) { return 0600 | (files & 0044); }
-// Gives the record file `fd`, made by the user, its readers: the group of the files it names
-// (`group`, which they all have) where she may give it (she is of that group, or root), and then
-// RecordMode of the read bits they share (`files`). Whoever reads the files through their group
-// may then read the record whatever group the folder gives new files. Where she may not give it, or
-// the files have no group in common (kNoGroup), no group may read the record, as none may read the
-// files through the group it has: only its user and, where every file lets all read it, others.
-// False where the mode cannot be set.
+// Gives the record file `fd`, made by the user, its readers: `group` (the group of the files it
+// names that not all may read, which they all have) where she may give it (she is of that group, or
+// root), and then RecordMode of `files`. Whoever reads the files through their group may then read
+// the record whatever group the folder gives new files. Where she may not give it, or those files
+// have no group in common (kNoGroup), no group may read the record, as not all who may read the
+// files through the group it has may read them: only its user, unless every file lets all read it
+// (then all may read the record). False where the mode cannot be set.
 bool RecordReaders(int fd, mode_t files, gid_t group);
 
 } // namespace filecommit

@@ -53,9 +53,10 @@ std::string FixturePath(const std::string& name); // ../shared/fixtures/<name>, 
 long ResidentKilobytes(); // this process's resident size, for bounds on what a command may hold
 bool UnderCi(); // the environment variable CI is set (and not empty)
 
-// Gives `path` the access list `spec`, as `setfacl -m spec path` does: empty once it has it, else
-// why not; `refused` where the file system keeps no access lists.
-std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused);
+// Gives `path` the access list `spec`, as `setfacl -m spec path` does (or, `whole`, as `setfacl
+// --set`, which drops every entry it does not name): empty once it has it, else why not; `refused`
+// where the file system keeps no access lists.
+std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused, bool whole = false);
 
 // `text` as a writer stores it: each "\n" after a "\r". The commit tests compare whole files of
 // 100 KB many times over, so this copies runs, not characters.
