@@ -438,6 +438,7 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     const bool undo = state == RecordState::Undo || (state == RecordState::Named && name.starts_with(kUndoPrefix));
     const bool done = state == RecordState::Done || (state == RecordState::Named && name.starts_with(kDonePrefix));
     record.seen = {undo, done, st.st_dev, st.st_ino, st.st_uid, st.st_mode, st.st_nlink, st.st_ctim, aliased};
+    record.seen.gid = st.st_gid;
     if (!read)
         return false;
     // Only a record that could run is worth the look for its writer.

@@ -56,10 +56,11 @@ int platform::OpenFolder(const std::string& folder)
     return ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-void platform::SyncFolder(int dirFd, const std::string& folder)
+int platform::SyncFolder(int dirFd, const std::string& folder)
 {
-    FileStepFault(FileStep::FolderSync, folder);
-    ::fsync(dirFd);
+    if (const int fault = FileStepFault(FileStep::FolderSync, folder))
+        return fault;
+    return ::fsync(dirFd) == 0 ? 0 : errno;
 }
 
 std::string platform::RandomLetters()

@@ -3,8 +3,11 @@
 // could be swapped for a link between a look and an act. Nothing here follows a link at the name
 // it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
 //
-// The write, sync and folder sync steps call the step hook first, so that tests fail a step or
-// kill the program at it.
+// The steps a save may fail at call the step hook first, so that tests fail a step or kill the
+// program at it: here a new file made (MakeLockedFileAt), a truncate and a sync of a file written
+// whole where it is named for the hook (WriteWhole), and a folder sync (SyncFolder); a written
+// file's write and sync in CStdioFile::Close (platform/StdioFile.h). A step the hook fails is not
+// taken, and fails as the system's failure would.
 
 #include <cstdio>
 #include <functional>
@@ -28,8 +31,12 @@ int FileStepFault(FileStep step, const std::string& path);
 
 // The folder itself, for the calls below: its descriptor, or -1 with errno.
 int OpenFolder(const std::string& folder);
-// Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
-void SyncFolder(int dirFd, const std::string& folder);
+// Syncs the folder `dirFd` (named `folder` for the step hook), so that the renames and removals
+// made in it last through a crash of the machine: 0, or the errno of the sync (or the hook's). Until
+// it gives 0 they are done but not known to last; what that means is its caller's to say
+// (common/CommitSteps.h: a save whose members' renames were not confirmed is put back, never told
+// saved).
+int SyncFolder(int dirFd, const std::string& folder);
 
 // Which file a look saw: its device and inode. Two meanings of "the same file", named apart:
 struct FileKey {
