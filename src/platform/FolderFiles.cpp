@@ -60,7 +60,11 @@ int platform::SyncFolder(int dirFd, const std::string& folder)
 {
     if (const int fault = FileStepFault(FileStep::FolderSync, folder))
         return fault;
-    return ::fsync(dirFd) == 0 ? 0 : errno;
+    if (::fsync(dirFd) == 0)
+        return 0;
+    // A file system that syncs no folder (some network shares say so) has nothing to confirm: its
+    // renames last as far as it keeps them at all, and a save there must still be possible.
+    return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
 }
 
 std::string platform::RandomLetters()

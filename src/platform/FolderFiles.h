@@ -32,10 +32,10 @@ int FileStepFault(FileStep step, const std::string& path);
 // The folder itself, for the calls below: its descriptor, or -1 with errno.
 int OpenFolder(const std::string& folder);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that the renames and removals
-// made in it last through a crash of the machine: 0, or the errno of the sync (or the hook's). Until
-// it gives 0 they are done but not known to last; what that means is its caller's to say
-// (common/CommitSteps.h: a save whose members' renames were not confirmed is put back, never told
-// saved).
+// made in it last through a crash of the machine: 0 (also where its file system syncs no folder),
+// or the errno of the sync (or the hook's). Until it gives 0 they are done but not known to last;
+// what that means is its caller's to say (common/CommitSteps.h: a save whose members' renames were
+// not confirmed is put back, never told saved).
 int SyncFolder(int dirFd, const std::string& folder);
 
 // Which file a look saw: its device and inode. Two meanings of "the same file", named apart:
