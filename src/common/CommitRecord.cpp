@@ -462,6 +462,7 @@ bool filecommit::ReadRecord(int dirFd, const std::string& name, FoundRecord& rec
     const bool done = state == RecordState::Done || (state == RecordState::Named && name.starts_with(kDonePrefix));
     record.seen = {undo,     done,     state == RecordState::Told, false,      st.st_dev, st.st_ino,
                    st.st_uid, st.st_mode, st.st_nlink,                st.st_ctim, aliased};
+    record.seen.gid = st.st_gid;
     if (!read)
         return false;
     record.seen.ended = state != RecordState::Named && (record.writer.empty() || endedByNote);

@@ -173,6 +173,7 @@ struct SeenRecord {
     // when the record was looked at. Whether its commit may still run is the decision's to say.
     bool writerRuns = false;
     timespec now {};
+    gid_t gid = 0; // its group, which a record written anew for it keeps where that may read it
 };
 
 // A record of the folder as found there, read without following a link or blocking on a pipe.

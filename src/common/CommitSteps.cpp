@@ -8,6 +8,7 @@
 #include "platform/StdioFile.h"
 #include "platform/TempFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <ctime>
@@ -117,8 +118,11 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
 {
     std::vector<std::string> failed;
     err = 0;
-    if (ends)
-        ends->assign(entries.size(), StepEnd::None);
+    std::vector<StepEnd> own;
+    if (!ends)
+        ends = &own;
+    ends->assign(entries.size(), StepEnd::None);
+    std::vector<std::string> renamed; // the members a rename or removal took
     const bool act = decision.verdict == Verdict::Act;
     for (size_t i = 0; act && i < entries.size() && i < decision.members.size(); ++i) {
         const Entry& entry = entries[i];
@@ -130,8 +134,10 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
             stepErr = filecommit::StepFault(undo ? FileStep::PutBack : entry.held ? FileStep::Write : FileStep::Rename, target);
             end = stepErr ? StepEnd::Failed : TakeMove(dirFd, target, entry, decision.members[i].put, stepErr);
         }
-        if (ends)
-            (*ends)[i] = end;
+        (*ends)[i] = end;
+        const Put put = decision.members[i].put;
+        if (end == StepEnd::Taken && (put == Put::RenameSaved || put == Put::RenameKept || put == Put::Remove))
+            renamed.push_back(target);
         if (stepErr) {
             failed.push_back(target);
             err = err ? err : stepErr;
@@ -143,7 +149,20 @@ std::vector<std::string> filecommit::TakeSteps(int dirFd, const std::string& fol
             DropOwnFiles(dirFd, folder, entry);
         }
     }
-    platform::SyncFolder(dirFd, folder);
+    // A rename or removal lasts through a crash of the machine only once the folder is synced: where
+    // the sync fails, so do the steps that took one. Going forward, the commit then puts its members
+    // back as after any failed step, and a recovery leaves its record for a later try: neither is
+    // told saved. Putting back, each member put back so is told put back but not confirmed.
+    if (const int syncErr = platform::SyncFolder(dirFd, folder); syncErr && !renamed.empty()) {
+        if (failed.empty())
+            failed.push_back(renamed.front());
+        err = err ? err : syncErr;
+        for (size_t i = 0; undo && i < ends->size(); ++i) {
+            const std::string target = folder + "/" + entries[i].target;
+            if (std::find(renamed.begin(), renamed.end(), target) != renamed.end())
+                (*ends)[i] = StepEnd::Unsure;
+        }
+    }
     return failed;
 }
 
@@ -155,6 +174,9 @@ void filecommit::DropRecord(int dirFd, const std::string& folder, const RecordAt
         RemoveIfDead(dirFd, record.prepared);
     filecommit::StepFault(FileStep::Cleanup, folder + "/" + record.name);
     ::unlinkat(dirFd, record.name.c_str(), 0);
+    // Unconfirmed, the removal may be undone by a crash of the machine: the record then stands
+    // again beside members that hold its save, or the one before it, as it says, and is dropped
+    // again by the next decision on it, which has nothing to move.
     platform::SyncFolder(dirFd, folder);
 }
 
@@ -204,12 +226,27 @@ mode_t filecommit::NewFileMode()
 filecommit::RecordAt filecommit::RecordAt::Of(const FoundRecord& found)
 {
     RecordState state = found.seen.done ? RecordState::Done : found.seen.undo ? RecordState::Undo : RecordState::Forward;
-    return {found.name,     found.entries,   found.siblings, found.writer,   state, found.seen.dev,
-            found.seen.ino, found.seen.mode, found.alias,    found.prepared, -1};
+    // Written anew, it keeps the readers it has: its group only where they may read it now.
+    const gid_t group = (found.seen.mode & 0040) != 0 ? found.seen.gid : kNoGroup;
+    return {found.name,     found.entries,   found.siblings, found.writer, state,          found.seen.dev,
+            found.seen.ino, found.seen.mode, group,          found.alias,  found.prepared, -1};
+}
+
+bool filecommit::RecordReaders(int fd, mode_t files, gid_t group)
+{
+    // What took is seen by what the file now has.
+    if (group != kNoGroup && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    // Where all may read every file, so may the record's group, whichever it is.
+    const bool groupReads = (files & 0004) != 0 || (group != kNoGroup && made.st_gid == group);
+    return ::fchmod(fd, groupReads ? RecordMode(files) : RecordMode(files) & ~0040) == 0;
 }
 
 int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
-                                std::string& temp, int& err)
+                                gid_t group, std::string& temp, int& err)
 {
     const int fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, temp);
     if (fd < 0) {
@@ -217,7 +254,7 @@ int filecommit::WriteRecordFile(int dirFd, const std::function<std::string(const
         return -1;
     }
     errno = 0;
-    if (::fchmod(fd, RecordMode(mode)) != 0 || !platform::WriteWhole(fd, text(temp))) {
+    if (!RecordReaders(fd, mode, group) || !platform::WriteWhole(fd, text(temp))) {
         err = errno ? errno : EIO;
         ::unlinkat(dirFd, temp.c_str(), 0);
         ::close(fd);
@@ -243,7 +280,6 @@ bool PutRecordOver(int dirFd, const std::string& folder, filecommit::RecordAt& a
         ::close(fd);
         return false;
     }
-    platform::SyncFolder(dirFd, folder);
     at.state = state;
     at.writer = writer;
     at.dev = made.st_dev;
@@ -256,7 +292,9 @@ bool PutRecordOver(int dirFd, const std::string& folder, filecommit::RecordAt& a
     } else {
         ::close(fd);
     }
-    return true;
+    // The record is the new file now, but a crash of the machine before the folder is synced may
+    // bring back its earlier text: a mark the disk did not confirm is no mark to go on from.
+    return platform::SyncFolder(dirFd, folder) == 0;
 }
 
 // The record written anew, whole, in `state` and by `writer`, over the record as read.
@@ -270,7 +308,7 @@ bool Rewrite(int dirFd, const std::string& folder, filecommit::RecordAt& at, fil
     // Put in place by an exchange or a plain rename, which leaves no second name: none is told.
     const int fd = filecommit::WriteRecordFile(
         dirFd, [&](const std::string&) { return filecommit::EncodeRecord(at.entries, at.siblings, writer, state); },
-        at.mode, temp, err);
+        at.mode, at.group, temp, err);
     return fd >= 0 && PutRecordOver(dirFd, folder, at, fd, temp, state, writer);
 }
 
@@ -305,7 +343,7 @@ filecommit::PreparedMark filecommit::PrepareUndo(int dirFd, const RecordAt& reco
     // Written now, synced only when it is put in place: a save that goes well pays no sync for it.
     ready.fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, ready.temp);
     if (ready.fd >= 0 &&
-        (::fchmod(ready.fd, RecordMode(record.mode)) != 0 ||
+        (!RecordReaders(ready.fd, record.mode, record.group) ||
          !platform::WriteAll(ready.fd, EncodeRecord(record.entries, record.siblings, record.writer, RecordState::Undo)))) {
         ::unlinkat(dirFd, ready.temp.c_str(), 0);
         ::close(ready.fd);
@@ -335,7 +373,6 @@ void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& recor
             record.writer.clear();
             record.alias.clear();
             record.prepared.clear();
-            platform::SyncFolder(dirFd, folder);
         }
     }
     // A file system that takes no change, or a folder that cannot tell what its record is (a FUSE

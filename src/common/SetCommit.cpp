@@ -82,7 +82,23 @@ struct CFileSet::Part {
     std::vector<std::string> targets; // full paths, as the writer resolved them
     std::vector<int> temps;           // the temporary files, open as written
     std::vector<int> kept;            // the kept copies, locked until the commit ends
-    mode_t readBits = 0044;           // the read bits every member shares, its record's too
+    // Who may read its record: whoever may read every member by its mode bits (a member the commit
+    // makes as it will be: of the mode of any new file, its temporary file's group). Others, where
+    // every member lets all read it; else the group of the members that do not, where they have
+    // one and each lets it read (`group`, which the record takes where the user may give it:
+    // RecordReaders), never more. A member read by all restricts no reader of the group.
+    mode_t readBits = 0044;
+    gid_t group = filecommit::kNoGroup;
+    bool grouped = false; // a member not read by all was seen
+    void Reads(mode_t mode, gid_t gid)
+    {
+        readBits &= (mode & 0004) | 0040;
+        if ((mode & 0004) != 0)
+            return;
+        readBits &= (mode & 0040) | 0004;
+        group = !grouped || group == gid ? gid : filecommit::kNoGroup;
+        grouped = true;
+    }
     std::string record;
     int recordFd = -1;
     filecommit::RecordState state = filecommit::RecordState::Forward;
@@ -157,8 +173,9 @@ struct CFileSet::Part {
     // Lets `change` act on its own record, which then follows what it did (marked, written anew).
     template <class Change> auto OnRecord(Change change)
     {
-        filecommit::RecordAt at {record,    entries, siblings,         writer,    state,   recordDev,
-                                 recordIno, filecommit::RecordMode(readBits), {}, undo.temp, recordFd};
+        filecommit::RecordAt at {record,    entries,   siblings,          writer,      state,
+                                 recordDev, recordIno, filecommit::RecordMode(readBits), group, {},
+                                 undo.temp, recordFd};
         const auto result = change(at);
         recordFd = at.fd;
         state = at.state;
@@ -518,10 +535,11 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             struct stat st {};
             if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
                 entry.inPlace = false; // made by the commit, with the mode of any new file
-                part.readBits &= filecommit::NewFileMode();
+                struct stat made {};
+                part.Reads(filecommit::NewFileMode(), ::fstat(part.temps[i], &made) == 0 ? made.st_gid : filecommit::kNoGroup);
                 continue;
             }
-            part.readBits &= st.st_mode;
+            part.Reads(st.st_mode, st.st_gid);
             if (!entry.inPlace)
                 entry.inPlace = !TakeModeOf(part.temps[i], st);
             // One read gives both the copy's bytes and what the member was.
@@ -673,7 +691,7 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
                     return filecommit::EncodeRecord(part.entries, part.siblings, writer, filecommit::RecordState::Forward,
                                                     {temp, part.undo.temp});
                 },
-                part.readBits, temps[i], err);
+                part.readBits, part.group, temps[i], err);
         if (!err && ::fstat(part.recordFd, &made) != 0)
             err = errno;
         if (err) {
@@ -696,7 +714,13 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
             return taken;
         }
         temps[i].clear();
-        platform::SyncFolder(part.folder->fd, part.folder->path);
+        // A record the disk did not confirm might be gone after a crash of the machine, while the
+        // members it was to guard were moved: nothing is moved.
+        if ((err = platform::SyncFolder(part.folder->fd, part.folder->path)) != 0) {
+            drop();
+            failed = part.targets.front();
+            return false;
+        }
     }
     return true;
 }

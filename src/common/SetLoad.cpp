@@ -4,6 +4,7 @@
 #include "common/FolderLocks.h"
 #include "common/SetRecovery.h"
 
+#include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Path.h"
@@ -210,17 +211,19 @@ void RecoverFirst(LoadPlan& plan)
     }
 }
 
-// Whether a save may write the files of `folder` over in place (platform::MayBeWrittenInPlace):
-// it leaves no record, and its commit lock is all that shows it under way.
+// Whether a save may write the files of `folder` over in place, by the rule the save asks too
+// (platform::WrittenInPlace, of any user who may write one): it leaves no record, and its commit
+// lock is all that shows it under way.
 bool MayBeWrittenInPlace(const LoadFolder& folder)
 {
-    struct stat dir {};
-    if (::stat(folder.path.c_str(), &dir) != 0)
+    platform::Permissions dir;
+    if (platform::ReadPermissions(folder.path, dir) != 0)
         return false;
     return std::any_of(folder.names.begin(), folder.names.end(), [&](const std::string& name) {
-        struct stat file {};
-        return ::stat((folder.path + "/" + name).c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
-               platform::MayBeWrittenInPlace(dir, file);
+        platform::Permissions file;
+        struct stat st {};
+        return platform::ReadPermissions(folder.path + "/" + name, file, &st) == 0 && S_ISREG(st.st_mode) &&
+               platform::WrittenInPlace(dir, file, platform::Writer::AnyUser);
     });
 }
 

@@ -86,10 +86,15 @@ int platform::OpenAt(int dirFd, const std::string& name, int flags, mode_t mode)
     return ::openat(dirFd, name.c_str(), flags, mode);
 }
 
-void platform::SyncFolder(int dirFd, const std::string& folder)
+int platform::SyncFolder(int dirFd, const std::string& folder)
 {
-    FileStepFault(FileStep::FolderSync, folder);
-    ::fsync(dirFd);
+    if (const int fault = FileStepFault(FileStep::FolderSync, folder))
+        return fault;
+    if (::fsync(dirFd) == 0)
+        return 0;
+    // A file system that syncs no folder (some network shares say so) has nothing to confirm: its
+    // renames last as far as it keeps them at all, and a save there must still be possible.
+    return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
 }
 
 std::string platform::RandomLetters()

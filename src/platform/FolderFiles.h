@@ -3,9 +3,12 @@
 // could be swapped for a link between a look and an act. Nothing here follows a link at the name
 // it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
 //
-// The write, sync and folder sync steps call the step hook first, so that tests fail a step or
-// kill the program at it; so do the opens by name through a folder (OpenAt, WithFileAt,
-// OpenFolder), so that tests fail one.
+// The steps a save may fail at call the step hook first, so that tests fail a step or kill the
+// program at it: here a new file made (MakeLockedFileAt), a truncate and a sync of a file written
+// whole where it is named for the hook (WriteWhole), a folder sync (SyncFolder), and the opens by
+// name through a folder (OpenAt, WithFileAt, OpenFolder); a written file's write and sync in
+// CStdioFile::Close (platform/StdioFile.h). A step the hook fails is not taken, and fails as the
+// system's failure would.
 
 #include <cstdio>
 #include <functional>
@@ -33,8 +36,12 @@ int OpenFolder(const std::string& folder);
 // asked first (FileStep::Open, told the path as the system names it): the descriptor, or -1 with
 // errno.
 int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode = 0);
-// Syncs the folder `dirFd` (named `folder` for the step hook), so that renames in it last.
-void SyncFolder(int dirFd, const std::string& folder);
+// Syncs the folder `dirFd` (named `folder` for the step hook), so that the renames and removals
+// made in it last through a crash of the machine: 0 (also where its file system syncs no folder),
+// or the errno of the sync (or the hook's). Until it gives 0 they are done but not known to last;
+// what that means is its caller's to say (common/CommitSteps.h: a save whose members' renames were
+// not confirmed is put back, never told saved).
+int SyncFolder(int dirFd, const std::string& folder);
 
 // Which file a look saw: its device and inode. Two meanings of "the same file", named apart:
 struct FileKey {

@@ -1,23 +1,19 @@
 #include "platform/StdioFile.h"
 
+#include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/TempFiles.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 using platform::FileStep;
 
@@ -147,73 +143,6 @@ int CStdioFile::OpenForRead(UINT flags, const std::string* content)
     return 0;
 }
 
-namespace {
-
-// Whether the user may make no file in `folder` by its permissions alone, as the system judges them
-// for this program: the one folder where a file is written over in place.
-bool PermissionsRefuseNewFiles(const std::string& folder, int makeErr)
-{
-    if (makeErr != EACCES && makeErr != EPERM)
-        return false;
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
-}
-
-// Whether the user `uid` is of the group `gid`, as the system gives his groups; nothing where it
-// knows no such user.
-std::optional<bool> InGroup(uid_t uid, gid_t gid)
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
-        return std::nullopt;
-    if (found->pw_gid == gid)
-        return true;
-    std::vector<gid_t> groups(64);
-    for (int n = static_cast<int>(groups.size());; groups.resize(static_cast<size_t>(n))) {
-        const int given = n;
-        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &n) >= 0) {
-            groups.resize(static_cast<size_t>(n));
-            break;
-        }
-        if (n <= given)
-            return std::nullopt;
-    }
-    return std::find(groups.begin(), groups.end(), gid) != groups.end();
-}
-
-} // namespace
-
-bool platform::MayBeWrittenInPlace(const struct stat& folder, const struct stat& file)
-{
-    // Whether a user the folder's bits class so may make a file there.
-    const auto makes = [&folder](bool owner, bool group) {
-        const mode_t need = owner ? 0300 : group ? 0030 : 0003;
-        return (folder.st_mode & need) == need;
-    };
-    // Whether a user of the folder's group or not, as `inGroup` allows, may be refused there.
-    const auto refused = [&](bool owner, std::optional<bool> inGroup) {
-        return (inGroup != false && !makes(owner, true)) || (inGroup != true && !makes(owner, false));
-    };
-    const bool ownerWrites = file.st_mode & S_IWUSR, groupWrites = file.st_mode & S_IWGRP,
-               othersWrite = file.st_mode & S_IWOTH;
-    // His groups are asked of the system only where they decide it.
-    const bool owner = file.st_uid == folder.st_uid;
-    if (ownerWrites && file.st_uid != 0 && refused(owner, std::nullopt) &&
-        (owner || makes(false, true) == makes(false, false) || refused(owner, InGroup(file.st_uid, folder.st_gid))))
-        return true;
-    if (!groupWrites && !othersWrite)
-        return false;
-    // Another writer may be the folder's owner, where that is not the file's owner nor root.
-    if (folder.st_uid != file.st_uid && folder.st_uid != 0 && !makes(true, false))
-        return true;
-    // Or not: a writer by the group's bits is of the folder's group where it is the file's, else of
-    // it or not; one by the others' bits is of neither where the two groups are one.
-    const bool sameGroup = file.st_gid == folder.st_gid;
-    return (groupWrites && refused(false, sameGroup ? std::optional<bool>(true) : std::nullopt)) ||
-           (othersWrite && refused(false, sameGroup ? std::optional<bool>(false) : std::nullopt));
-}
-
 int platform::WriteTarget(const std::string& path, std::string& target, struct stat& folder)
 {
     // A link is followed to the file it names, which is replaced in its own folder; another user's
@@ -250,9 +179,13 @@ int CStdioFile::OpenForWrite()
         const int fd = platform::MakeLockedTemp(folder, temp);
         if (fd < 0) {
             const int err = errno;
-            // Only a folder whose permissions refuse every new file allows a file that stands to
-            // be written over; any other refusal (no space, no inode, made read-only) allows nothing.
-            if (exists && PermissionsRefuseNewFiles(folder, err))
+            // Only a folder whose permissions refuse the user every new file, by the rule a load
+            // asks too, allows a file that stands to be written over; any other refusal (no space,
+            // no inode, made read-only, a refusal the rule does not see) allows nothing.
+            platform::Permissions folderPerms, filePerms;
+            if (exists && (err == EACCES || err == EPERM) && platform::ReadPermissions(folder, folderPerms) == 0 &&
+                platform::ReadPermissions(target, filePerms) == 0 &&
+                platform::WrittenInPlace(folderPerms, filePerms, platform::Writer::ThisUser))
                 m_allows = platform::FolderAllows::OnlyOverwrite;
             return err;
         }

@@ -6,8 +6,9 @@
 // while it lives), synced at Close(), which leaves it there, still locked: TakeHeld() hands it to
 // whoever puts it in place; or, where the caller asks (HoldInMemory), its new text is held in memory
 // instead, to be written over the file's own bytes by whoever puts it in place. The platform says
-// what a folder allows (Allows: where its permissions let the user make no new file there but the
-// file itself may be written, only that); which way a set's files take is the set's to decide
+// what a folder allows (Allows: where its permissions refuse the user a new file there but let her
+// write the file itself, by the rule a load asks too, platform::WrittenInPlace in
+// platform/FileAccess.h, only that); which way a set's files take is the set's to decide
 // (common/SetCommit.h).
 //
 // A symbolic link is followed to the file it names, in its own folder. A pipe, device or folder at
@@ -32,35 +33,32 @@ using UINT = unsigned int;
 using BOOL = int;
 
 namespace platform {
-// A file written and synced under its temporary name, waiting to be put in place; or, in a folder
-// that takes no new file, its new text, to be written over the target's own bytes.
+// A file written and synced under its temporary name, waiting to be put in place; or, held in
+// memory (HoldInMemory, in a folder that takes no new file), its new text, to be written over the
+// target's own bytes.
 struct WrittenFile {
-    std::FILE* out;     // open: its lock holds until it is put in place; none where written in place
-    std::string temp;   // the temporary file, beside the target
+    // The temporary file, open, and locked (flock) for as long as it stays open, so that no sweep
+    // takes it for a dead save's: whoever takes it closes it once its commit is over (put in place,
+    // dropped, or left to a record that stays). None where the text is held in memory.
+    std::FILE* out;
+    std::string temp;   // the temporary file's path, beside the target; none where held in memory
     std::string target; // the file to replace, links followed
     CString path;       // as the caller named it
     bool existed;       // whether the target stood when the file was opened
     struct stat was;    // the target then, where it stood
-    std::string bytes;  // in place: what the target is to hold
+    std::string bytes;  // held in memory: what the target is to hold
 };
 
 // What a folder allows a file written into it, as an open for writing found it: a new file beside
 // the old (the text written under a temporary name, put in place by a rename), or, where the
-// folder's permissions let the user make none while the file itself stands and may be written, only
-// the file's own bytes written over. Which way a file takes is its caller's choice (HoldInMemory).
+// folder's permissions refuse the user a new file while the file itself stands and she may write
+// it (platform::WrittenInPlace), only the file's own bytes written over. Which way a file takes is
+// its caller's choice (HoldInMemory).
 enum class FolderAllows { Unknown, NewFiles, OnlyOverwrite };
 
 // The file a write of `path` writes (links followed as a write follows them, Follow::TrustedLinks)
 // and its folder: 0, or the errno.
 int WriteTarget(const std::string& path, std::string& target, struct stat& folder);
-
-// Whether some user whom the bits of `file` (a file of `folder`) let write it may be one whom the
-// bits of `folder` let make no new file there: his save writes it over in place, leaving no record
-// that a load could read, its commit lock the one sign that it is under way. The file's owner is
-// judged by the groups the system gives him; any other writer may be the folder's owner, and of
-// the folder's group or not (of it for certain where it is the file's group). Root makes files
-// everywhere. A named user an access control list lets write the file is judged as the file's group.
-bool MayBeWrittenInPlace(const struct stat& folder, const struct stat& file);
 } // namespace platform
 
 class CFileException {

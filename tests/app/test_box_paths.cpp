@@ -31,6 +31,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace test_box_paths {
+
 using FileStep = filecommit::SaveStep;
 using sheettest::KindOf;
 using sheettest::KindSheet;
@@ -382,3 +384,5 @@ TEST(BoxPathTest, EveryBoxNamesAPathInItsWindows1252Spelling)
         EXPECT_EQ(all.find("R\xC3\xA9sultats"), std::string::npos) << all;
     }
 }
+
+} // namespace test_box_paths

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace test_page_layouts {
+
 namespace {
 
 // The dialog unit a pixel value was made from (the conversion only grows with its argument).
@@ -206,3 +208,5 @@ TEST(PageLayoutTest, EveryControlStaysInItsPlace)
         EXPECT_EQ(layout, testutil::ReadFile(path)) << c.name;
     }
 }
+
+} // namespace test_page_layouts

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace test_record_pages {
+
 using testutil::DataPath;
 using testutil::ReadFile;
 using testutil::SectionLines;
@@ -186,3 +188,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordPageTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace test_record_pages

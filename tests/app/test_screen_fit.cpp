@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace test_screen_fit {
+
 namespace {
 
 const QSize kScreen(1024, 768);
@@ -302,3 +304,5 @@ TEST(ScreenFitTest, EveryDialogFitsASmallScreen)
     curves.DoModal();
     EXPECT_EQ(script.run(), 10);
 }
+
+} // namespace test_screen_fit

@@ -33,6 +33,8 @@
 #include <typeinfo>
 #include <unistd.h>
 
+namespace test_startup_and_chooser {
+
 namespace {
 
 // Runs each test in a folder of its own, with a desktop large enough unless the test says
@@ -390,7 +392,11 @@ TEST_F(StartupTest, TheSheetTestsHaveARowForEachKindTheChooserOffersAndNoOther)
     FlushDeletes();
 }
 
+} // namespace test_startup_and_chooser
+
 #include "test_startup_and_chooser.moc"
+
+namespace test_startup_and_chooser {
 
 TEST_F(StartupTest, SwitchingKindsLeavesNoSheetOrPageBehind)
 {
@@ -419,3 +425,5 @@ TEST_F(StartupTest, SwitchingKindsLeavesNoSheetOrPageBehind)
     FlushDeletes();
     EXPECT_EQ(LiveSheets(), 0);
 }
+
+} // namespace test_startup_and_chooser

@@ -18,6 +18,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+namespace test_startup_damaged_codetables {
+
 namespace {
 
 struct Case {
@@ -182,3 +184,5 @@ TEST(StartupDamagedCodeTablesTest, AKeptConversionIsServedOnlyWhenSoundAndOfThis
     std::filesystem::current_path(oldCwd);
     platform::SetDesktopSize(std::nullopt);
 }
+
+} // namespace test_startup_damaged_codetables

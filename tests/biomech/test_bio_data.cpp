@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_bio_data {
+
 TEST(BioDataTest, NewObjectHoldsTheConstructionValues)
 {
     CBioData d;
@@ -110,3 +112,5 @@ TEST(BioDataTest, RibDataTrimsTheFieldsItLooksAt)
     EXPECT_FALSE(zero.HasRibData());
     EXPECT_FALSE(zero.HasInjuryRecords());
 }
+
+} // namespace test_bio_data

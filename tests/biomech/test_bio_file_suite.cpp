@@ -1,6 +1,8 @@
 // The biomechanics test file, its report and its seven GR files in the shared file suite.
 #include "BioTestSupport.h"
 
+namespace test_bio_file_suite {
+
 using biotest::Fields;
 using biotest::Fixture;
 using biotest::kHead;
@@ -119,3 +121,5 @@ struct BioKind : filetests::TestFileKind<CBioData> {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Biomechanics, FileSuite, BioKind);
+
+} // namespace test_bio_file_suite

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_bio_gr_import {
+
 using biotest::Fixture;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -202,3 +204,5 @@ TEST(BioGrImportTest, NumberCleanUp)
         EXPECT_EQ(CBioData::CleanRealField(c.text), c.real) << c.text;
     }
 }
+
+} // namespace test_bio_gr_import

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace test_bio_report {
 
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -82,3 +83,5 @@ TEST(BioReportTest, SectionsLeftOutByTheirTests)
     d.m_strAntStature = "1750";
     EXPECT_EQ(markers(), "MV5 REPORT FILE,TEST,BIO OCCUPANT,RIB,ANTHROPOMETRY,END,");
 }
+
+} // namespace test_bio_report

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_bio_test_file {
+
 using biotest::Fields;
 using biotest::Fixture;
 using biotest::kHead;
@@ -273,3 +275,5 @@ TEST(BioTestFileTest, OpenFailures)
     EXPECT_FALSE(d.WriteReport(dir.file("no/such.mvr").c_str()));
     EXPECT_EQ(messages.count(), 4);
 }
+
+} // namespace test_bio_test_file

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace test_code_check {
+
 using codetest::Connection;
 using codetest::Field;
 using Outcome = CCodeCheck::Outcome;
@@ -471,3 +473,5 @@ TEST(CodeCheckTest, AnActionTellsItsFailedTablesInOneBoxAtItsEnd)
     ASSERT_EQ(boxes.count(), 2) << "outside an action each failure is told at once";
     EXPECT_EQ(boxes.messages()[0].text, missing(1));
 }
+
+} // namespace test_code_check

@@ -4,6 +4,8 @@
 #include "CodesTestUtil.h"
 #include "doubles/MessageRecorder.h"
 
+namespace test_code_search {
+
 using codetest::Connection;
 
 namespace {
@@ -315,3 +317,5 @@ TEST_F(CodeSearchTest, EveryCodeTableOfTheSampleFindsCodesForItsGroups)
     EXPECT_EQ(count, 71);
     EXPECT_EQ(boxes.count(), 0);
 }
+
+} // namespace test_code_search

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_reference_list {
+
 namespace {
 
 struct Vehicles {
@@ -59,3 +61,5 @@ TEST(ReferenceListTest, ComponentTestListsRecordsZeroAndOne)
     EXPECT_EQ(CReferenceList::Columns(0)[4].heading, "KAVRO No");
     EXPECT_EQ(CReferenceList::Columns(0)[5].width, 260);
 }
+
+} // namespace test_reference_list

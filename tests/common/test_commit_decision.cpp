@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace test_commit_decision {
+
 using filecommit::Decide;
 using filecommit::Decision;
 using filecommit::End;
@@ -989,3 +991,5 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
         }
     }
 }
+
+} // namespace test_commit_decision

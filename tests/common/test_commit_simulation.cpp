@@ -18,12 +18,15 @@
 // watches the folder and lays files at every name her saves could take next (none may stop one);
 // and he saves where the folder takes no new file of his, in place, a member refused him once he
 // wrote one, or a put-back's sync or truncate failing (his box must name exactly what the disk holds);
-// and, in the folder made one that takes no new file of his, his save writes the test's files over
-// in place, held between them while the user or a third user of the group loads the test (each
-// such load shows one save whole or says why; one whose wait for the lock ends says why, one that
-// waits for the save reads it whole). The user saves sets of two and three folders (her links into
-// folders of their own) with one open failing at any step; and after a kill, another user of the
-// group saves the test whole over her half-done save.
+// and, in the folder made one that takes no new file of his (by its mode, or by its access list while
+// its mode still shows the group's write), his save writes the test's files over in place, held
+// between them while the user or a third user of the group loads the test (each such load shows one
+// save whole or says why; one whose wait for the lock ends says why, one that waits for the save
+// reads it whole); and the group folders lose their set-group bit now and then, the test's files
+// given the group by hand (0660): a record of the user's is still one he may read wherever he may
+// read the files it names, and his loads tell of her half-done saves. The user saves sets of two
+// and three folders (her links into folders of their own) with one open failing at any step; and
+// after a kill, another user of the group saves the test whole over her half-done save.
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
 // another user's files stay as he laid them, never hold anyone back, and a box of his record never
@@ -80,6 +83,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace test_commit_simulation {
+
 namespace fs = std::filesystem;
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -135,11 +140,7 @@ using SetState = std::map<std::string, std::string>;
 // another box.
 enum class Told { Nothing, TwoSaves, ChangedSince, Finished, Busy, Stranger, Other };
 
-// The heads of the boxes of a record whose files hold neither of its texts, and of a load that
-// finished a save told failed.
-const std::string kChangedSinceHead = "A save of these files was interrupted, and none of them holds its text or the "
-                                      "one before it: they were changed since by another save or program, or left "
-                                      "part written:\n";
+using sharedfolders::kChangedSinceHead;
 
 // The other user's login name, by which a box names his record.
 std::string StrangersName()
@@ -252,8 +253,8 @@ class Simulation {
 public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
-          m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull), m_spread(seed ^ 0x2f01d3e5ull),
-          m_hisAfterKill(seed ^ 0x41f7a11eull),
+          m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull), m_access(seed ^ 0x2ac1f01dull),
+          m_spread(seed ^ 0x2f01d3e5ull), m_hisAfterKill(seed ^ 0x41f7a11eull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -318,6 +319,12 @@ public:
         static const Move<> loadInPlace[] = {
             {1, "another user loads while a save writes in place", &Simulation::LoadWhileWrittenInPlace},
         };
+        static const Move<> access[] = {
+            {1, "the group folders' set-group bit taken off or put back, the test's files the group's alone",
+             &Simulation::SetGroupBit},
+            {1, "another user loads while a save writes in place, the folder's access list refusing new files",
+             &Simulation::LoadWhileWrittenInPlace},
+        };
         static const Move<> spread[] = {
             {1, "a save of two or three folders, one open failing:", &Simulation::SaveOpenFailing},
         };
@@ -341,6 +348,7 @@ public:
         now(m_group, 5, group);
         now(m_inPlace, 8, inPlace);
         now(m_loadInPlace, 8, loadInPlace);
+        now(m_access, 8, access);
         now(m_spread, 8, spread);
         m_draw = &m_random;
         while (m_trail.size() > 24)
@@ -419,7 +427,7 @@ private:
             m_trail.back() += " " + what;
     }
 
-    bool LeftOut(const std::string& what) const { return ::LeftOut(what, m_without); }
+    bool LeftOut(const std::string& what) const { return test_commit_simulation::LeftOut(what, m_without); }
     int Pick(int n) { return static_cast<int>((*m_draw)() % static_cast<unsigned long long>(n)); }
     // The steps that change the folder fail while it takes no changes.
     filecommit::StepHook Faults() const { return m_frozen > 0 ? filecommit::StepHook(&Refused) : nullptr; }
@@ -1279,7 +1287,29 @@ private:
             if (!fs::exists(folder))
                 continue;
             EXPECT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), kGroup), 0);
-            EXPECT_EQ(::chmod(folder.c_str(), 02775), 0);
+            EXPECT_EQ(::chmod(folder.c_str(), GroupFolderMode()), 0);
+        }
+    }
+    // A group folder's mode: with the set-group bit (new files take the folder's group), or without
+    // (they take their maker's, and files are given the group by hand).
+    mode_t GroupFolderMode() const { return m_setGroupBit ? 02775 : 0775; }
+
+    // The group folders' set-group bit taken off (or put back), the test's files given the group by
+    // hand and made its alone to read and write (0660): a record of the user's must still be
+    // readable by another user of the group, whose load tells of her half-done save (GroupLoad).
+    void SetGroupBit(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        m_setGroupBit = !m_setGroupBit;
+        Note(m_setGroupBit ? "(put back)" : "(taken off)");
+        ShareWithGroup();
+        LetGroupWrite(test);
+        for (const char* ext : kExts) {
+            struct stat st {};
+            if (::stat(Path(test, ext).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                EXPECT_EQ(::chmod(Path(test, ext).c_str(), 0660), 0);
+            }
         }
     }
 
@@ -1360,6 +1390,37 @@ private:
         const auto outside = Outside(test);
         const bool his = HisRecordNames(test);
         const auto before = UsersFiles(test, !his);
+        // Whatever group the folder gives new files, a record of the user's that names files of the
+        // test he may read, all of them, is one he may read.
+        std::vector<std::pair<std::string, std::vector<std::string>>> hers;
+        {
+            std::vector<filecommit::FoundRecord> records;
+            const int dirFd = platform::OpenFolder(m_folder.string());
+            filecommit::ReadRecords(dirFd, records);
+            ::close(dirFd);
+            for (const filecommit::FoundRecord& record : records) {
+                std::vector<std::string> members;
+                for (const filecommit::Entry& entry : record.entries)
+                    members.push_back((m_folder / entry.target).string());
+                if (record.seen.uid == ::geteuid() && std::any_of(std::begin(kExts), std::end(kExts), [&](const char* ext) {
+                        return record.Names(test + "." + ext);
+                    }))
+                    hers.emplace_back((m_folder / record.name).string(), members);
+            }
+        }
+        const int unread = sharedfolders::AsAnotherUser(
+            [&] {
+                for (const auto& [record, members] : hers) {
+                    if (std::all_of(members.begin(), members.end(),
+                                    [](const std::string& member) { return ::access(member.c_str(), R_OK) == 0; }) &&
+                        ::access(record.c_str(), R_OK) != 0)
+                        return 1;
+                }
+                return 0;
+            },
+            {kGroup});
+        EXPECT_EQ(unread, 0) << "another user of the group may read the files of " << test
+                             << " a record of the user's names, but not the record" << Describe(test, Holding(test));
         constexpr int kVerdicts = 8;
         const int code = sharedfolders::AsAnotherUser(
             [&] {
@@ -1476,11 +1537,13 @@ private:
         m_draw = draw;
     }
 
-    // The folder made its owner's alone to make files in (2755), its group's user writes the test's
-    // files there over in place (his save leaves no record), held between them, while the user, or a
-    // third user of the group, loads the test: a load shows one save whole or says why. One that cannot
-    // take the folder's lock within the wait says the files may come from two saves; one that waits
-    // until the save goes on reads its text whole. The folder is its group's again after.
+    // The folder made its owner's alone to make files in (2755; or, by its access list, the mode
+    // still showing the group's write, refusing the group or the saver a new file), its group's user
+    // writes the test's files there over in place (his save leaves no record), held between them,
+    // while the user, or a third user of the group, loads the test: a load shows one save whole or
+    // says why. One that cannot take the folder's lock within the wait says the files may come from
+    // two saves; one that waits until the save goes on reads its text whole. The folder is its
+    // group's again after.
     static constexpr uid_t kThirdUser = 4243;
     void LoadWhileWrittenInPlace(const std::string& test)
     {
@@ -1497,7 +1560,13 @@ private:
         const int inPlace = static_cast<int>(std::count_if(std::begin(kExts), std::end(kExts), [&](const char* ext) {
             return fs::is_regular_file(fs::symlink_status(Path(test, ext)));
         })); // the members written over in place: those in the folder
-        EXPECT_EQ(::chmod(m_folder.c_str(), 02755), 0);
+        const bool listed = m_move.find("access list") != std::string::npos;
+        if (!listed) {
+            EXPECT_EQ(::chmod(m_folder.c_str(), 02755), 0);
+        } else if (!SetList(Pick(2) == 0 ? "u::rwx,g::r-x,m::rwx,o::r-x"
+                                         : "u::rwx,u:" + std::to_string(sharedfolders::kOtherUser) + ":r-x,g::rwx,m::rwx,o::r-x")) {
+            return;
+        }
         const SetState before = Holding(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
@@ -1568,7 +1637,9 @@ private:
                 waitedFor = code % kLetGo >= kShowsSaved ? saved : SetState {};
         }
         const int code = save.Finish();
-        EXPECT_EQ(::chmod(m_folder.c_str(), 02775), 0);
+        if (listed)
+            SetList("u::rwx,g::rwx,o::r-x"); // its mode's alone
+        EXPECT_EQ(::chmod(m_folder.c_str(), GroupFolderMode()), 0);
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " in place changed files outside its set";
         ASSERT_TRUE(code == kSaved || code == kFailed) << "a save of " << test << " in place ended with " << code;
         if (code == kFailed) {
@@ -1652,7 +1723,7 @@ private:
             {kGroup});
         for (const fs::path& folder : folders) {
             if (fs::exists(folder)) {
-                EXPECT_EQ(::chmod(folder.c_str(), 02775), 0);
+                EXPECT_EQ(::chmod(folder.c_str(), GroupFolderMode()), 0);
             }
         }
         EXPECT_EQ(Outside(test), outside) << "another user's save in place of " << test << " changed files outside its set";
@@ -1709,6 +1780,20 @@ private:
             pin = expect.pinned.erase(pin);
         }
         expect.wholes.push_back(held);
+    }
+
+    // Gives the folder the access list `spec`, whole (setfacl --set): whether it has it. A file
+    // system that keeps none is said and the move not made (a failure under CI, whose does).
+    bool SetList(const std::string& spec)
+    {
+        bool refused = false;
+        const std::string why = testutil::SetAccessList(m_folder.string(), spec, refused, true);
+        if (refused && !testutil::UnderCi()) {
+            Note("(the file system keeps no access lists)");
+            return false;
+        }
+        EXPECT_EQ(why, "");
+        return why.empty();
     }
 
     // The folder takes no new file from a step of the next save on (no inode or space left, a quota,
@@ -2055,6 +2140,8 @@ private:
     std::mt19937_64 m_group;     // and another user of the group, new files refused, his watcher
     std::mt19937_64 m_inPlace;   // and his saves in place
     std::mt19937_64 m_loadInPlace; // and loads while a save writes in place
+    std::mt19937_64 m_access;      // and group folders without the set-group bit, or whose access list refuses
+    bool m_setGroupBit = true;     // whether the group folders have it (GroupFolderMode)
     std::mt19937_64 m_spread;      // and saves of two or three folders, one open failing
     std::mt19937_64 m_hisAfterKill; // and another user's whole save after a kill
     std::mt19937_64* m_draw = &m_random;
@@ -2125,3 +2212,5 @@ TEST_P(CommitSimulationTest, KilledSavesAndTheUsersChangesNeverLoseTheUsersBytes
 
 INSTANTIATE_TEST_SUITE_P(CommitSimulation, CommitSimulationTest, testing::ValuesIn(Seeds()),
                          [](const testing::TestParamInfo<CiSeed>& info) { return "seed" + std::to_string(info.param.seed); });
+
+} // namespace test_commit_simulation

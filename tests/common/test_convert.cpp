@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace test_convert {
+
 TEST(ConvertTest, NumberSyntax)
 {
     for (const char* ok : {"12", "12.5", "-0.5", ".5", "1.5E-3", "2e+10", "2e-", " 7 ", "0", "-.5", "1."})
@@ -123,3 +125,5 @@ TEST(ConvertTest, StandardStrings)
     EXPECT_EQ(FileExtension("T.MV5"), "MV5");
     EXPECT_EQ(FileExtension("name."), "");
 }
+
+} // namespace test_convert

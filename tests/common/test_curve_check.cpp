@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <tuple>
 
+namespace test_curve_check {
+
 using testutil::TempDir;
 using testutil::WriteFile;
 
@@ -379,3 +381,5 @@ TEST(CurveCheckTest, ManyFilesCheckedTogetherGiveTheFindingsOfOneAfterAnother)
             EXPECT_TRUE(fields(found[i]) == fields(expected[i])) << "curve file " << curves[i];
     }
 }
+
+} // namespace test_curve_check

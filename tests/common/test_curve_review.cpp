@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curve_review {
+
 namespace {
 
 // A data object's curve-check members over the folder tests/data/curves (CurveChannels.h).
@@ -131,3 +133,5 @@ TEST(CurveReviewTest, AFolderWithoutCurveFilesStoresNothingAndScansAgainNextTime
     EXPECT_EQ(none.PositionOf(1), -1);
     EXPECT_EQ(none.Recheck(1, "", "", ""), -1);
 }
+
+} // namespace test_curve_review

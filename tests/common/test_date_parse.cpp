@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_date_parse {
+
 TEST(DateParseTest, AcceptsTheUsualFormsAndRefusesImpossibleDates)
 {
     struct Case {
@@ -46,3 +48,5 @@ TEST(DateParseTest, DateWithTimeOfDay)
     for (const char* bad : {"1/5/2001 25:00", "1/5/2001 10:", "1/5/2001 10:30:00:00", "1/5/2001 13:00 PM", "10:30"})
         EXPECT_FALSE(ParseLocaleDateTime(bad, d)) << bad;
 }
+
+} // namespace test_date_parse

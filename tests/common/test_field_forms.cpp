@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_field_forms {
+
 // The forms every writer puts a field in, each with its trailing separator.
 TEST(FieldFormsTest, TextIntegerAndRealFields)
 {
@@ -38,3 +40,5 @@ TEST(FieldFormsTest, TextIntegerAndRealFields)
     // A value never breaks the line or its fields.
     EXPECT_EQ(FormatFieldText("a|b\r\nc"), "a/bc|");
 }
+
+} // namespace test_field_forms

@@ -37,6 +37,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace test_file_set_commits {
+
 using FileStep = filecommit::SaveStep;
 using sharedfolders::kNotUndone;
 using sharedfolders::NamedAsNew;
@@ -1163,31 +1165,115 @@ TEST(FileSetCommitTest, AnotherUsersWatcherAtTheNamesOfASaveNeverStopsIt)
 
 // A save's record can be read by whoever may read the files it names: its read bits are those its
 // files in that folder share, never more (a file the save makes counts with the mode new files
-// take); it is written by its user alone.
+// take; a file all may read restricts no reader of the group); it is written by its user alone. It
+// takes the group of the files where they are of one group other than the one the folder gives new
+// files, and no group may read it where they are of two. Left by a kill, and left marked ended by a
+// save that could not put back (written anew, as its mark to put back was), alike.
 TEST(FileSetCommitTest, ARecordCanBeReadByWhoeverMayReadTheFilesItNames)
 {
+    constexpr gid_t kGroup = 4242, kOtherGroup = 4343;
     const struct {
         const char* what;
         mode_t modes[3];
         mode_t record;
+        gid_t groups[3] = {0, 0, 0}; // as the folder gives them, 0: the files given no other group
+        gid_t recordGroup = 0;
     } rows[] = {{"all readable by all", {0644, 0644, 0644}, 0644},
                 {"readable by the group alone", {0640, 0660, 0640}, 0640},
                 {"one the user's alone", {0644, 0600, 0644}, 0600},
-                {"writable by the group", {0664, 0664, 0664}, 0644}};
+                {"writable by the group", {0664, 0664, 0664}, 0644},
+                {"readable by another group alone", {0640, 0660, 0640}, 0640, {kGroup, kGroup, kGroup}, kGroup},
+                {"one readable by all, the others by another group alone", {0644, 0660, 0640}, 0640, {0, kGroup, kGroup}, kGroup},
+                {"readable by two groups", {0640, 0660, 0640}, 0600, {kGroup, kGroup, kOtherGroup}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        DiskDir dir;
-        const Set files {dir.path};
-        files.WriteOld();
-        for (int f = 0; f < 3; ++f)
-            ASSERT_EQ(::chmod(files.Path(f).c_str(), row.modes[f]), 0);
-        ASSERT_TRUE(KilledAtRename(files, 1));
-        const std::vector<std::string> records = files.CommitLeftovers();
-        ASSERT_EQ(records.size(), 1u);
-        struct stat st {};
-        ASSERT_EQ(::stat((dir.path / records[0]).c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, row.record);
-        EXPECT_EQ(st.st_uid, ::geteuid());
+        if (::geteuid() != 0 && row.recordGroup != 0)
+            continue; // only root can give a file a group it is not of
+        for (const bool killed : {true, false}) {
+            SCOPED_TRACE(killed ? "killed" : "failed, and could not put back");
+            DiskDir dir;
+            const Set files {dir.path};
+            files.WriteOld();
+            for (int f = 0; f < 3; ++f) {
+                ASSERT_EQ(::chmod(files.Path(f).c_str(), row.modes[f]), 0);
+                if (row.groups[f] != 0) {
+                    ASSERT_EQ(::chown(files.Path(f).c_str(), static_cast<uid_t>(-1), row.groups[f]), 0);
+                }
+            }
+            if (killed) {
+                ASSERT_TRUE(KilledAtRename(files, 1));
+            } else {
+                int renames = 0;
+                filecommit::SetStepHook([&](FileStep step, const std::string&) {
+                    return (step == FileStep::Rename && ++renames == 2) || step == FileStep::PutBack ? EIO : 0;
+                });
+                CFileSet set;
+                EXPECT_FALSE(files.SaveNew(set));
+                filecommit::SetStepHook(nullptr);
+            }
+            const std::vector<std::string> records = files.CommitLeftovers();
+            ASSERT_EQ(records.size(), 1u);
+            struct stat st {};
+            ASSERT_EQ(::stat((dir.path / records[0]).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, row.record);
+            EXPECT_EQ(st.st_uid, ::geteuid());
+            if (row.recordGroup != 0) {
+                EXPECT_EQ(st.st_gid, row.recordGroup);
+            }
+        }
+    }
+}
+
+// A folder sync that fails, from one of the commit's on: a save whose record's name or members'
+// renames the disk did not confirm is never told saved. Failing at its record, nothing moved; at
+// its members, they are put back, and where the put-back's sync fails too the box says the disk
+// did not confirm it. Only the sync after its record is dropped, once every member is in place,
+// leaves the save told saved. The next load finds one whole set and says nothing.
+TEST(FileSetCommitTest, ASaveWhoseRenamesTheDiskDidNotConfirmIsNeverToldSaved)
+{
+    for (const bool split : {false, true}) {
+        int toldSaved = 0, failed = 0;
+        for (int from = 1;; ++from) {
+            ASSERT_LT(from, 30);
+            SCOPED_TRACE(std::string("every folder sync failing from the ") + std::to_string(from) + "th" +
+                         (split ? ", the last file in another folder" : ""));
+            DiskDir dir;
+            const Set files {dir.path, true, false, split};
+            files.WriteOld();
+            // Whether a sync failed before the commit's clean-up began: one of its record's name or of
+            // its members' renames or put-backs.
+            int syncs = 0;
+            bool cleaning = false, unconfirmed = false;
+            filecommit::SetStepHook([&](FileStep step, const std::string&) {
+                cleaning = cleaning || step == FileStep::Cleanup;
+                if (step != FileStep::FolderSync || ++syncs < from)
+                    return 0;
+                unconfirmed = unconfirmed || !cleaning;
+                return EIO;
+            });
+            platform::MessageRecorder messages;
+            CFileSet set;
+            const bool saved = files.SaveNew(set);
+            filecommit::SetStepHook(nullptr);
+            const std::string failure = set.Failure().GetString();
+            EXPECT_FALSE(saved && unconfirmed) << "a save told saved whose renames the disk did not confirm";
+            if (saved) {
+                ++toldSaved;
+                EXPECT_EQ(HoldingNew(files).size(), 3u);
+            } else {
+                ++failed;
+                EXPECT_TRUE(failure.starts_with("Can't open file ")) << failure;
+                EXPECT_TRUE(HoldingNew(files).empty()) << failure;
+                EXPECT_EQ(failure.find(kNotUndone), std::string::npos) << failure;
+            }
+            EXPECT_EQ(messages.count(), 0) << "the set's owner tells it";
+            EXPECT_EQ(files.Held(), saved ? 1 : 0);
+            EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
+            if (syncs < from)
+                break; // the save ended before the sync
+        }
+        EXPECT_GT(failed, 1) << "a failed sync of the record's name and one of the members' renames";
+        EXPECT_GT(toldSaved, 0) << "a failed sync of the dropped records alone";
     }
 }
 
@@ -1506,3 +1592,5 @@ TEST(FileSetCommitTest, AnOpenThatFailsInASaveOfSeveralFoldersIsToldByItsCause)
         EXPECT_GT(failed, 0);
     }
 }
+
+} // namespace test_file_set_commits

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_hsvd {
+
 using hsvdtest::AddCamera;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -139,3 +141,5 @@ TEST(HsvdData, UnwritableFileIsAnErrorAndCreatesNothing)
     EXPECT_EQ(boxes.last().caption, "Error");
     EXPECT_EQ(boxes.last().text, "Can't open file " + dir.file("no/such/dir.hs5") + ", error = 3\n");
 }
+
+} // namespace test_hsvd

@@ -4,6 +4,8 @@
 #include "FileSuite.h"
 #include "HsvdTestSupport.h"
 
+namespace test_hsvd_file_suite {
+
 using hsvdtest::AddCamera;
 
 namespace {
@@ -58,3 +60,5 @@ struct HsvdKind {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Hsvd, FileSuite, HsvdKind);
+
+} // namespace test_hsvd_file_suite

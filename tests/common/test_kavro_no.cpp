@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace test_kavro_no {
+
 TEST(KavroNoTest, CheckNumber)
 {
     for (const char* ok : {"M20150207", "C20120141", "R20205999", "M00000107", "MA0107", "D10101", "QL5900",
@@ -51,3 +53,5 @@ TEST(KavroNoTest, ListRowsKeepTheirBytes)
     }
     EXPECT_EQ(kavro::kOfficeRows[kavro::kDefaultOffice][0], 'M');
 }
+
+} // namespace test_kavro_no

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace test_record_line {
+
 TEST(RecordLineTest, CountsSeparatorsAndTakesFields)
 {
     EXPECT_EQ(CountFields("a|b|"), 2);
@@ -195,3 +197,5 @@ TEST(RecordLineTest, ArbitraryLinesStayInsideTheText)
         ValidateDateText(date, "TEST");
     }
 }
+
+} // namespace test_record_line

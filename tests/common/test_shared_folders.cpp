@@ -37,6 +37,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace test_shared_folders {
+
 using FileStep = filecommit::SaveStep;
 using sharedfolders::HeldSave;
 using killstep::InChild;
@@ -1006,10 +1008,11 @@ TEST_F(FolderOpenToAllTest, AnotherUsersFilesNamedLikeTheProgramsAreNeverSweptAn
     }
 }
 
-// A group folder two users of the group share (2775, their files 0664 or 0660 of the group): her save
-// is killed once its first file went in. His load of the test reads what her record says, under her
-// name, which file holds which save, and acts on nothing; her own next load finishes the save in
-// silence. Where her files are hers alone to read, so is her record: his load cannot read either.
+// A group folder two users of the group share (2775, their files 0664 or 0660 of the group; or 0775,
+// whose new files take their maker's group, the files given the group by hand): her save is killed
+// once its first file went in. His load of the test reads what her record says, under her name,
+// which file holds which save, and acts on nothing; her own next load finishes the save in silence.
+// Where her files are hers alone to read, so is her record: his load cannot read either.
 // Where he then saves the test whole, over her files in place, her record says what it knows at each
 // load of hers until she saves: none of its files holds either of its texts now, as they were
 // changed since by another save, and where its save's text is kept; never that they do not all hold
@@ -1024,12 +1027,15 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         mode_t files;
         bool told; // he can read her files, so her record speaks to him
         bool split; // the cameras her link into a second group folder, the test's folder saved whole
+        mode_t folders = 02775;
         bool hisSave = false; // he then saves the test whole
     } rows[] = {{"readable by the group", 0664, true, false},
                 {"readable by the group alone", 0660, true, false},
                 {"hers alone", 0600, false, false},
                 {"of two folders, the test's folder saved whole", 0664, true, true},
-                {"his whole save over her half-done one", 0664, true, false, true}};
+                {"readable by the group alone, in a folder without the set-group bit", 0660, true, false, 0775},
+                {"of two folders without the set-group bit", 0660, true, true, 0775},
+                {"his whole save over her half-done one", 0664, true, false, 02775, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         testutil::TempDir top;
@@ -1038,7 +1044,7 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         for (const fs::path& made : {folder, store}) {
             fs::create_directory(made);
             ASSERT_EQ(::chown(made.c_str(), 0, kGroup), 0);
-            fs::permissions(made, fs::perms(02775));
+            fs::permissions(made, fs::perms(row.folders));
         }
         const testutil::TempDir& dir = top;
         const Trio trio = row.split ? Trio {folder, store} : Trio {folder};
@@ -1096,9 +1102,7 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
         if (row.hisSave) {
             EXPECT_EQ(sharedfolders::AsAnotherUser([&] { return trio.SaveTelling(2); }, {kGroup}), kSaved);
             ASSERT_EQ(trio.Holds(), 2);
-            const std::string head = "A save of these files was interrupted, and none of them holds its text or the "
-                                     "one before it: they were changed since by another save or program, or left "
-                                     "part written:\n";
+            const std::string& head = sharedfolders::kChangedSinceHead;
             for (int load = 0; load < 2; ++load) {
                 platform::MessageRecorder messages;
                 filecommit::LoadedSet read;
@@ -1126,7 +1130,8 @@ TEST(SharedFolderTest, AnotherUserOfTheGroupIsToldOfTheUsersHalfDoneSave)
     }
 }
 
-// A folder that takes no new file of the users of its group (its owner's, 2755), holding files the
+// A folder that takes no new file of the users of its group (its owner's, 2755; or the group's,
+// 2775, whose access list refuses the group, or the saver, what the mode shows), holding files the
 // group may write (0664): a save of one of them writes them over in place, leaving no record, and is
 // held once it wrote the test's file, before the cameras. A load meanwhile, by a third user of the
 // group or by the folder's owner, whose wait for the folder's lock ends while the save holds it,
@@ -1141,7 +1146,13 @@ TEST(SharedFolderTest, ALoadWhileASaveWritesInPlaceWaitsForItOrSaysTheFilesMayCo
     const struct {
         const char* what;
         bool third; // loaded by a third user of the group, else by the folder's owner
-    } rows[] = {{"loaded by another user of the group", true}, {"loaded by the folder's owner", false}};
+        mode_t mode;
+        const char* list; // the folder's access list, beside its mode's
+    } rows[] = {{"loaded by another user of the group", true, 02755, ""},
+                {"loaded by the folder's owner", false, 02755, ""},
+                {"its list gives its group no write, loaded by another user of the group", true, 02775, "g::r-x,m::rwx"},
+                {"its list refuses the saver, loaded by another user of the group", true, 02775, "u:65534:r-x,m::rwx"},
+                {"its list refuses the saver, loaded by the folder's owner", false, 02775, "u:65534:r-x,m::rwx"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         testutil::TempDir top;
@@ -1149,7 +1160,9 @@ TEST(SharedFolderTest, ALoadWhileASaveWritesInPlaceWaitsForItOrSaysTheFilesMayCo
         const Trio trio {top.path() / "tests"};
         fs::create_directory(trio.folder);
         ASSERT_EQ(::chown(trio.folder.c_str(), 0, kGroup), 0);
-        fs::permissions(trio.folder, fs::perms(02755));
+        fs::permissions(trio.folder, fs::perms(row.mode));
+        if (*row.list)
+            SET_ACCESS_LIST(trio.folder.string(), row.list);
         trio.Lay(0);
         for (const std::string& file : trio.Paths()) {
             ASSERT_EQ(::chown(file.c_str(), 0, kGroup), 0);
@@ -1257,3 +1270,5 @@ TEST_F(FolderOpenToAllTest, AnotherUsersCopyOfAStaleRecordOfTwoFoldersSaysNothin
     loadThenSave(2, 2);
     EXPECT_EQ(ReadFile(copy), old) << "his file was changed";
 }
+
+} // namespace test_shared_folders

@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace test_stale_commit_records {
+
 using FileStep = filecommit::SaveStep;
 using sharedfolders::Records;
 using testutil::ReadFile;
@@ -613,3 +615,5 @@ TEST(StaleCommitRecordTest, ARecordOfFilesTheUserHasSinceMovedBehindLinksIsStill
     EXPECT_EQ(Snapshot(store), before);
     EXPECT_EQ(Records(folder).size(), 1u);
 }
+
+} // namespace test_stale_commit_records

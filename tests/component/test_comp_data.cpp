@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace test_comp_data {
+
 TEST(CompDataTest, NewTestHoldsNothingToSave)
 {
     CCompData d;
@@ -204,3 +206,5 @@ TEST(CompDataTest, AnObjectToReadIntoIsTheHeldTestEmptied)
     EXPECT_EQ(read.m_bCurvesChecked, emptied.m_bCurvesChecked);
     EXPECT_EQ(read.HasHsvd(), emptied.HasHsvd());
 }
+
+} // namespace test_comp_data

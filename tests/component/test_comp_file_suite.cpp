@@ -4,6 +4,8 @@
 #include "CompTestSupport.h"
 #include "FileSuite.h"
 
+namespace test_comp_file_suite {
+
 using comptest::FileWith;
 using comptest::Fixture;
 
@@ -99,3 +101,5 @@ struct ComponentKind : filetests::TestFileKind<CCompData> {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Component, FileSuite, ComponentKind);
+
+} // namespace test_comp_file_suite

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_comp_gr_import {
+
 using filetests::Padded;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -183,3 +185,5 @@ TEST(CompGrImportTest, ComponentsAreNumberedByTheirLines)
         }
     }
 }
+
+} // namespace test_comp_gr_import

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <limits>
 
+namespace test_comp_test_file {
+
 using comptest::FileWith;
 using comptest::Fixture;
 using filetests::WithoutDate;
@@ -537,3 +539,5 @@ TEST(CompReportTest, SectionsAndTheirConditions)
         EXPECT_NE(report.find("----- INSTRUMENTATION -----\r\n----- END -----\r\n"), std::string::npos);
     }
 }
+
+} // namespace test_comp_test_file

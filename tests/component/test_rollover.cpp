@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_rollover {
+
 namespace {
 
 void SetTracks(CRolloverVehicleData& r, double front, double rear)
@@ -136,3 +138,5 @@ TEST(RolloverTest, WheelbaseWeightsAndCGHeight)
     EXPECT_DOUBLE_EQ(r.ComputeAverageCGHeight(), 22.0);
     EXPECT_EQ(r.m_dAvgCGHeight, 0.0); // not stored by the computation
 }
+
+} // namespace test_rollover

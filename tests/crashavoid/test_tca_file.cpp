@@ -9,6 +9,8 @@
 
 #include <regex>
 
+namespace test_tca_file {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -303,3 +305,5 @@ TEST(TcaRecordTest, DefaultsAndTrimming)
     inst.TrimAll();
     EXPECT_EQ(inst.m_strCurveNumber, " 4 ");
 }
+
+} // namespace test_tca_file

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace test_action_boxes {
+
 namespace {
 
 void Ok(const char* text, const char* caption = "Error") { MessageBoxA(nullptr, text, caption, MB_OK); }
@@ -172,3 +174,5 @@ TEST(ActionBoxesCapTest, WhatACapHeldBackIsShownWhenToldAgainPastTheCap)
     EXPECT_EQ(recorder.texts(), (std::vector<std::string> {"line 2", "1 more problem was found in bad.mv5.",
                                                            "Date x is incorrect."}));
 }
+
+} // namespace test_action_boxes

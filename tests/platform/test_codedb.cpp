@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace test_codedb {
+
 TEST(CodeDbTest, SampleDatabaseAnswersTheVersionQuery)
 {
     CodeDbConnection db;
@@ -310,3 +312,5 @@ TEST_F(AccessCodeDbTest, AnUnreadableFileIsReportedAsAccessDenied)
         ::chmod(closed.c_str(), 0700);
     }
 }
+
+} // namespace test_codedb

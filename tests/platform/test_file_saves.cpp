@@ -4,6 +4,7 @@
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/Messages.h"
+#include "platform/FileAccess.h"
 #include "platform/StdioFile.h"
 
 #include "KillAtStep.h"
@@ -15,10 +16,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace test_file_saves {
 
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -183,9 +188,174 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
+// The list `spec` (as setfacl writes it: "u::rwx,u:65534:r-x,g::r-x,m::rwx,o::r-x") as the kernel
+// keeps it in "system.posix_acl_access": a header of version 2, then tag, bits and id, little-endian.
+std::string ListBytes(const std::string& spec)
+{
+    const auto little = [](std::string& to, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            to += static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    std::string bytes;
+    little(bytes, 2, 4);
+    std::stringstream entries(spec);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        const size_t first = entry.find(':'), second = entry.find(':', first + 1);
+        const std::string kind = entry.substr(0, first), id = entry.substr(first + 1, second - first - 1),
+                          perm = entry.substr(second + 1);
+        const uint16_t tag = kind == "u" ? (id.empty() ? 0x01 : 0x02)
+                             : kind == "g" ? (id.empty() ? 0x04 : 0x08)
+                             : kind == "m" ? 0x10
+                                           : 0x20;
+        const uint16_t bits = (perm[0] == 'r' ? 4 : 0) | (perm[1] == 'w' ? 2 : 0) | (perm[2] == 'x' ? 1 : 0);
+        little(bytes, tag, 2);
+        little(bytes, bits, 2);
+        little(bytes, id.empty() ? 0xffffffffu : static_cast<uint32_t>(std::stoul(id)), 4);
+    }
+    return bytes;
+}
+
+// `into` with the list `spec` read as a load reads it ("": none; "damaged": a list cut short).
+void TakeList(const std::string& spec, platform::Permissions& into)
+{
+    if (spec.empty())
+        return;
+    const std::string bytes = spec == "damaged" ? ListBytes("u::rwx,g::r-x,o::r-x").substr(0, 17) : ListBytes(spec);
+    into.known = platform::ParseAccessList(bytes, into);
+}
+
+// A list is read only whole and as the kernel would have it: a damaged one changes nothing of what
+// was read, and tells that what it allows is not known.
+TEST(FileSaveTest, AnAccessListIsReadWholeOrNotAtAll)
+{
+    const std::string good = ListBytes("u::rwx,u:4243:r-x,g::r-x,g:4242:rwx,m::rwx,o::r--");
+    const std::string entry = ListBytes("u::r--").substr(4);
+    const struct {
+        const char* what;
+        std::string value;
+    } damaged[] = {
+        {"nothing", ""},
+        {"the header alone", good.substr(0, 4)},
+        {"another version", std::string("\x01\0\0\0", 4) + good.substr(4)},
+        {"an entry cut short", good.substr(0, good.size() - 3)},
+        {"a byte past the last entry", good + "x"},
+        {"an unknown tag", good + ListBytes("u::r--").substr(4).replace(0, 2, std::string("\x40\0", 2))},
+        {"a bit past run", good.substr(0, 6) + std::string("\x08\0", 2) + good.substr(8)},
+        {"the owner twice", good + entry},
+        {"no others", ListBytes("u::rwx,g::r-x")},
+        {"no owning group", ListBytes("u::rwx,o::r-x")},
+        {"a named user twice", ListBytes("u::rwx,u:4243:r-x,u:4243:rwx,g::r-x,m::rwx,o::r--")},
+        {"a named group twice", ListBytes("u::rwx,g::r-x,g:4242:r-x,g:4242:rwx,m::rwx,o::r--")},
+        {"named entries without a mask", ListBytes("u::rwx,u:4243:r-x,g::r-x,o::r--")},
+        {"two masks", ListBytes("u::rwx,g::r-x,m::rwx,m::r-x,o::r--")},
+    };
+    struct stat st {};
+    st.st_mode = S_IFDIR | 0751;
+    st.st_uid = 7;
+    st.st_gid = 8;
+    for (const auto& row : damaged) {
+        SCOPED_TRACE(row.what);
+        platform::Permissions read = platform::Permissions::OfMode(st);
+        EXPECT_FALSE(platform::ParseAccessList(row.value, read));
+        EXPECT_EQ(read.ownerBits, 7u);
+        EXPECT_EQ(read.groupBits, 5u);
+        EXPECT_EQ(read.otherBits, 1u);
+        EXPECT_EQ(read.mask, 7u);
+        EXPECT_TRUE(read.users.empty() && read.groups.empty());
+    }
+    platform::Permissions read = platform::Permissions::OfMode(st);
+    ASSERT_TRUE(platform::ParseAccessList(good, read));
+    EXPECT_EQ(read.owner, 7u);
+    EXPECT_EQ(read.group, 8u);
+    EXPECT_EQ(read.ownerBits, 7u);
+    EXPECT_EQ(read.groupBits, 5u);
+    EXPECT_EQ(read.otherBits, 4u);
+    EXPECT_EQ(read.mask, 7u);
+    EXPECT_EQ(read.users, (std::vector<std::pair<uid_t, unsigned>> {{4243, 5}}));
+    EXPECT_EQ(read.groups, (std::vector<std::pair<gid_t, unsigned>> {{4242, 7}}));
+}
+
+// What the rule says a user may do to a folder and a file with an access list is what the system
+// lets him: each user of the table, of his groups, asks the kernel in a child of his own.
+TEST(FileSaveTest, AccessListsAreJudgedAsTheSystemJudgesThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "other users need root";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const char* const lists[] = {
+        "u::rwx,g::r-x,m::rwx,o::r-x",
+        "u::rwx,u:65534:r-x,u:4243:rwx,g::rwx,g:4343:r-x,m::rwx,o::rwx",
+        "u::r-x,u:4243:rwx,g::rwx,g:4343:rwx,m::r-x,o::r-x",
+        "u::rwx,g::---,g:4343:-wx,g:4344:r--,m::rwx,o::rwx",
+        "u::rw-,u:65534:r--,g::rw-,g:4242:r--,m::rw-,o::rw-",
+    };
+    // Each list on a folder (to make a file in) and on a file (to write), of each group; the files in
+    // a folder every user may pass through, so that only their own lists decide.
+    struct Target {
+        std::string path, what;
+        unsigned want;
+        platform::Permissions read;
+    };
+    std::vector<Target> targets;
+    std::filesystem::create_directory(dir.file("open"));
+    ASSERT_EQ(::chmod(dir.file("open").c_str(), 0755), 0);
+    for (const bool folder : {true, false}) {
+        for (const char* list : lists) {
+            for (const gid_t group : {gid_t {0}, gid_t {4242}, gid_t {4343}}) {
+                Target target {dir.file((folder ? "f" : "open/t") + std::to_string(targets.size())),
+                               std::string(folder ? "a folder" : "a file") + " of group " + std::to_string(group) + ", " + list,
+                               folder ? platform::kMayWrite | platform::kMaySearch : platform::kMayWrite, {}};
+                if (folder)
+                    std::filesystem::create_directory(target.path);
+                else
+                    WriteFile(target.path, "old text\r\n");
+                ASSERT_EQ(::chown(target.path.c_str(), folder ? 0 : 4243, group), 0);
+                SET_ACCESS_LIST(target.path, list);
+                ASSERT_EQ(platform::ReadPermissions(target.path, target.read), 0);
+                ASSERT_TRUE(target.read.known);
+                targets.push_back(std::move(target));
+            }
+        }
+    }
+    const struct {
+        uid_t uid;
+        std::vector<gid_t> groups;
+    } users[] = {{kOther, {kOther}}, {kOther, {4242}}, {4243, {4242, 4343}}, {4243, {}},
+                 {4244, {4343}},     {4244, {4343, 4344}}, {4245, {4242, 4344}}, {4245, {4344}}};
+    for (const auto& user : users) {
+        SCOPED_TRACE("user " + std::to_string(user.uid) + " of " + testing::PrintToString(user.groups));
+        // What the system let him, a byte for each target, through a pipe.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const int code = killstep::InChild([&] {
+            if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(kOther) != 0 || ::setuid(user.uid) != 0)
+                return 100;
+            std::string lets;
+            for (const Target& target : targets)
+                lets += ::faccessat(AT_FDCWD, target.path.c_str(), target.want == platform::kMayWrite ? W_OK : W_OK | X_OK,
+                                    AT_EACCESS) == 0
+                            ? '1'
+                            : '0';
+            return ::write(pipe[1], lets.data(), lets.size()) == static_cast<ssize_t>(lets.size()) ? 0 : 101;
+        });
+        ::close(pipe[1]);
+        std::string lets(targets.size(), '?');
+        const ssize_t got = ::read(pipe[0], lets.data(), lets.size());
+        ::close(pipe[0]);
+        ASSERT_EQ(code, 0);
+        ASSERT_EQ(got, static_cast<ssize_t>(targets.size()));
+        std::vector<gid_t> groups = user.groups;
+        groups.push_back(kOther);
+        for (size_t i = 0; i < targets.size(); ++i)
+            EXPECT_EQ(platform::Allows(targets[i].read, user.uid, groups, targets[i].want), lets[i] == '1') << targets[i].what;
+    }
+}
+
 // Whether some user who may write a file may make no new file in its folder, by their owners,
-// groups and modes, whoever asks: his save would write it over in place. nobody is of no group but
-// his own; 4243 is no user the system knows, who may be of any group.
+// groups, modes and access lists, whoever asks: his save would write it over in place. nobody is of
+// no group but his own; 4243 is no user the system knows, who may be of any group. A list is
+// written as setfacl writes one ("u::rwx,u:65534:r-x,g::r-x,m::rwx,o::r-x"); none: the mode alone.
 TEST(FileSaveTest, AFileIsOneASaveMayWriteOverInPlaceWhereAWriterOfItMayMakeNoFileInItsFolder)
 {
     const struct {
@@ -193,32 +363,58 @@ TEST(FileSaveTest, AFileIsOneASaveMayWriteOverInPlaceWhereAWriterOfItMayMakeNoFi
         mode_t folderMode;
         uid_t folderOwner;
         gid_t folderGroup;
+        const char* folderList;
         mode_t fileMode;
         uid_t fileOwner;
         gid_t fileGroup;
+        const char* fileList;
         bool inPlace;
     } rows[] = {
-        {"her own folder and file", 0755, 4243, 4243, 0644, 4243, 4243, false},
-        {"a folder of the group, the file its to write", 02775, 0, 4242, 0664, 0, 4242, false},
-        {"the owner's folder, the file the group's to write", 02755, 0, 4242, 0664, 0, 4242, true},
-        {"a folder of the group, the file another group's to write", 02775, 0, 4242, 0664, 0, 4343, true},
-        {"a file anyone may write, its folder its owner's alone", 0755, 0, 0, 0666, 0, 0, true},
-        {"a file of nobody's in root's folder", 0755, 0, 0, 0644, kOther, kOther, true},
-        {"a file of nobody's in a folder open to all", 01777, 0, 0, 0644, kOther, kOther, false},
-        {"a file no one may write", 0755, 0, 0, 0444, kOther, kOther, false},
-        {"the folder's owner may not write it, and may be of the file's group", 0555, 4243, 4242, 0664, 0, 4242, true},
-        {"root's file, its folder its owner's alone", 0755, 0, 0, 0644, 0, 0, false},
+        {"her own folder and file", 0755, 4243, 4243, "", 0644, 4243, 4243, "", false},
+        {"a folder of the group, the file its to write", 02775, 0, 4242, "", 0664, 0, 4242, "", false},
+        {"the owner's folder, the file the group's to write", 02755, 0, 4242, "", 0664, 0, 4242, "", true},
+        {"a folder of the group, the file another group's to write", 02775, 0, 4242, "", 0664, 0, 4343, "", true},
+        {"a file anyone may write, its folder its owner's alone", 0755, 0, 0, "", 0666, 0, 0, "", true},
+        {"a file of nobody's in root's folder", 0755, 0, 0, "", 0644, kOther, kOther, "", true},
+        {"a file of nobody's in a folder open to all", 01777, 0, 0, "", 0644, kOther, kOther, "", false},
+        {"a file no one may write", 0755, 0, 0, "", 0444, kOther, kOther, "", false},
+        {"the folder's owner may not write it, and may be of the file's group", 0555, 4243, 4242, "", 0664, 0, 4242, "",
+         true},
+        {"root's file, its folder its owner's alone", 0755, 0, 0, "", 0644, 0, 0, "", false},
+        // The mode shows the mask as the group's bits: the list says what each may.
+        {"a folder of the group whose list gives its group no write", 02775, 0, 4242, "u::rwx,g::r-x,m::rwx,o::r-x", 0664,
+         0, 4242, "", true},
+        {"a folder of the group whose list refuses nobody, who may write the file", 02775, 0, 4242,
+         "u::rwx,u:65534:r-x,g::rwx,m::rwx,o::r-x", 0664, 0, 4242, "", true},
+        {"a folder of the group whose list refuses nobody, who may not write the file", 02775, 0, 4242,
+         "u::rwx,u:65534:r-x,g::rwx,m::rwx,o::r-x", 0664, 0, 4242, "u::rw-,u:65534:r--,g::rw-,m::rw-,o::r--", false},
+        {"a folder open to a named group, the file that group's to write", 0755, 0, 0, "u::rwx,g::r-x,g:4343:rwx,m::rwx,o::r-x",
+         0664, 0, 4343, "", false},
+        {"a folder open to a named group within a mask that takes its write", 0755, 0, 0,
+         "u::rwx,g::r-x,g:4343:rwx,m::r-x,o::r-x", 0664, 0, 4343, "", true},
+        {"a file a named user may write, his own folder", 0755, 4243, 4243, "", 0644, 0, 0, "u::rw-,u:4243:rw-,g::r--,m::rw-,o::r--",
+         false},
+        {"a file a named user may write, in root's folder", 0755, 0, 0, "", 0644, 0, 0, "u::rw-,u:4243:rw-,g::r--,m::rw-,o::r--",
+         true},
+        {"a file a named user may write but for the mask", 0755, 0, 0, "", 0644, 0, 0, "u::rw-,u:4243:rw-,g::r--,m::r--,o::r--",
+         false},
+        {"a file of a named group's, the folder open to others but not to that group", 0757, 0, 0,
+         "u::rwx,g::r-x,g:4343:r-x,m::r-x,o::rwx", 0644, 0, 0, "u::rw-,g::r--,g:4343:rw-,m::rw-,o::r--", true},
+        {"a folder whose list is damaged", 01777, 0, 0, "damaged", 0644, kOther, kOther, "", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        struct stat folder {}, file {};
-        folder.st_mode = S_IFDIR | row.folderMode;
-        folder.st_uid = row.folderOwner;
-        folder.st_gid = row.folderGroup;
-        file.st_mode = S_IFREG | row.fileMode;
-        file.st_uid = row.fileOwner;
-        file.st_gid = row.fileGroup;
-        EXPECT_EQ(platform::MayBeWrittenInPlace(folder, file), row.inPlace);
+        struct stat folderSt {}, fileSt {};
+        folderSt.st_mode = S_IFDIR | row.folderMode;
+        folderSt.st_uid = row.folderOwner;
+        folderSt.st_gid = row.folderGroup;
+        fileSt.st_mode = S_IFREG | row.fileMode;
+        fileSt.st_uid = row.fileOwner;
+        fileSt.st_gid = row.fileGroup;
+        platform::Permissions folder = platform::Permissions::OfMode(folderSt), file = platform::Permissions::OfMode(fileSt);
+        TakeList(row.folderList, folder);
+        TakeList(row.fileList, file);
+        EXPECT_EQ(platform::WrittenInPlace(folder, file, platform::Writer::AnyUser), row.inPlace);
     }
 }
 
@@ -452,3 +648,5 @@ TEST(FileSaveTest, AFileOfAnotherOwnerOpenToAllIsSavedOverInPlace)
     EXPECT_EQ(st.st_mode & 07777, 0666u);
     EXPECT_EQ(Names(dir.path(), ".mv-"), std::vector<std::string> {});
 }
+
+} // namespace test_file_saves

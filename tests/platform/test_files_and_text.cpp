@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace test_files_and_text {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -184,3 +186,5 @@ TEST(MessagesTest, RecorderKeepsCaptionTextIconAndAnswers)
     EXPECT_EQ(recorder.messages()[1].caption, "Vehicle Impact Data Morvel");
     EXPECT_EQ(recorder.messages()[0].buttons(), MB_YESNO);
 }
+
+} // namespace test_files_and_text

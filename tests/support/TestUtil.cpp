@@ -5,8 +5,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <cerrno>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testutil {
 
@@ -114,6 +120,21 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 
 std::string DataPath(const std::string& name) { return std::string(MORVEL_TEST_DATA_DIR) + "/" + name; }
 std::string FixturePath(const std::string& name) { return std::string(MORVEL_FIXTURES_DIR) + "/" + name; }
+
+std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused, bool whole)
+{
+    refused = ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) < 0 &&
+              (errno == ENOTSUP || errno == EOPNOTSUPP);
+    if (refused)
+        return "the file system keeps no access lists";
+    const char* argv[] = {"setfacl", whole ? "--set" : "-m", spec.c_str(), path.c_str(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "setfacl", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return "setfacl could not be run (package acl)";
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : std::string("setfacl ") + argv[1] + " " + spec + " " + path + " failed";
+}
 
 bool UnderCi()
 {

@@ -53,6 +53,11 @@ std::string FixturePath(const std::string& name); // ../shared/fixtures/<name>, 
 long ResidentKilobytes(); // this process's resident size, for bounds on what a command may hold
 bool UnderCi(); // the environment variable CI is set (and not empty)
 
+// Gives `path` the access list `spec`, as `setfacl -m spec path` does (or, `whole`, as `setfacl
+// --set`, which drops every entry it does not name): empty once it has it, else why not; `refused`
+// where the file system keeps no access lists.
+std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused, bool whole = false);
+
 // `text` as a writer stores it: each "\n" after a "\r". The commit tests compare whole files of
 // 100 KB many times over, so this copies runs, not characters.
 std::string WithCrLf(const std::string& text);
@@ -75,4 +80,15 @@ std::string WithoutSection(std::string bytes, const std::string& section);
                 FAIL() << what << " absent, which CI must have";                                    \
             GTEST_SKIP() << what << " absent";                                                      \
         }                                                                                           \
+    } while (false)
+
+// Gives `path` the access list `spec` (testutil::SetAccessList), or ends the test: a skip where
+// the file system keeps no access lists (a failure under CI, whose does), a failure where setfacl
+// is missing (scripts/deps installs it) or refuses the list.
+#define SET_ACCESS_LIST(path, spec)                                                                 \
+    do {                                                                                            \
+        bool refused_ = false;                                                                      \
+        const std::string why_ = testutil::SetAccessList(path, spec, refused_);                     \
+        SKIP_OR_FAIL_IF_ABSENT(!refused_, "access lists on the file system of " << (path));         \
+        ASSERT_TRUE(why_.empty()) << why_;                                                          \
     } while (false)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_swg_data {
+
 TEST(SwgDataTest, NewTestHoldsOneDefaultCurveAndNoCounts)
 {
     CSWGData d;
@@ -73,3 +75,5 @@ TEST(SwgDataTest, ClearingKeepsTheVersionAndLeavesOneNewCurve)
     EXPECT_EQ(d.CurvesInLists(), 1);
     EXPECT_EQ(d.CameraCount(), 1);
 }
+
+} // namespace test_swg_data

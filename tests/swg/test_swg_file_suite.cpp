@@ -4,6 +4,8 @@
 #include "FileSuite.h"
 #include "SWGTestSupport.h"
 
+namespace test_swg_file_suite {
+
 using swgtest::CurveLine;
 using swgtest::Fixture;
 using swgtest::kTestLine;
@@ -98,3 +100,5 @@ struct SwgKind : filetests::TestFileKind<CSWGData> {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Swg, FileSuite, SwgKind);
+
+} // namespace test_swg_file_suite

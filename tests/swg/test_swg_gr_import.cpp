@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_swg_gr_import {
+
 using swgtest::Curve;
 using swgtest::Fixture;
 using swgtest::Padded;
@@ -135,3 +137,5 @@ TEST(SwgGrImportTest, CurveFilesThatEndEarlyOrHoldBadLines)
         }
     }
 }
+
+} // namespace test_swg_gr_import

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_swg_report {
+
 using swgtest::Lines;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -70,3 +72,5 @@ TEST(SwgReportTest, OpenFailure)
     EXPECT_EQ(messages.last().text, "Can't open file " + path + ", error = 3\n");
     EXPECT_EQ(messages.last().caption, "Error");
 }
+
+} // namespace test_swg_report

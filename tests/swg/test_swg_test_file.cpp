@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace test_swg_test_file {
+
 using swgtest::Curve;
 using swgtest::Fixture;
 using swgtest::CurveLine;
@@ -172,3 +174,5 @@ TEST(SwgTestFileTest, CurvesAreStoredByLineAndNeverWrittenPastTheLists)
     EXPECT_EQ(lines[5], CurveLine("2", "450").substr(0, CurveLine("2", "450").size() - 4) + "c7");
     EXPECT_EQ(lines[6], "----- END -----");
 }
+
+} // namespace test_swg_test_file

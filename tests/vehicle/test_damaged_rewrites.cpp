@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_damaged_rewrites {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -83,3 +85,5 @@ TEST(DamagedRewriteTest, AnOldFileEndsAtItsCtrlZ)
         last = line;
     EXPECT_EQ(last, "----- END -----");
 }
+
+} // namespace test_damaged_rewrites

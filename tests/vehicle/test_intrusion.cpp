@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_intrusion {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -181,3 +183,5 @@ TEST(IntrusionTest, CompanionsGiveTheTestTheirTestReferenceOnlyWhenItHasNone)
     EXPECT_EQ(CHighSpeedVideoData::ReportFileBeside("/d/t"), "/d/t.hsr");
     EXPECT_EQ(messages.count(), 0);
 }
+
+} // namespace test_intrusion

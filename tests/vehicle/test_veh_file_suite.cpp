@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+namespace test_veh_file_suite {
+
 using vehtest::AddPoint;
 using vehtest::Fixture;
 using vehtest::kHead;
@@ -194,3 +196,5 @@ struct IntrusionKind {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Vehicle, FileSuite, VehicleKind);
 INSTANTIATE_TYPED_TEST_SUITE_P(Intrusion, FileSuite, IntrusionKind);
+
+} // namespace test_veh_file_suite

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace test_veh_gr_import {
+
 using testutil::TempDir;
 using filetests::Padded;
 using vehtest::Fixture;
@@ -253,3 +255,5 @@ TEST(VehGrImportTest, OpenFailureAndAnyBytes)
     for (char n : {'1', '2', '3', '4', '5'})
         EXPECT_FALSE(d.ImportGR(n, path.c_str())) << "GR" << n;
 }
+
+} // namespace test_veh_gr_import

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_veh_report {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using filetests::Has;
@@ -98,3 +100,5 @@ TEST(VehReportTest, OpenFailure)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Can't open file " + path + ", error = 3\n");
 }
+
+} // namespace test_veh_report

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace test_veh_test_file {
+
 using testutil::ReadFile;
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -499,3 +501,5 @@ TEST(VehTestFileTest, AWriteThatFailsHalfwayKeepsThePreviousFile)
     EXPECT_EQ(messages.messages()[0].text.rfind("Can't open file " + path + ", error = ", 0), 0u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
+
+} // namespace test_veh_test_file

@@ -283,11 +283,11 @@ protected:
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Row& field = m_fields[i];
             if (field.member)
-                m_edits[i]->SetText(data.*field.member);
+                m_edits[i]->SetText(CNEdit::StoredText(data.*field.member));
             else if (field.array)
-                m_edits[i]->SetText((data.*field.array)[index]);
+                m_edits[i]->SetText(CNEdit::StoredText((data.*field.array)[index]));
             else if (field.text || field.list)
-                m_edits[i]->SetStdText(record ? TextOf(*record, field) : std::string(field.empty));
+                m_edits[i]->SetText(CNEdit::StoredText(record ? TextOf(*record, field) : std::string(field.empty)));
         }
         CheckCodeFields();
     }
@@ -312,18 +312,27 @@ protected:
         }
     }
 
-    // The table's fields whose stored value (a record field's of record `index`) is not the text
-    // they hold take it, their codes checked again; the others are not touched, so that what the
-    // page was stored from stays as shown. True when a field changed.
+    // The table's fields whose stored value (a record field's of record `index`, in its array or
+    // its record struct) is not the text they hold take it, their codes checked again; the others
+    // are not touched, so that what the page was stored from stays as shown. True when a field
+    // changed.
     bool LoadChangedFields(const Data& data, int index)
     {
         bool changed = false, codes = false;
+        const Record* record = RecordAt(const_cast<Data&>(data), index);
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Row& field = m_fields[i];
-            if (!field.member && !field.array)
+            CString stored;
+            if (field.member)
+                stored = data.*field.member;
+            else if (field.array)
+                stored = (data.*field.array)[index];
+            else if (field.text || field.list)
+                stored = CString(record ? TextOf(*record, field) : std::string(field.empty));
+            else
                 continue;
-            const CString stored = field.member ? data.*field.member : (data.*field.array)[index];
-            if (Trimmed(stored) == m_edits[i]->GetText())
+            stored = CNEdit::StoredText(stored);
+            if (stored == m_edits[i]->GetText())
                 continue;
             m_edits[i]->SetText(stored);
             changed = true;
@@ -480,6 +489,8 @@ public:
             return TRUE;
         if (!this->m_pData)
             return FALSE;
+        // What every control shows, a check box a page exchanges included, before it is stored.
+        this->UpdateData(TRUE);
         this->SaveFields(*this->m_pData, 0);
         SaveExtra(*this->m_pData);
         return TRUE;
@@ -611,6 +622,8 @@ public:
             return TRUE;
         if (!this->m_pData)
             return FALSE;
+        // What every control shows, a check box a page exchanges included, before it is stored.
+        this->UpdateData(TRUE);
         std::vector<bool> typed;
         if (this->m_nRecordIndex == 0) {
             for (size_t i = 0; i < this->m_fields.size(); ++i)
@@ -625,7 +638,9 @@ public:
         }
         this->SaveFields(*this->m_pData, this->m_nRecordIndex);
         SaveExtra(*this->m_pData, this->m_nRecordIndex);
-        return TRUE;
+        // A field showing what its file cannot hold has stored its last storable text; it is
+        // shown for its correction, and the record is not left: what it shows would be lost.
+        return this->ShowUnstorableField() ? FALSE : TRUE;
     }
 
     // Every check that keeps the user on a record shows the field that does.

@@ -160,7 +160,7 @@ std::optional<CString> CHsvdTestSheet::AskHsvdReportPath()
 
 void CHsvdTestSheet::OnSaveHsvdOnly()
 {
-    if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
+    if (!PagesStorable(kHsvdNotSaved) || !HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
         return;
     if (const auto path = AskHsvdDataPath()) {
         CWaitCursor wait; // for another program's commit in the folder
@@ -180,7 +180,7 @@ bool CHsvdTestSheet::CamerasForReport()
 
 void CHsvdTestSheet::OnSaveHsvdReportOnly()
 {
-    if (!HsvdData().HasHsvd() || !CamerasForReport())
+    if (!PagesStorable(kHsvdReportNotSaved) || !HsvdData().HasHsvd() || !CamerasForReport())
         return;
     if (const auto path = AskHsvdReportPath()) {
         CWaitCursor wait;

@@ -69,6 +69,9 @@ protected:
     bool CheckHsvd();
     // What a failed check of the cameras says where no other text is given.
     static constexpr const char* kIllegalCameras = "Illegal data found. No file output.";
+    // What the camera commands alone say when a page shows what its file cannot hold.
+    static constexpr const char* kHsvdNotSaved = "The high-speed video file was not saved.";
+    static constexpr const char* kHsvdReportNotSaved = "The high-speed video report was not saved.";
     // Before cameras are written (a test's or a report's companion, the camera commands alone):
     // the shown camera kept as typed, then every camera checked; a bad one comes to the front
     // with its field marked, `illegal` is told, and false.

@@ -1,6 +1,7 @@
 #include "common/ui/NEdit.h"
 
 #include "common/Convert.h"
+#include "common/Sections.h"
 #include "platform/Codec.h"
 #include "platform/DateParse.h"
 
@@ -275,6 +276,8 @@ void CNEdit::SetText(const char* text)
     SetWindowText(m_strText);
 }
 
+CString CNEdit::StoredText(CString text) { return FileSafeText(text.Trim()); }
+
 void CNEdit::SetLong(const long& value)
 {
     CString text;
@@ -343,7 +346,21 @@ void CNEdit::Redraw()
     SetWidgetColors(GetWidget(), m_crText, m_crBack);
 }
 
-bool CNEdit::ShowsUnstorableText() const { return HasWindow() && !FitsCodePage(WindowText()); }
+bool CNEdit::ShowsUnstorableText() const { return HasWindow() && !Storable(WindowText()); }
+
+bool CNEdit::Storable(const QString& shown) const
+{
+    if (!FitsCodePage(shown))
+        return false;
+    // A field the user cannot type into shows what the program put there (a hint, a label).
+    if ((m_edit && m_edit->isReadOnly()) || (m_multi && m_multi->isReadOnly()))
+        return true;
+    // The test files write a '|' as '/' and leave line breaks out (and the blank after five
+    // dashes): a field holding one would be saved other than it shows.
+    CString text = FromQString(shown);
+    text.Trim();
+    return FileSafeText(text) == text;
+}
 
 void CNEdit::OnChange()
 {
@@ -354,10 +371,10 @@ void CNEdit::OnChange()
     m_crText = kBlack;
     bool fits = true;
     if (HasWindow()) {
-        // A text the code page cannot hold is not taken: the field keeps its last text (what a
-        // page saves) while the window shows the refused one, marked, for its correction.
+        // A text its file cannot hold as shown is not taken: the field keeps its last text (what
+        // a page saves) while the window shows the refused one, marked, for its correction.
         const QString shown = WindowText();
-        fits = FitsCodePage(shown);
+        fits = Storable(shown);
         if (fits) {
             m_strText = FromQString(shown);
             m_strText.Trim();

@@ -96,6 +96,9 @@ public:
 
     void SetText(const char* text);
     void SetStdText(std::string text) { SetText(text.c_str()); }
+    // A stored value as a field shows it: as its file holds it. A value that a damaged or older
+    // file brought with a line break or a '|' in it is shown as a save writes it, never refused.
+    static CString StoredText(CString text);
     void SetLong(const long& value);
     CString GetText() const { return m_strText; }
     std::string GetStdText() const { return m_strText.str(); }
@@ -103,8 +106,9 @@ public:
     double GetDouble() const;
 
     bool IsValid() const { return m_bValid; }
-    // The window shows characters the code page has no byte for: the field holds its last
-    // storable text, which the window no longer shows.
+    // The window shows what its file cannot hold as shown (a character the code page has no
+    // byte for; typed, a '|' or a line break): the field holds its last storable text, which
+    // the window no longer shows.
     bool ShowsUnstorableText() const;
     // Whether the field would take `text` (trimmed) as valid were it set now: its type and limits.
     // The field itself is left as it is. A field of no type says no.
@@ -143,6 +147,8 @@ private:
     bool JudgeValue(std::string_view text) const;
     void AttachWidget(QWidget* widget);
     QString WindowText() const;
+    // Whether the field's file holds `shown` as it is shown.
+    bool Storable(const QString& shown) const;
     void SetWindowText(const CString& text);
     void ApplyTextLimit();
     int TextLimit() const;

@@ -79,12 +79,16 @@ const KindCommand kKindCommands[] = {
 // correct: a box says so, unless a box since `asked` (platform::MessagesAsked) said why already.
 const char* NotSaved(bool report) { return report ? "The report was not saved." : "The test was not saved."; }
 
+void TellNotValid(const char* notSaved)
+{
+    const CString text = CString(notSaved) + " The page shown holds an entry that is missing or not valid.";
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+}
+
 void TellNotSaved(bool report, unsigned long asked)
 {
-    if (platform::MessagesAsked() != asked)
-        return;
-    const CString text = CString(NotSaved(report)) + " The page shown holds an entry that is missing or not valid.";
-    MessageBoxA(nullptr, text, "Error", MB_OK);
+    if (platform::MessagesAsked() == asked)
+        TellNotValid(NotSaved(report));
 }
 
 } // namespace
@@ -361,13 +365,35 @@ bool CTestSheet::CheckPage(int index, int passed)
         if (!Page(index)->HasWindow())
             return true;
     }
-    if (PageProtocol(index)->ValidatePage())
+    // A field showing what its file cannot hold fails the page before its records are judged:
+    // showing another record would put the stored text over what was typed.
+    const bool unstorable = PageProtocol(index)->ShowUnstorableField();
+    if (!unstorable && PageProtocol(index)->ValidatePage())
         return true;
     SetActivePage(index);
     PageProtocol(index)->LoadPage();
     // A field the page disables is opened here too: what stops a save can always be corrected.
-    PageProtocol(index)->ShowBlockingField();
+    if (!unstorable || !PageProtocol(index)->ShowUnstorableField())
+        PageProtocol(index)->ShowBlockingField();
     return false;
+}
+
+bool CTestSheet::PagesStorable(const char* notSaved)
+{
+    // The page in front first: a page holding the user on an entry not valid is not left.
+    const int front = GetActiveIndex();
+    for (int n = -1; n < PageCount(); ++n) {
+        const int index = n < 0 ? front : n;
+        if (index < 0 || (n >= 0 && index == front) || !PageProtocol(index) || !Page(index)->HasWindow())
+            continue;
+        if (!PageProtocol(index)->ShowUnstorableField())
+            continue;
+        if (index != front && SetActivePage(index))
+            PageProtocol(index)->ShowUnstorableField();
+        TellNotValid(notSaved);
+        return false;
+    }
+    return true;
 }
 
 void CTestSheet::RefreshPage(int index)
@@ -543,10 +569,17 @@ void CTestSheet::OnSaveTest()
     // An untouched sheet grays Save Test: there is nothing to say why.
     const bool untouched = m_bUntouched && m_saveCheck.untouchedFails;
     const unsigned long asked = platform::MessagesAsked();
-    if (CheckBeforeSave())
+    if (!CheckBeforeSave()) {
+        // Where nothing was said yet, a field that cannot be written as shown is shown to be
+        // corrected first.
+        if (!untouched && (platform::MessagesAsked() != asked || PagesStorable(NotSaved(false))))
+            TellNotSaved(false, asked);
+        return;
+    }
+    // The kind's checks may leave a page unchecked (a companion's, whose own check only stops
+    // its file): nothing is written while a page shows what its file cannot hold.
+    if (PagesStorable(NotSaved(false)))
         WriteWithCompanions(false);
-    else if (!untouched)
-        TellNotSaved(false, asked);
 }
 
 bool CTestSheet::CheckBeforeSave()
@@ -579,17 +612,11 @@ void CTestSheet::OnSaveReport()
 {
     if (!TestFile())
         return;
+    // A field showing what its file cannot hold stops a report as it stops a save: the report
+    // would hold the field's last storable text, not what the page shows.
+    if (!PagesStorable(NotSaved(true)))
+        return;
     const unsigned long asked = platform::MessagesAsked();
-    // A field showing characters its file cannot hold stops a report as it stops a save: the
-    // report would hold the field's last storable text, not what the page shows.
-    for (int i = 0; i < PageCount(); ++i) {
-        if (Page(i)->HasWindow() && PageProtocol(i)->ShowUnstorableField()) {
-            SetActivePage(i);
-            PageProtocol(i)->ShowUnstorableField();
-            TellNotSaved(true, asked);
-            return;
-        }
-    }
     if (SavePagesForReport())
         WriteWithCompanions(true);
     else

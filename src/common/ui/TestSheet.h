@@ -179,6 +179,11 @@ public:
     bool CheckPages(std::initializer_list<int> indexes, int front);
     // Runs the page's OnSetActive when it has a window.
     void RefreshPage(int index);
+    // The one check of every command that writes a file, before it writes: a field of any page
+    // showing what its file cannot hold as shown (ShowUnstorableField) stops the command. That
+    // page comes to the front with the field marked and focused, what was typed stays, and a
+    // box says `notSaved` ("The test was not saved.") and why. True when nothing stops it.
+    bool PagesStorable(const char* notSaved);
     // A command that changes a part of the test without replacing it (a companion file read
     // alone): what the page in front shows is stored first, so that the part read finds the test
     // as the user sees it (a test reference typed there is the test's); `read` then reads and

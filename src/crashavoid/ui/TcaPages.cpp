@@ -638,7 +638,15 @@ BOOL CTcaRolloverPage::OnInitDialog()
 {
     CDataRecordPage::OnInitDialog();
     OnChanged(IDC_RECORD_LIST, [this] { OnEditchangeRecordList(); });
+    OnClicked(IDC_TIP_UP, [this] { OnTipUpCheck(); });
     return TRUE;
+}
+
+void CTcaRolloverPage::OnTipUpCheck() { m_nTipUp = IsDlgButtonChecked(IDC_TIP_UP) ? 1 : 0; }
+
+bool CTcaRolloverPage::FieldsTyped() const
+{
+    return CDataRecordPage::FieldsTyped() || IsDlgButtonChecked(IDC_TIP_UP);
 }
 
 BOOL CTcaRolloverPage::OnSetActive()

@@ -174,10 +174,14 @@ public:
     void ClearPage() override;
     // A record number typed into the list's edit part.
     void OnEditchangeRecordList();
+    // A click on the tip-up box: the record takes it at its next save.
+    void OnTipUpCheck();
 
     int m_nTipUp = 0;
 
 protected:
+    // The tip-up box ticked on a page without records is typing too: it becomes record 1.
+    bool FieldsTyped() const override;
     std::vector<TcaRolloverRecord>* RecordStructs(CTcaData& data) const override { return &data.m_RolloverRecords; }
     void LoadExtra(const CTcaData& data, int index) override;
     void SaveExtra(CTcaData& data, int index) override;

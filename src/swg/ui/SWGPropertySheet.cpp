@@ -87,7 +87,7 @@ void CSWGPropertySheet::ShowPages(const CString& ext)
 
 void CSWGPropertySheet::OnSaveHsvdReportOnly()
 {
-    if (m_SWGData.HasHsvd() && !CheckCamerasBeforeSave(kIllegalCameras))
+    if (!PagesStorable(kHsvdReportNotSaved) || (m_SWGData.HasHsvd() && !CheckCamerasBeforeSave(kIllegalCameras)))
         return;
     if (const auto path = AskHsvdReportPath())
         m_SWGData.SaveHsvdReportCompanion(*path);

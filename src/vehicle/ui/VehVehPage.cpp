@@ -266,7 +266,7 @@ void CVehVehPage::LoadRecord()
         m_editVehicleNo.SetText("1");
     const int vehicle = ShownVehicle();
     for (size_t i = 0; i < m_fields.size(); ++i)
-        m_edits[i]->SetText((m_pData->*m_fields[i].array)[vehicle]);
+        m_edits[i]->SetText(CNEdit::StoredText((m_pData->*m_fields[i].array)[vehicle]));
     UpdateData(FALSE);
     if (!m_pCodes)
         return;

@@ -168,7 +168,8 @@ void CVehiclePropertySheet::OnSaveIntrusionReportOnly() { SaveIntrusionAlone(tru
 void CVehiclePropertySheet::SaveIntrusionAlone(bool report)
 {
     CIntrusionData& points = m_VehData.m_IntrusionData;
-    if (!points.HasIntrusion())
+    if (!PagesStorable(report ? "The intrusion report was not saved." : "The intrusion file was not saved.") ||
+        !points.HasIntrusion())
         return;
     // The points as the page shows them, checked or not, as Save Report writes them: the data
     // file takes any point back in, and its page then shows what is wrong with it.

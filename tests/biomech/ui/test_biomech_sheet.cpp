@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_biomech_sheet {
+
 using sheettest::MenuItemEnabled;
 using sheettest::Texts;
 using sheettest::WithoutDate;
@@ -570,3 +572,5 @@ TEST(BioMechSheetTest, CalibrationPickerShowsTheShownChannelsDateOrNone)
         s.Load(s.dir.file("curves.mv5"));
     }
 }
+
+} // namespace test_biomech_sheet

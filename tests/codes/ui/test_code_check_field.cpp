@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+namespace test_code_check_field {
+
 // The page's own typed field, on its window: the check's result shows in its colours.
 TEST(CodeCheckFieldTest, TypedFieldShowsTheCheckInItsColours)
 {
@@ -34,3 +36,5 @@ TEST(CodeCheckFieldTest, TypedFieldShowsTheCheckInItsColours)
     EXPECT_EQ(WidgetBackColor(&window), CNEdit::kYellow);
     EXPECT_EQ(boxes.count(), 1);
 }
+
+} // namespace test_code_check_field

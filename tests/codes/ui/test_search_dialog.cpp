@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace test_search_dialog {
+
 using codetest::Connection;
 
 namespace {
@@ -166,3 +168,5 @@ TEST_F(SearchDialogTest, TwoStageLookUpWithoutRowsEndsAtOnce)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text.rfind("No related SENLOC Data Found for this UNIT.\n\r", 0), 0u);
 }
+
+} // namespace test_search_dialog

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace test_search_reference {
+
 namespace {
 
 SearchReference& AsPicker(CDialog& dialog) { return dynamic_cast<SearchReference&>(dialog); }
@@ -131,3 +133,5 @@ TEST(SearchReferenceTest, OkWithoutARowCancelsAndClearEntryEmpties)
         EXPECT_EQ(picker.DoModal(), IDCANCEL);
     }
 }
+
+} // namespace test_search_reference

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_channel_controls {
+
 namespace {
 
 struct ChannelPage {
@@ -76,3 +78,5 @@ TEST_P(CalibrationDateTest, ATypedDateIsJudgedAsADateFieldAndAPickGoesOntoTheSho
 
 INSTANTIATE_TEST_SUITE_P(Pages, CalibrationDateTest, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<ChannelPage>& info) { return std::string(info.param.name); });
+
+} // namespace test_channel_controls

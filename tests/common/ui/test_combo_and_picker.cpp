@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_combo_and_picker {
+
 TEST(ComboBoxTest, SortedEntriesAndPrefixSelection)
 {
     QComboBox widget;
@@ -68,3 +70,5 @@ TEST(DatePickerTest, NotifiedDateSetsThePickerAndGivesItsText)
     EXPECT_EQ(SetDateTimeCtrlFromText(impossible, picker), "");
     EXPECT_EQ(picker.date(), QDate(2004, 12, 25));
 }
+
+} // namespace test_combo_and_picker

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curve_check_panel {
+
 namespace {
 
 enum { kHint = 1, kCheck, kView, kFindNext, kFirst, kLast, kStep };
@@ -223,3 +225,5 @@ TEST(CurveCheckPanelTest, NoCurveFilesAndAllCurvesMatching)
     EXPECT_TRUE(p.panel.ShowRecordCurveError(2)) << "checking off";
     EXPECT_FALSE(p.panel.FindNextCurveError(0));
 }
+
+} // namespace test_curve_check_panel

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curve_info_error {
+
 namespace {
 
 std::vector<CurveErrorRecord> Records()
@@ -81,3 +83,5 @@ TEST(CurveInfoErrorTest, ListsEveryRecordAndEnterKeepsItOpen)
     EXPECT_EQ(dlg.m_listErrors->GetColumnCount(), 11);
     EXPECT_EQ(dlg.m_listErrors->GetItemCount(), 3);
 }
+
+} // namespace test_curve_info_error

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace test_edit_kavro_no {
+
 namespace {
 
 QComboBox* Box(CDialog& dlg, int id) { return dlg.Item<QComboBox>(id); }
@@ -194,3 +196,5 @@ TEST(EditKavroNoTest, ListsAndLabels)
                              "Purchasing Office:", "Model Year:", "Manufacturer Code:", "Test Order:"})
         EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << text;
 }
+
+} // namespace test_edit_kavro_no

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+namespace test_help_and_print {
+
 using sheettest::NoOwner;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -111,3 +113,5 @@ TEST(SheetPrintTest, WithoutPrintersTheDialogOffersAPdfFile)
     QPrinter withPrinters(QPrinter::HighResolution);
     EXPECT_FALSE(platform::MakeQtPrintDialog(withPrinters, true)->testOption(QAbstractPrintDialog::PrintToFile));
 }
+
+} // namespace test_help_and_print

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_hsvd_page {
+
 namespace {
 
 using P = CHsvdPage;
@@ -246,9 +248,12 @@ TEST(HsvdPageTest, WithoutDataNothingIsStored)
     page.setParent(nullptr);
 }
 
-TEST(HsvdPageTest, ViewDescriptionTakesLineBreaksAndIsCheckedWhileTyped)
+// Enter starts a new line in the View Description, but no file holds one: the field is marked as
+// it is typed, and the camera is neither stored nor left while it shows one (its typing stays).
+TEST(HsvdPageTest, ViewDescriptionRefusesLineBreaksAndIsCheckedWhileTyped)
 {
     HsvdSheet s(1);
+    platform::MessageRecorder boxes;
     auto* view = s.page.Item<QPlainTextEdit>(P::IDC_VIEW_DESCRIPTION);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->toolTip(), "string (maximum 70 characters)");
@@ -257,9 +262,22 @@ TEST(HsvdPageTest, ViewDescriptionTakesLineBreaksAndIsCheckedWhileTyped)
     QTest::keyClick(view, Qt::Key_Return);
     QTest::keyClicks(view, "left");
     EXPECT_EQ(view->toPlainText(), "front\nleft");
+    EXPECT_FALSE(s.page.m_editViewDescription.IsValid());
+    EXPECT_EQ(WidgetBackColor(view), CNEdit::kYellow);
+    s.Next();
+    EXPECT_EQ(s.page.m_nRecordCount, 1);
+    EXPECT_EQ(view->toPlainText(), "front\nleft");
+    EXPECT_EQ(s.data.m_arrViewDescription[1], "front") << "its last text a file holds";
+    EXPECT_EQ(boxes.count(), 1) << "the refused save's own box";
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->toPlainText(), "front left");
+    EXPECT_TRUE(s.page.m_editViewDescription.IsValid());
     // Enter was released before the click: ">" steps on.
     s.Next();
-    EXPECT_EQ(s.data.m_arrViewDescription[1], "front\nleft");
+    EXPECT_EQ(s.data.m_arrViewDescription[1], "front left");
     EXPECT_EQ(s.page.m_nRecordCount, 2);
 
     // Typing stops at the 70 characters of the field.
@@ -282,6 +300,22 @@ TEST(HsvdPageTest, ViewDescriptionTakesLineBreaksAndIsCheckedWhileTyped)
     EXPECT_TRUE(s.sheet.SetActivePage(1));
 }
 
+// A value an older or damaged file brought with a '|' or a line break in it is shown as its file
+// holds it, valid, and stored so: the page never shows other than a save writes.
+TEST(HsvdPageTest, AStoredValueIsShownAsItsFileHoldsIt)
+{
+    HsvdSheet s(1);
+    s.data.m_arrCommentary[1] = "left | right";
+    s.data.m_arrViewDescription[1] = "front\r\nleft";
+    s.page.LoadRecord();
+    EXPECT_EQ(s.Text(P::IDC_COMMENTARY), "left / right");
+    EXPECT_EQ(s.Text(P::IDC_VIEW_DESCRIPTION), "frontleft");
+    EXPECT_TRUE(s.page.m_editCommentary.IsValid());
+    EXPECT_TRUE(s.page.m_editViewDescription.IsValid());
+    EXPECT_TRUE(s.page.SaveRecord());
+    EXPECT_EQ(s.data.m_arrCommentary[1], "left / right");
+}
+
 TEST(HsvdPageTest, NoCameraIsAppendedAfterThe999th)
 {
     HsvdSheet s(999);
@@ -292,3 +326,5 @@ TEST(HsvdPageTest, NoCameraIsAppendedAfterThe999th)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "A test holds at most 999 high-speed video cameras.");
 }
+
+} // namespace test_hsvd_page

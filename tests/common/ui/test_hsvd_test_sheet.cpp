@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_hsvd_test_sheet {
+
 using testutil::ReadFile;
 using testutil::WriteFile;
 
@@ -197,3 +199,5 @@ TEST_P(HsvdTestSheetTest, UndoAndRedoAreOfferedWhereTheKindHasThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HsvdTestSheetTest, sheettest::CameraKinds(), sheettest::KindCaseName);
+
+} // namespace test_hsvd_test_sheet

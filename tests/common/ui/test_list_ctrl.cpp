@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace test_list_ctrl {
+
 namespace {
 
 using Rows = std::vector<std::vector<const char*>>;
@@ -208,3 +210,5 @@ TEST(ListCtrlExTest, SelectedRowIsColouredToTheRightEdge)
     const QImage rowOnly = list->viewport()->grab().toImage();
     EXPECT_NE(rowOnly.pixelColor(list->viewport()->width() - 3, y), highlight);
 }
+
+} // namespace test_list_ctrl

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace test_nedit {
+
 namespace {
 
 struct Field {
@@ -437,3 +439,5 @@ TEST(NEditTest, CharactersOutsideTheCodePageAreRefusedAsTypedOrPasted)
     multi.insertPlainText(QString::fromUtf8("line \xCE\xA9"));
     EXPECT_FALSE(comment.IsValid());
 }
+
+} // namespace test_nedit

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace test_sheet_boxes_hold_no_lock {
+
 TEST(SheetBoxesHoldNoLockTest, WhileABoxWaitsAnotherProgramLoadsAndSavesInTheFolder)
 {
     const sheettest::Kind& vehicle = sheettest::Kinds().front();
@@ -64,3 +66,5 @@ TEST(SheetBoxesHoldNoLockTest, WhileABoxWaitsAnotherProgramLoadsAndSavesInTheFol
         EXPECT_EQ(waiting.others, std::vector<int>(waiting.others.size(), 0)) << sheettest::Texts(s.messages);
     }
 }
+
+} // namespace test_sheet_boxes_hold_no_lock

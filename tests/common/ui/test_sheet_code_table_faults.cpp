@@ -30,6 +30,8 @@
 #include <sstream>
 #include <tuple>
 
+namespace test_sheet_code_table_faults {
+
 using sheettest::Kind;
 using sheettest::KindSheet;
 
@@ -551,3 +553,5 @@ TEST(SheetRepeatedBoxesTest, ALoadTellsEachThingOnce)
         EXPECT_EQ(repeated, 1) << sheettest::Texts(s.messages);
     }
 }
+
+} // namespace test_sheet_code_table_faults

@@ -29,6 +29,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace test_sheet_file_commands {
+
 using sheettest::Kind;
 using sheettest::KindRows;
 using sheettest::KindSheet;
@@ -867,3 +869,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CameraFileReadTest, ::testing::ValuesIn(KindRows
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetFileCommandsTest, sheettest::EveryKind(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetFileCommandsTest, sheettest::CameraKinds(), sheettest::KindCaseName);
 INSTANTIATE_TEST_SUITE_P(Kinds, ReportSheetFileCommandsTest, sheettest::ReportKinds(), sheettest::KindCaseName);
+
+} // namespace test_sheet_file_commands

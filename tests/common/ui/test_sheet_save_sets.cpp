@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace test_sheet_save_sets {
+
 using sheettest::KindSheet;
 using sheettest::kTwoCameras;
 using testutil::FolderNames;
@@ -608,3 +610,5 @@ TEST_P(CameraSheetSaveLinkTest, ALinkAtAMembersNameIsFollowedOnlyWhereItMayBe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CameraSheetSaveLinkTest, sheettest::CameraKinds(), sheettest::KindCaseName);
+
+} // namespace test_sheet_save_sets

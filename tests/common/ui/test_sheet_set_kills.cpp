@@ -14,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace test_sheet_set_kills {
 
 using sheettest::KindSheet;
 using testutil::FolderNames;
@@ -161,7 +164,17 @@ TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
             const std::vector<std::string> boxes = s.messages.texts();
             ASSERT_LE(boxes.size(), asked.size() + 1) << sheettest::Texts(s.messages);
             if (boxes.size() > asked.size()) {
-                EXPECT_TRUE(boxes.back().starts_with(sharedfolders::kInterruptedHead)) << boxes.back();
+                // Where every file it tells holds neither text (the test, written over, told alone), the
+                // box says they were changed since.
+                const std::string& box = boxes.back();
+                std::vector<std::string> lines;
+                for (size_t at = box.find('\n') + 1, end; (end = box.find('\n', at)) != std::string::npos; at = end + 1)
+                    lines.push_back(box.substr(at, end - at));
+                const bool allNeither = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.find(": neither save") != std::string::npos;
+                });
+                EXPECT_TRUE(box.starts_with(allNeither ? sharedfolders::kChangedSinceHead : sharedfolders::kInterruptedHead))
+                    << box;
                 ++told;
             }
             s.LoadWithCompanions();
@@ -169,3 +182,5 @@ TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
     }
     EXPECT_GT(told, 0) << "no kill left a save to tell";
 }
+
+} // namespace test_sheet_set_kills

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace test_sheet_shared_folders {
+
 using sharedfolders::BusyText;
 using sharedfolders::Sorted;
 using sheettest::KindSheet;
@@ -282,3 +284,5 @@ TEST(SheetSharedFolderTest, ASaveWhoseMemberAnotherProgramReplacedMeanwhileSaysS
         EXPECT_EQ(ReadFile(files.Path(replaced)), theirs);
     }
 }
+
+} // namespace test_sheet_shared_folders

@@ -13,6 +13,7 @@
 #include "swg/ui/SWGInstPage.h"
 #include "swg/ui/SWGPropertySheet.h"
 #include "vehicle/ui/VehInstPage.h"
+#include "vehicle/ui/VehIntrPage.h"
 #include "vehicle/ui/VehiclePropertySheet.h"
 
 #include "../../codes/ui/ChooseCode.h"
@@ -23,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace test_sheet_typed_entries {
 
 using sheettest::Kind;
 using sheettest::KindSheet;
@@ -226,3 +231,141 @@ TEST_P(SheetTypedEntriesTest, ACommandThatKeepsTheTestKeepsWhatWasTypedOnThePage
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetTypedEntriesTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+namespace {
+
+// A kind's field that takes several lines: the camera's View Description, or the crash-avoidance
+// channel's commentary.
+Where SeveralLines(KindSheet& s)
+{
+    if (s.kind.sheet.hasCameras)
+        return {HsvdIndex(s), CHsvdPage::IDC_VIEW_DESCRIPTION};
+    return {ChannelsOf(s.kind).page, ChannelsOf(s.kind).comments};
+}
+Where CameraView(KindSheet& s) { return {HsvdIndex(s), CHsvdPage::IDC_VIEW_DESCRIPTION}; }
+Where AfterZ(KindSheet&) { return {CVehiclePropertySheet::kIntrusion, CVehIntrPage::IDC_AFTER_Z}; }
+
+// What a file cannot hold, typed after a field's text: a character outside its code page (one
+// key event carrying it, as an input method gives it), a '|', or Enter in a field of several lines.
+enum class Unstorable { OutsideCodePage, Separator, LineBreak };
+
+void TypeUnstorable(QWidget* field, Unstorable what)
+{
+    switch (what) {
+    case Unstorable::OutsideCodePage:
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("\u4e2d"), Qt::NoModifier);
+        break;
+    case Unstorable::Separator:
+        QTest::keyClick(field, Qt::Key_Bar, Qt::ShiftModifier);
+        break;
+    case Unstorable::LineBreak:
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, "8");
+        break;
+    }
+}
+
+QString FieldText(QWidget* field)
+{
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(field))
+        return multi->toPlainText();
+    return qobject_cast<QLineEdit*>(field)->text();
+}
+
+void Retype(QWidget* field, const char* text)
+{
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(field))
+        multi->clear();
+    else
+        qobject_cast<QLineEdit*>(field)->clear();
+    QTest::keyClicks(field, text);
+}
+
+struct WritingCommand {
+    int command;
+    const char* file;
+    const char* notSaved; // the first sentence of its refusal
+    // Where the value typed is written by the command, and how the file written shows it.
+    std::function<Where(KindSheet&)> where;
+    const char* written; // "%s": the value
+    bool cameras = false; // the field is the camera page's
+};
+
+// Every command that writes a file, with a field whose value it writes.
+const WritingCommand kWritingCommands[] = {
+    {ID_SAVE_TEST, "t.mv5", "The test was not saved.", Title, "|%s|"},
+    {ID_SAVE_TEST, "t.mv5", "The test was not saved.", SeveralLines, "|%s"},
+    {ID_SAVE_REPORT, "t.mvr", "The report was not saved.", Title, "\t%s\r\n"},
+    {ID_SAVE_REPORT, "t.mvr", "The report was not saved.", CameraView, "\t%s\r\n", true},
+    {ID_SAVE_HSVD_ONLY, "t.hs5", "The high-speed video file was not saved.", CameraView, "|%s|", true},
+    {ID_SAVE_HSVD_REPORT_ONLY, "t.hsr", "The high-speed video report was not saved.", CameraView, "\t%s\r\n", true},
+    {ID_SAVE_INTRUSION_ONLY, "t.ip5", "The intrusion file was not saved.", AfterZ, "|%s|"},
+    {ID_SAVE_INTRUSION_REPORT_ONLY, "t.ipr", "The intrusion report was not saved.", AfterZ, "\t%s\r\n"},
+};
+
+// The file a command writes where the value typed stands: the test's own, or its companion's.
+std::string FileOf(KindSheet& s, const WritingCommand& row, const Where& where)
+{
+    const std::string name = row.file;
+    if (s.kind.sheet.hasCameras && where.page == HsvdIndex(s) &&
+        (row.command == ID_SAVE_TEST || row.command == ID_SAVE_REPORT))
+        return name.substr(0, name.size() - 3) + (row.command == ID_SAVE_TEST ? "hs5" : "hsr");
+    return name;
+}
+
+class SheetUnstorableTest : public sheettest::KindTest {};
+
+} // namespace
+
+// Every command that writes refuses a field showing what its file cannot hold, typed as keys: it
+// writes nothing, its box says what was not saved, and the page shows the field, focused, as
+// typed. Once the field holds what a file can, the same command writes just what the page shows.
+TEST_P(SheetUnstorableTest, EveryCommandThatWritesRefusesWhatItsFileCannotHold)
+{
+    int rows = 0;
+    for (const WritingCommand& row : kWritingCommands) {
+        for (Unstorable what : {Unstorable::OutsideCodePage, Unstorable::Separator, Unstorable::LineBreak}) {
+            KindSheet s(kind);
+            ASSERT_TRUE(s.db.open());
+            if (!s.sheet->HasCommand(row.command) || (row.cameras && !kind.sheet.hasCameras))
+                continue;
+            s.LoadWithCompanions();
+            const Where where = row.where(s);
+            ASSERT_TRUE(s.Visit(where.page));
+            QWidget* field = s.sheet->Page(where.page)->GetDlgItem(where.field);
+            if (what == Unstorable::LineBreak && !qobject_cast<QPlainTextEdit*>(field))
+                continue;
+            SCOPED_TRACE(std::string(row.file) + " " + std::to_string(where.field) + " " + std::to_string(int(what)));
+            ++rows;
+            const bool point = row.command == ID_SAVE_INTRUSION_ONLY || row.command == ID_SAVE_INTRUSION_REPORT_ONLY;
+            const char* value = point ? "281" : "TYPED"; // a coordinate of the point, or a text
+            Retype(field, value);
+            TypeUnstorable(field, what);
+            const QString typed = FieldText(field);
+            ASSERT_NE(typed, QString::fromLatin1(value));
+            s.messages.clear();
+            s.Run(row.command, s.dir.file(row.file));
+            EXPECT_FALSE(std::filesystem::exists(s.dir.file(FileOf(s, row, where))));
+            EXPECT_EQ(sheettest::Texts(s.messages),
+                      std::string(row.notSaved) + " The page shown holds an entry that is missing or not valid.\n");
+            EXPECT_EQ(s.sheet->GetActiveIndex(), where.page);
+            EXPECT_EQ(FieldText(field), typed);
+            EXPECT_EQ(field->window()->focusWidget(), field);
+
+            Retype(field, value);
+            s.messages.clear();
+            s.Run(row.command, s.dir.file(row.file));
+            EXPECT_EQ(FieldText(field).toStdString(), value);
+            char written[64];
+            std::snprintf(written, sizeof written, row.written, value);
+            const std::string path = s.dir.file(FileOf(s, row, where));
+            ASSERT_TRUE(std::filesystem::exists(path)) << sheettest::Texts(s.messages);
+            EXPECT_NE(testutil::ReadFile(path).find(written), std::string::npos) << testutil::ReadFile(path);
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetUnstorableTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+} // namespace test_sheet_typed_entries

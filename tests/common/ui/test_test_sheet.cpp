@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+namespace test_test_sheet {
+
 namespace {
 
 // Records the pieces and page breaks of a print.
@@ -264,3 +266,5 @@ TEST(TestSheetTest, EachKindsValidTestsLoadAndSaveWithoutABox)
         EXPECT_EQ(s.Written("out.mv5"), sheettest::WithoutDate(testutil::ReadFile(s.Fixture(row.savedAs))));
     }
 }
+
+} // namespace test_test_sheet

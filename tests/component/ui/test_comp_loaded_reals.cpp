@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace test_comp_loaded_reals {
+
 using testutil::Cells;
 using testutil::ReadFile;
 using testutil::SectionLines;
@@ -235,3 +237,5 @@ TEST(CompLoadedRealsTest, ATypedRealShowsWhatSaveTestWrites)
     EXPECT_EQ(s.Text(s.sheet.m_VehPage, V::IDC_DISPLACEMENT).toStdString(),
               WrittenCell(saved, fields.front())) << "the page shown again after the save";
 }
+
+} // namespace test_comp_loaded_reals

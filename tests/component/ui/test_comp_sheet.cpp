@@ -29,6 +29,8 @@
 #include <filesystem>
 #include <map>
 
+namespace test_comp_sheet {
+
 using codetest::ChooseCode;
 using sheettest::WithoutDate;
 using testutil::ReadFile;
@@ -1068,3 +1070,5 @@ TEST(CompSheetTest, TheLoadCheckJudgesAlikeWhetherItMakesThePagesOrNot)
         EXPECT_EQ(std::get<1>(outcomes[0]), c.from ? std::get<1>(outcomes[0]) : int(S::kInstrumentation));
     }
 }
+
+} // namespace test_comp_sheet

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace test_tca_sheet {
+
 using testutil::ReadFile;
 
 namespace {
@@ -586,6 +588,89 @@ TEST(TcaSheetTest, RecordPageProtocol)
     }
 }
 
+namespace {
+
+// The shipped test of two rollover records loaded, its rollover page in front.
+struct RolloverSheet : Sheet {
+    RolloverSheet()
+    {
+        if (db.open())
+            Load(Fixture("full.mv5"));
+        Visit(CTcaPropertySheet::kRolloverPage);
+    }
+};
+
+} // namespace
+
+// The tip-up box clicked as a user clicks it reaches the record it was clicked on: through ">" and
+// "<", the record list, a page change and Save Test; on a page without records, a click on it is
+// typing that makes record 1.
+TEST(TcaSheetTest, TheTipUpBoxReachesEveryRecord)
+{
+    RolloverSheet s;
+    ASSERT_EQ(s.sheet.GetActiveIndex(), CTcaPropertySheet::kRolloverPage);
+    CTcaRolloverPage& roll = s.sheet.m_pageRollover;
+    auto* box = roll.Item<QCheckBox>(CTcaRolloverPage::IDC_TIP_UP);
+    const auto tipUps = [&s] {
+        std::string column;
+        for (const std::string& line : testutil::SectionLines(ReadFile(s.dir.file("out.mv5")), "ROLLOVER"))
+            column += testutil::Cells(line).at(12);
+        return column;
+    };
+    ASSERT_TRUE(box->isChecked()) << "record 1 tipped up";
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    s.Click(roll, CTcaRolloverPage::IDC_NEXT);
+    ASSERT_EQ(s.sheet.m_data.m_nCurRollover, 1);
+    EXPECT_FALSE(box->isChecked());
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    s.Click(roll, CTcaRolloverPage::IDC_PREV);
+    EXPECT_FALSE(box->isChecked()) << "record 1 as clicked";
+    Choose(roll, CTcaRolloverPage::IDC_RECORD_LIST, 1);
+    EXPECT_TRUE(box->isChecked()) << "record 2 as clicked";
+    s.Save(s.dir.file("out.mv5"));
+    EXPECT_EQ(tipUps(), "FT");
+    EXPECT_TRUE(box->isChecked());
+
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    ASSERT_TRUE(s.Visit(CTcaPropertySheet::kTestPage));
+    ASSERT_TRUE(s.Visit(CTcaPropertySheet::kRolloverPage));
+    EXPECT_FALSE(box->isChecked()) << "record 2 as clicked";
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    s.Save(s.dir.file("out.mv5"));
+    EXPECT_EQ(tipUps(), "FF");
+    EXPECT_EQ(s.messages.count(), 0) << sheettest::Texts(s.messages);
+
+    testutil::WriteFile(s.dir.file("in.mv5"), TestWithRecords(0));
+    ASSERT_TRUE(s.Load(s.dir.file("in.mv5")));
+    ASSERT_TRUE(s.Visit(CTcaPropertySheet::kRolloverPage));
+    EXPECT_FALSE(box->isChecked());
+    s.Click(roll, CTcaRolloverPage::IDC_TIP_UP);
+    s.Save(s.dir.file("out.mv5"));
+    EXPECT_EQ(tipUps(), "T");
+}
+
+// A command that changes a part of the test without replacing it shows on the page in front only
+// the fields whose stored value it changed: the fields of a page of record structs too, the other
+// typing staying as typed.
+TEST(TcaSheetTest, ShowingTheChangedFieldsReachesTheFieldsOfRecordStructs)
+{
+    RolloverSheet s;
+    ASSERT_EQ(s.sheet.GetActiveIndex(), CTcaPropertySheet::kRolloverPage);
+    CTcaRolloverPage& roll = s.sheet.m_pageRollover;
+    s.Type(roll, CTcaRolloverPage::IDC_COMMENTARY, "TYPED");
+    ASSERT_TRUE(s.sheet.SaveActivePage());
+    s.sheet.m_data.m_RolloverRecords[0].m_strAverageTrack = "1600";
+    roll.ShowChangedFields();
+    EXPECT_EQ(s.Text(roll, CTcaRolloverPage::IDC_AVERAGE_TRACK), "1600");
+    EXPECT_EQ(s.Text(roll, CTcaRolloverPage::IDC_COMMENTARY), "TYPED");
+    s.Save(s.dir.file("out.mv5"));
+    const std::string saved = ReadFile(s.dir.file("out.mv5"));
+    const std::vector<std::string> first = testutil::Cells(testutil::SectionLines(saved, "ROLLOVER").at(0));
+    EXPECT_EQ(first.at(1), "1600");
+    EXPECT_EQ(first.at(13), "TYPED");
+}
+
 TEST(TcaSheetTest, DatePickersShowTheirFieldsDates)
 {
     Sheet s;
@@ -630,3 +715,5 @@ TEST(TcaSheetTest, ABrokenCodeTableIsToldOncePerCommand)
     ASSERT_TRUE(s.Visit(CTcaPropertySheet::kTestPage));
     EXPECT_EQ(s.messages.count(), 1);
 }
+
+} // namespace test_tca_sheet

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_dialog {
+
 namespace {
 
 const DlgTemplate kNameDialog {
@@ -204,3 +206,5 @@ TEST(FileDialogTest, ScriptedAnswersAndTheRequestSeen)
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[1].first, "All (*.*)");
 }
+
+} // namespace test_dialog

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace test_file_dialog {
+
 namespace {
 
 const char* const kRunIn = "MORVEL_TEST_DIALOG_FOLDER";
@@ -103,3 +105,5 @@ TEST(FileDialogTest, ARealDialogLeavesNothingInTheUsersFolders)
     EXPECT_EQ(Everything(config.path()), std::vector<std::string>());
     EXPECT_EQ(Everything(home.path()), std::vector<std::string>());
 }
+
+} // namespace test_file_dialog

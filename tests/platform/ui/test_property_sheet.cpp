@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_property_sheet {
+
 namespace {
 
 enum { IDC_NAME = 100, IDC_LIST, IDC_NEXT, IDC_DELETE, IDC_KEEP, IDC_PREV };
@@ -406,3 +408,5 @@ TEST(PropertySheetTest, TheSheetFitsItsLargestPageBeforeThatPageIsMade)
         second.setParent(nullptr);
     }
 }
+
+} // namespace test_property_sheet

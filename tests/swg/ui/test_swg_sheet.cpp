@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace test_swg_sheet {
+
 using sheettest::WithoutDate;
 using testutil::ReadFile;
 using testutil::WriteFile;
@@ -399,3 +401,5 @@ TEST(SwgSheetTest, HsvdReportAloneChecksTheCamerasAndIsWrittenAlsoWithoutOne)
     EXPECT_NE(ReadFile(s.dir.file("cams.hsr")).find("----- CAMERA 1 -----\r\nTest Reference:\tSWG0042\r\n"),
               std::string::npos);
 }
+
+} // namespace test_swg_sheet

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_measure_dialogs {
+
 namespace {
 
 QLineEdit* EditOf(CDialog& dlg, int id) { return dlg.Item<QLineEdit>(id); }
@@ -171,3 +173,5 @@ TEST(MeasureDialogTest, EveryDialogShowsItsLabelledValuesInsideTheDialog)
             EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
     }
 }
+
+} // namespace test_measure_dialogs

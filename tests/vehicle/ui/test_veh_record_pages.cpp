@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+namespace test_veh_record_pages {
+
 using codetest::ChooseCode;
 using VehPages = sheettest::VehicleSheet;
 using O = CVehOccPage;
@@ -423,3 +425,5 @@ TEST(VehIntrPageTest, PointsAloneAreWrittenAsTypedAndTheDataFileReadsBack)
     EXPECT_EQ(back.Text(back.sheet.m_IntrPage, T::IDC_AFTER_Z), "20000");
     EXPECT_FALSE(back.sheet.m_IntrPage.Edit(T::IDC_AFTER_Z)->IsValid());
 }
+
+} // namespace test_veh_record_pages

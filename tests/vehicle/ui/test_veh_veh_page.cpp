@@ -27,6 +27,8 @@
 
 #include <filesystem>
 
+namespace test_veh_veh_page {
+
 namespace {
 
 using S = CVehiclePropertySheet;
@@ -388,3 +390,5 @@ TEST(VehPageOnSheetTest, TwoVehiclesLoadedSwitchedEditedAndSaved)
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.substr(written.find("----- MV5")), expected.substr(expected.find("----- MV5")));
 }
+
+} // namespace test_veh_veh_page

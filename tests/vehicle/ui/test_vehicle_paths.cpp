@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace test_vehicle_paths {
+
 using testutil::ReadFile;
 using testutil::WriteFile;
 using sheettest::WithoutDate;
@@ -60,3 +62,5 @@ TEST(VehicleSheetPathTest, AccentedFolderRoundTripsTestAndCompanions)
     const std::string shown = (dir.path() / "Pr\xFC" "fung \xE9" / "fehlt.mv5").string();
     EXPECT_EQ(missing.messages.texts().front(), "Can't open file " + shown + ", error = 2\n");
 }
+
+} // namespace test_vehicle_paths

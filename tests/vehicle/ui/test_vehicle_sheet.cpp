@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace test_vehicle_sheet {
+
 using testutil::ReadFile;
 using testutil::WriteFile;
 using S = CVehiclePropertySheet;
@@ -503,7 +505,16 @@ TEST(VehicleSheetTest, EveryMainPageIsCheckedAndTypedSeparatorsKeepTheFileWhole)
     s.sheet.SetActivePage(S::kTest);
     QLineEdit* title = TestEdit(s, T::IDC_TITLE);
     title->clear();
+    // A separator typed is refused as the field shows it, the test left unsaved, until it is gone.
     QTest::keyClicks(title, "a|b");
+    s.messages.clear();
+    s.Save(s.dir.file("sep.mv5"));
+    EXPECT_FALSE(std::filesystem::exists(s.dir.file("sep.mv5")));
+    EXPECT_EQ(title->text(), "A|B") << "typed in capitals, kept as typed";
+    EXPECT_EQ(sheettest::Texts(s.messages),
+              "The test was not saved. The page shown holds an entry that is missing or not valid.\n");
+    title->clear();
+    QTest::keyClicks(title, "a/b");
     s.Save(s.dir.file("sep.mv5"));
     ASSERT_TRUE(std::filesystem::exists(s.dir.file("sep.mv5")));
     s.messages.setNextAnswer(IDYES);
@@ -567,3 +578,5 @@ TEST(VehicleSheetTest, AGreyedFieldThatStopsSaveTestIsOpenedForItsCorrection)
     EXPECT_EQ(s.sheet.m_VehData.m_strBarContactAngle, "45");
     EXPECT_EQ(ReadFile(s.dir.file("out.mv5")).find("BARRIER"), std::string::npos) << "VTV writes no barrier";
 }
+
+} // namespace test_vehicle_sheet

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 
+namespace test_vehicle_sheet_hostile_codes {
+
 TEST(VehicleSheetHostileCodesTest, EachCommandTellsItsBrokenTablesInOneBoxWithinBoundedTimeAndMemory)
 {
     testutil::TempDir dir;
@@ -76,3 +78,5 @@ TEST(VehicleSheetHostileCodesTest, EachCommandTellsItsBrokenTablesInOneBoxWithin
     }
     CodeDbConnection::GetLimits() = oldLimits;
 }
+
+} // namespace test_vehicle_sheet_hostile_codes
