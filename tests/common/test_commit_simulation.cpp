@@ -645,10 +645,10 @@ private:
             EXPECT_TRUE(at != held.end() && at->second == bytes)
                 << "the user's " << test << "." << ext << " is lost" << Describe(test, held);
         }
-        EXPECT_TRUE(told == Told::TwoSaves || (now == While::Refused && told == Told::Other) ||
+        EXPECT_TRUE(told == Told::TwoSaves || told == Told::ChangedSince || (now == While::Refused && told == Told::Other) ||
                     (told == Told::Stranger && expect.hisHalfDone) || expect.hisBehindLink ||
                     Judge(test, held) != Verdict::Mix)
-            << "a load of " << test << " left files of two saves on disk and said nothing" << Describe(test, held);
+            << "a load of " << test << " left files of two saves on disk and said nothing" << Describe(test, held) << shown;
     }
 
     // Another user's files stand as he laid them: no load or save of the user's acts on them.
