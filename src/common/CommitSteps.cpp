@@ -369,10 +369,12 @@ void filecommit::MarkEnded(int dirFd, const std::string& folder, RecordAt& recor
         const std::string path = folder + "/" + record.name;
         if (!marked && platform::StillAt(dirFd, record.name, record.fd) && filecommit::StepFault(FileStep::Record, path) == 0 &&
             platform::WriteWhole(record.fd, EncodeRecord(record.entries, record.siblings, {}, record.state), path)) {
-            marked = true;
             record.writer.clear();
             record.alias.clear();
             record.prepared.clear();
+            // A rewrite whose rename the disk did not confirm left this file at the name: a crash of
+            // the machine may yet bring back the one before it, unless the folder syncs now.
+            marked = platform::SyncFolder(dirFd, folder) == 0;
         }
     }
     // A file system that takes no change, or a folder that cannot tell what its record is (a FUSE
