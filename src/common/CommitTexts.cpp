@@ -150,15 +150,14 @@ CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
         return {};
     // Where none of the test's files holds either text of the records, they may well hold one save,
     // another's: what is known is that each was changed since, or torn by the kill (a file it wrote
-    // in place). A file the records name that is no longer the test's is told as such.
+    // in place). A file the records name that is no longer the test's is told as such, whatever it
+    // holds; where all are such, none of the test's holds either text.
     const bool noneHolds = std::none_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) {
         return !m.stranger && m.held != filecommit::Held::Neither;
     });
-    const bool anyOfTest = std::any_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) { return !m.stranger; });
-    return (noneHolds && anyOfTest ? "A save of these files was interrupted, and none of them holds its text or the one "
-                                     "before it: they were changed since by another save or program, or left part "
-                                     "written:\n"
-                                   : "A save of these files was interrupted, and they do not all hold one save:\n") +
+    return (noneHolds ? "A save of these files was interrupted, and none of the test's files holds its text or the one "
+                        "before it: they were changed since by another save or program, or left part written:\n"
+                      : "A save of these files was interrupted, and they do not all hold one save:\n") +
            Lines(lines) + kCheckThem;
 }
 

@@ -4,6 +4,7 @@
 // left it; every state the commit itself and a kill at any of its steps leave is finished; a record
 // that may not act says nothing where the members hold one save, and tells where they do not.
 #include "common/CommitDecision.h"
+#include "common/CommitTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -989,6 +990,46 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
         if (row.own == Own::Others) {
             EXPECT_NE(d.members[0].held, Held::Saved) << "another user claims the user's file as his save";
         }
+    }
+}
+
+// The head of a record's box says what the test's files hold: two saves where one of them holds a
+// text of the record; where none does (another save may have come over them whole), that they were
+// changed since. A file it names that is no longer the test's says so on its own line, whatever it
+// holds, and never makes the test's files hold two saves.
+TEST(CommitDecisionTest, ARecordsBoxSaysTwoSavesOnlyWhereATestsFileHoldsOneOfItsTexts)
+{
+    using filecommit::Held;
+    const std::string twoSaves = "A save of these files was interrupted, and they do not all hold one save:\n";
+    const std::string changedSince = "A save of these files was interrupted, and none of the test's files holds its text "
+                                     "or the one before it: they were changed since by another save or program, or left "
+                                     "part written:\n";
+    const auto member = [](const char* path, Held held, bool stranger = false) {
+        filecommit::ToldMember told {path, held, {}, {}};
+        told.stranger = stranger;
+        return told;
+    };
+    const struct {
+        const char* what;
+        std::vector<filecommit::ToldMember> members;
+        const std::string& head;
+    } rows[] = {
+        {"one holds the save, one the earlier", {member("/t/a.mv5", Held::Saved), member("/t/a.hs5", Held::Earlier)}, twoSaves},
+        {"one holds the save, one neither", {member("/t/a.mv5", Held::Saved), member("/t/a.hs5", Held::Neither)}, twoSaves},
+        {"none holds either", {member("/t/a.mv5", Held::Neither), member("/t/a.hs5", Held::Neither)}, changedSince},
+        {"one file, written over", {member("/t/a.mv5", Held::Neither)}, changedSince},
+        {"neither, beside a file no longer the test's that holds the earlier text",
+         {member("/t/a.mv5", Held::Neither), member("/s/cams.dat", Held::Earlier, true)},
+         changedSince},
+        {"every file it names no longer the test's",
+         {member("/t/a.mv5", Held::Earlier, true), member("/t/a.hs5", Held::Neither, true)},
+         changedSince},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string text = filecommit::InterruptedText(row.members).str();
+        EXPECT_TRUE(text.starts_with(row.head)) << text;
+        EXPECT_TRUE(text.ends_with("Check them before you save the test again.")) << text;
     }
 }
 
