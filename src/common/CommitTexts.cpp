@@ -148,15 +148,13 @@ CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
     }
     if (lines.empty())
         return {};
-    // Where none of the test's files holds either text of the records, they may well hold one save,
-    // another's: what is known is that each was changed since, or torn by the kill (a file it wrote
-    // in place). A file the records name that is no longer the test's is told as such, whatever it
-    // holds; where all are such, none of the test's holds either text.
-    const bool noneHolds = std::none_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) {
-        return !m.stranger && m.held != filecommit::Held::Neither;
-    });
-    return (noneHolds ? "A save of these files was interrupted, and none of the test's files holds its text or the one "
-                        "before it: they were changed since by another save or program, or left part written:\n"
+    // Where none of the files holds either text of the records (read through a link too, where one
+    // is no longer a file of the test), they may well hold one save, another's: what is known is that
+    // each was changed since, or torn by the kill (a file it wrote in place).
+    const bool noneHolds = std::all_of(members.begin(), members.end(),
+                                       [](const filecommit::ToldMember& m) { return m.held == filecommit::Held::Neither; });
+    return (noneHolds ? "A save of these files was interrupted, and none of them holds its text or the one before "
+                        "it: they were changed since by another save or program, or left part written:\n"
                       : "A save of these files was interrupted, and they do not all hold one save:\n") +
            Lines(lines) + kCheckThem;
 }

@@ -57,7 +57,7 @@ CString ReadWhileWrittenText(const CString& held, const std::vector<std::string>
 
 // "A save of these files was interrupted, and they do not all hold one save:\n", a line for each
 // file, once, saying which save it holds and where the other save's text is kept, and "Check them
-// before you save the test again."; empty for none. Where none of the test's files it tells holds
+// before you save the test again."; empty for none. Where none of the files it tells holds
 // either text of the records, which does not make them of two saves, it says instead that none
 // does, as they were changed since by another save or program, or left part written. What records
 // not the user's alone tell comes after, a box of the same words for each owner, headed by a line

@@ -993,17 +993,17 @@ TEST(CommitDecisionTest, WhoseRecordItIsWhetherItRunsAndWhatItNames)
     }
 }
 
-// The head of a record's box says what the test's files hold: two saves where one of them holds a
+// The head of a record's box says what the files it names hold: two saves where one of them holds a
 // text of the record; where none does (another save may have come over them whole), that they were
-// changed since. A file it names that is no longer the test's says so on its own line, whatever it
-// holds, and never makes the test's files hold two saves.
-TEST(CommitDecisionTest, ARecordsBoxSaysTwoSavesOnlyWhereATestsFileHoldsOneOfItsTexts)
+// changed since. A file it names that is no longer the test's counts by what it holds, read through
+// a link where it is one.
+TEST(CommitDecisionTest, ARecordsBoxSaysTwoSavesOnlyWhereAFileHoldsOneOfItsTexts)
 {
     using filecommit::Held;
     const std::string twoSaves = "A save of these files was interrupted, and they do not all hold one save:\n";
-    const std::string changedSince = "A save of these files was interrupted, and none of the test's files holds its text "
-                                     "or the one before it: they were changed since by another save or program, or left "
-                                     "part written:\n";
+    const std::string changedSince = "A save of these files was interrupted, and none of them holds its text or the one "
+                                     "before it: they were changed since by another save or program, or left part "
+                                     "written:\n";
     const auto member = [](const char* path, Held held, bool stranger = false) {
         filecommit::ToldMember told {path, held, {}, {}};
         told.stranger = stranger;
@@ -1020,9 +1020,12 @@ TEST(CommitDecisionTest, ARecordsBoxSaysTwoSavesOnlyWhereATestsFileHoldsOneOfIts
         {"one file, written over", {member("/t/a.mv5", Held::Neither)}, changedSince},
         {"neither, beside a file no longer the test's that holds the earlier text",
          {member("/t/a.mv5", Held::Neither), member("/s/cams.dat", Held::Earlier, true)},
-         changedSince},
-        {"every file it names no longer the test's",
+         twoSaves},
+        {"every file it names no longer the test's, one holding a text",
          {member("/t/a.mv5", Held::Earlier, true), member("/t/a.hs5", Held::Neither, true)},
+         twoSaves},
+        {"every file it names no longer the test's, none holding either text",
+         {member("/t/a.mv5", Held::Neither, true), member("/t/a.hs5", Held::Neither, true)},
          changedSince},
     };
     for (const auto& row : rows) {

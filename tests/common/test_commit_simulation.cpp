@@ -632,8 +632,9 @@ private:
             EXPECT_TRUE(told == Told::Finished || !before || !expect.toldFailed || *before == *expect.toldFailed ||
                         held != *expect.toldFailed)
                 << "a load of " << test << " finished a save told failed and said nothing" << Describe(test, held) << shown;
+            // Unless the box names a file no longer the test's, whose text the test's files need not hold.
             EXPECT_TRUE(told != Told::TwoSaves || !expect.hisOverKilled || !expect.pinned.empty() ||
-                        Judge(test, held) != Verdict::Whole)
+                        Judge(test, held) != Verdict::Whole || shown.find(": not a file of the test") != std::string::npos)
                 << "a load of " << test << " said its files do not all hold one save, where they hold another user's"
                 << Describe(test, held) << shown;
             if (told == Told::Finished)

@@ -39,10 +39,10 @@
 namespace sharedfolders {
 
 inline const std::string kInterruptedHead = "A save of these files was interrupted, and they do not all hold one save:\n";
-// Its head where none of the test's files holds either text of the record.
+// Its head where none of the files holds either text of the record.
 inline const std::string kChangedSinceHead =
-    "A save of these files was interrupted, and none of the test's files holds its text or the one before it: they "
-    "were changed since by another save or program, or left part written:\n";
+    "A save of these files was interrupted, and none of them holds its text or the one before it: they were "
+    "changed since by another save or program, or left part written:\n";
 // What heads the lines of another user's record (kOtherUser is "nobody" on Debian): never spoken as
 // the user's own.
 inline const std::string kOtherUsersHead = "A record of the user nobody says:\n";
