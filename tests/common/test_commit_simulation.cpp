@@ -1038,10 +1038,13 @@ private:
         const auto outside = Outside(test);
         const SetState before = Holding(test);
         constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
+        const fs::path told = m_disk.parent_path() / "told";
+        fs::remove(told);
         const int code = killstep::KilledAtStep(
             1 + Pick(12),
             [&] {
                 const Loaded loaded = LoadTest(folder, test);
+                WriteFile(told.string(), loaded.box);
                 return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
             },
             Faults());
@@ -1055,7 +1058,7 @@ private:
             << "the other program ended with " << code;
         Check(test, static_cast<Told>(code % kVerdicts), static_cast<Verdict>(code / kVerdicts), outside,
               std::string("\n  by another program's load") + (folder != m_folder ? " through the second path" : "") +
-                  Describe(test, Holding(test)),
+                  Describe(test, Holding(test)) + "\n  told: " + (fs::exists(told) ? ReadFile(told.string()) : ""),
               m_frozen > 0 ? While::Refused : While::Calm, &before);
     }
 
