@@ -209,6 +209,27 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
     return loaded;
 }
 
+// Whether the box a failure's text shows (after "told: ") names a file as holding a save of the
+// record's, or as no longer the test's: a line of it that is not "neither save".
+bool NamesAFileNotOfNeither(const std::string& shown)
+{
+    const size_t told = shown.find("told: ");
+    if (told == std::string::npos)
+        return false;
+    const size_t head = shown.find('\n', told);
+    for (size_t at = head == std::string::npos ? shown.size() : head + 1, end;
+         (end = shown.find('\n', at)) != std::string::npos || at < shown.size(); at = end + 1) {
+        const std::string line = shown.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.starts_with("Check them") || line.starts_with("  ") || line.empty())
+            break;
+        if (line.find(": neither save") == std::string::npos)
+            return true;
+        if (end == std::string::npos)
+            break;
+    }
+    return false;
+}
+
 // Whether the move `what` is left out by `without` (comma-separated words).
 bool LeftOut(const std::string& what, std::string words)
 {
@@ -632,9 +653,10 @@ private:
             EXPECT_TRUE(told == Told::Finished || !before || !expect.toldFailed || *before == *expect.toldFailed ||
                         held != *expect.toldFailed)
                 << "a load of " << test << " finished a save told failed and said nothing" << Describe(test, held) << shown;
-            // Unless the box names a file no longer the test's, whose text the test's files need not hold.
+            // Unless the box names a file that holds a text of the record, or is no longer the test's:
+            // the files it names then do not all hold one save, whatever the test's files hold.
             EXPECT_TRUE(told != Told::TwoSaves || !expect.hisOverKilled || !expect.pinned.empty() ||
-                        Judge(test, held) != Verdict::Whole || shown.find(": not a file of the test") != std::string::npos)
+                        Judge(test, held) != Verdict::Whole || NamesAFileNotOfNeither(shown))
                 << "a load of " << test << " said its files do not all hold one save, where they hold another user's"
                 << Describe(test, held) << shown;
             if (told == Told::Finished)
