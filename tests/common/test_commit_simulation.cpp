@@ -1808,12 +1808,12 @@ private:
         expect.wholes.push_back(held);
     }
 
-    // Gives the folder the access list `spec`, whole (setfacl --set): whether it has it. A file
+    // Gives the folder the access list `acl`, whole (setfacl --set): whether it has it. A file
     // system that keeps none is said and the move not made (a failure under CI, whose does).
-    bool SetList(const std::string& spec)
+    bool SetList(const std::string& acl)
     {
         bool refused = false;
-        const std::string why = testutil::SetAccessList(m_folder.string(), spec, refused, true);
+        const std::string why = testutil::SetAccessList(m_folder.string(), acl, refused, true);
         if (refused && !testutil::UnderCi()) {
             Note("(the file system keeps no access lists)");
             return false;

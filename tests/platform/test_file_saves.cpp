@@ -188,9 +188,9 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
-// The list `spec` (as setfacl writes it: "u::rwx,u:65534:r-x,g::r-x,m::rwx,o::r-x") as the kernel
+// The list `acl` (as setfacl writes it: "u::rwx,u:65534:r-x,g::r-x,m::rwx,o::r-x") as the kernel
 // keeps it in "system.posix_acl_access": a header of version 2, then tag, bits and id, little-endian.
-std::string ListBytes(const std::string& spec)
+std::string ListBytes(const std::string& acl)
 {
     const auto little = [](std::string& to, uint32_t value, int size) {
         for (int i = 0; i < size; ++i)
@@ -198,7 +198,7 @@ std::string ListBytes(const std::string& spec)
     };
     std::string bytes;
     little(bytes, 2, 4);
-    std::stringstream entries(spec);
+    std::stringstream entries(acl);
     for (std::string entry; std::getline(entries, entry, ',');) {
         const size_t first = entry.find(':'), second = entry.find(':', first + 1);
         const std::string kind = entry.substr(0, first), id = entry.substr(first + 1, second - first - 1),
@@ -215,12 +215,12 @@ std::string ListBytes(const std::string& spec)
     return bytes;
 }
 
-// `into` with the list `spec` read as a load reads it ("": none; "damaged": a list cut short).
-void TakeList(const std::string& spec, platform::Permissions& into)
+// `into` with the list `acl` read as a load reads it ("": none; "damaged": a list cut short).
+void TakeList(const std::string& acl, platform::Permissions& into)
 {
-    if (spec.empty())
+    if (acl.empty())
         return;
-    const std::string bytes = spec == "damaged" ? ListBytes("u::rwx,g::r-x,o::r-x").substr(0, 17) : ListBytes(spec);
+    const std::string bytes = acl == "damaged" ? ListBytes("u::rwx,g::r-x,o::r-x").substr(0, 17) : ListBytes(acl);
     into.known = platform::ParseAccessList(bytes, into);
 }
 

@@ -121,19 +121,19 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 std::string DataPath(const std::string& name) { return std::string(MORVEL_TEST_DATA_DIR) + "/" + name; }
 std::string FixturePath(const std::string& name) { return std::string(MORVEL_FIXTURES_DIR) + "/" + name; }
 
-std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused, bool whole)
+std::string SetAccessList(const std::string& path, const std::string& acl, bool& refused, bool whole)
 {
     refused = ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) < 0 &&
               (errno == ENOTSUP || errno == EOPNOTSUPP);
     if (refused)
         return "the file system keeps no access lists";
-    const char* argv[] = {"setfacl", whole ? "--set" : "-m", spec.c_str(), path.c_str(), nullptr};
+    const char* argv[] = {"setfacl", whole ? "--set" : "-m", acl.c_str(), path.c_str(), nullptr};
     pid_t pid = 0;
     if (::posix_spawnp(&pid, "setfacl", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
         return "setfacl could not be run (package acl)";
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : std::string("setfacl ") + argv[1] + " " + spec + " " + path + " failed";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : std::string("setfacl ") + argv[1] + " " + acl + " " + path + " failed";
 }
 
 bool UnderCi()

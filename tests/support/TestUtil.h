@@ -53,10 +53,10 @@ std::string FixturePath(const std::string& name); // ../shared/fixtures/<name>, 
 long ResidentKilobytes(); // this process's resident size, for bounds on what a command may hold
 bool UnderCi(); // the environment variable CI is set (and not empty)
 
-// Gives `path` the access list `spec`, as `setfacl -m spec path` does (or, `whole`, as `setfacl
+// Gives `path` the access list `acl`, as `setfacl -m acl path` does (or, `whole`, as `setfacl
 // --set`, which drops every entry it does not name): empty once it has it, else why not; `refused`
 // where the file system keeps no access lists.
-std::string SetAccessList(const std::string& path, const std::string& spec, bool& refused, bool whole = false);
+std::string SetAccessList(const std::string& path, const std::string& acl, bool& refused, bool whole = false);
 
 // `text` as a writer stores it: each "\n" after a "\r". The commit tests compare whole files of
 // 100 KB many times over, so this copies runs, not characters.
@@ -82,13 +82,13 @@ std::string WithoutSection(std::string bytes, const std::string& section);
         }                                                                                           \
     } while (false)
 
-// Gives `path` the access list `spec` (testutil::SetAccessList), or ends the test: a skip where
+// Gives `path` the access list `acl` (testutil::SetAccessList), or ends the test: a skip where
 // the file system keeps no access lists (a failure under CI, whose does), a failure where setfacl
 // is missing (scripts/deps installs it) or refuses the list.
-#define SET_ACCESS_LIST(path, spec)                                                                 \
+#define SET_ACCESS_LIST(path, acl)                                                                  \
     do {                                                                                            \
         bool refused_ = false;                                                                      \
-        const std::string why_ = testutil::SetAccessList(path, spec, refused_);                     \
+        const std::string why_ = testutil::SetAccessList(path, acl, refused_);                      \
         SKIP_OR_FAIL_IF_ABSENT(!refused_, "access lists on the file system of " << (path));         \
         ASSERT_TRUE(why_.empty()) << why_;                                                          \
     } while (false)
