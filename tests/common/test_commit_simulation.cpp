@@ -214,20 +214,10 @@ Loaded LoadTest(const fs::path& folder, const std::string& test)
 bool NamesAFileNotOfNeither(const std::string& shown)
 {
     const size_t told = shown.find("told: ");
-    if (told == std::string::npos)
-        return false;
-    const size_t head = shown.find('\n', told);
-    for (size_t at = head == std::string::npos ? shown.size() : head + 1, end;
-         (end = shown.find('\n', at)) != std::string::npos || at < shown.size(); at = end + 1) {
-        const std::string line = shown.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.starts_with("Check them") || line.starts_with("  ") || line.empty())
-            break;
-        if (line.find(": neither save") == std::string::npos)
-            return true;
-        if (end == std::string::npos)
-            break;
-    }
-    return false;
+    const std::vector<std::string> lines =
+        told == std::string::npos ? std::vector<std::string>() : sharedfolders::InterruptedBoxLines(shown.substr(told));
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.find(": neither save") == std::string::npos; });
 }
 
 // Whether the move `what` is left out by `without` (comma-separated words).

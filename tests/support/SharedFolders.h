@@ -43,6 +43,23 @@ inline const std::string kInterruptedHead = "A save of these files was interrupt
 inline const std::string kChangedSinceHead =
     "A save of these files was interrupted, and none of them holds its text or the one before it: they were "
     "changed since by another save or program, or left part written:\n";
+// The lines of an interrupted save's box that name its files, one each: those after its head, up to
+// "Check them" (the first owner's records alone where several speak).
+inline std::vector<std::string> InterruptedBoxLines(const std::string& box)
+{
+    std::vector<std::string> lines;
+    const size_t head = box.find('\n');
+    for (size_t at = head == std::string::npos ? box.size() : head + 1; at < box.size();) {
+        const size_t end = std::min(box.find('\n', at), box.size());
+        const std::string line = box.substr(at, end - at);
+        if (line.empty() || line.starts_with("Check them") || line.starts_with("  "))
+            break;
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
 // What heads the lines of another user's record (kOtherUser is "nobody" on Debian): never spoken as
 // the user's own.
 inline const std::string kOtherUsersHead = "A record of the user nobody says:\n";

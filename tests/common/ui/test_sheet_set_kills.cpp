@@ -167,9 +167,7 @@ TEST_P(SheetSetKillTest, ALoadOfTheUsersOwnTextAfterAKillShowsTheRefusalAlone)
                 // Where every file it tells holds neither text (the test, written over, told alone), the
                 // box says they were changed since.
                 const std::string& box = boxes.back();
-                std::vector<std::string> lines;
-                for (size_t at = box.find('\n') + 1, end; (end = box.find('\n', at)) != std::string::npos; at = end + 1)
-                    lines.push_back(box.substr(at, end - at));
+                const std::vector<std::string> lines = sharedfolders::InterruptedBoxLines(box);
                 const bool allNeither = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
                     return line.find(": neither save") != std::string::npos;
                 });
