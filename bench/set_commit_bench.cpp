@@ -4,8 +4,8 @@
 // for the save, reading each file whole for the load. A folder may hold records of other sets and
 // of other users; the load reads its own set's alone, so they are there too.
 
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "platform/StdioFile.h"
 
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 // second name of files outside; victim files lie beside the folder. Loading each member must
 // change nothing outside the folder, make no member a link, and leave no name there but the set's
 // own (its hidden files, and names of a test's or report's files).
-#include "common/CommitRecord.h"
-#include "common/SetLoad.h"
+#include "commit/CommitRecord.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "common/HighSpeedVideoData.h"
 #include "common/TestFile.h"
@@ -81,7 +81,7 @@ std::string Stamped(const fs::path& folder, const std::string& text)
 }
 
 // This target writes through no kind: it calls a writer of each kind of file a set holds, so that
-// the linker keeps their declarations (common/SetFiles.h) and a record of them reads as one.
+// the linker keeps their declarations (commit/SetFiles.h) and a record of them reads as one.
 bool SetFilesLinked()
 {
     return CHighSpeedVideoData::Format().declared && CIntrusionData::Format().declared &&

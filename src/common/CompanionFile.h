@@ -6,7 +6,7 @@
 // source line, the date line, the section, the end line.
 
 #include "common/Sections.h"
-#include "common/SetFiles.h"
+#include "commit/SetFiles.h"
 #include "common/WholeFile.h"
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
@@ -30,7 +30,7 @@ public:
 
 // How one kind of companion is written: its first head line, the extensions of its data file
 // and its report, its section, and the sections of each file. Built, it makes its two files
-// members of a set (common/SetFiles.h): a format is a static object beside its Format(), built
+// members of a set (commit/SetFiles.h): a format is a static object beside its Format(), built
 // before main in every program that can write or read its files.
 template <class D> struct CompanionFormat {
     const char* source;

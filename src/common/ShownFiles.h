@@ -4,7 +4,7 @@
 // view, which shows its files under a device of their own but with their inodes), names the same
 // file; a file another program put in its place since, or changed, is not one of them.
 
-#include "common/CommitRecord.h"
+#include "commit/CommitRecord.h"
 #include "platform/CString.h"
 
 #include <string_view>

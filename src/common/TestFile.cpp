@@ -1,7 +1,7 @@
 #include "common/TestFile.h"
 
 #include "common/RecordLine.h"
-#include "common/SetFiles.h"
+#include "commit/SetFiles.h"
 #include "common/WholeFile.h"
 #include "platform/StdioFile.h"
 #include "platform/Path.h"

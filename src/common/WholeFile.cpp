@@ -1,7 +1,7 @@
 #include "common/WholeFile.h"
 
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 
 #include "platform/Messages.h"
 #include "platform/Path.h"

@@ -2,8 +2,8 @@
 // A file of the test-file family read or written whole, and the date line in the head of every
 // file written.
 
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 
 #include "platform/CString.h"
 #include "platform/StdioFile.h"

@@ -39,7 +39,7 @@ int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode = 0);
 // Syncs the folder `dirFd` (named `folder` for the step hook), so that the renames and removals
 // made in it last through a crash of the machine: 0 (also where its file system syncs no folder),
 // or the errno of the sync (or the hook's). Until it gives 0 they are done but not known to last;
-// what that means is its caller's to say (common/CommitSteps.h: a save whose members' renames were
+// what that means is its caller's to say (commit/CommitSteps.h: a save whose members' renames were
 // not confirmed is put back, never told saved).
 int SyncFolder(int dirFd, const std::string& folder);
 

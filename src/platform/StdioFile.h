@@ -9,7 +9,7 @@
 // what a folder allows (Allows: where its permissions refuse the user a new file there but let her
 // write the file itself, by the rule a load asks too, platform::WrittenInPlace in
 // platform/FileAccess.h, only that); which way a set's files take is the set's to decide
-// (common/SetCommit.h).
+// (commit/SetCommit.h).
 //
 // A symbolic link is followed to the file it names, in its own folder. A pipe, device or folder at
 // the path is refused.

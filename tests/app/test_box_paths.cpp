@@ -3,8 +3,8 @@
 // that holds the path's own bytes reads "RÃ©sultats" instead. Each row makes the program show its
 // box over a path in such a folder, the way a user meets it where that is a sheet's command.
 #include "app/MorvelApp.h"
-#include "common/CommitStepHook.h"
-#include "common/SetCommit.h"
+#include "commit/CommitStepHook.h"
+#include "commit/SetCommit.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "doubles/ScriptedDialogs.h"

@@ -4,7 +4,7 @@
 // rename...). The loop of the kill tests kills a save at its step 1, 2, ... until one runs to its
 // end.
 
-#include "common/CommitStepHook.h"
+#include "commit/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 
 #include <gtest/gtest.h>

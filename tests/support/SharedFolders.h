@@ -4,12 +4,12 @@
 // program's file renamed over a member just put in place, and another program's save as a forked
 // child held part way through its commit until the test lets it go (or kills it).
 
-#include "common/CommitRecord.h"
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/CommitRecord.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
-#include "common/CommitStepHook.h"
+#include "commit/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/TempFiles.h"
 

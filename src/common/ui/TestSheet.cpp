@@ -1,8 +1,8 @@
 #include "common/ui/TestSheet.h"
 
 #include "common/CurveCheck.h"
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "common/ui/PrintText.h"
 #include "platform/CodeDb.h"

@@ -1,8 +1,8 @@
 // Save Test and Save Report of every kind: a test and its companions are replaced together or
 // not at all, and a save that writes nothing says why in one box.
-#include "common/CommitRecord.h"
-#include "common/CommitStepHook.h"
-#include "common/FolderLocks.h"
+#include "commit/CommitRecord.h"
+#include "commit/CommitStepHook.h"
+#include "commit/FolderLocks.h"
 #include "platform/Messages.h"
 #include "platform/StdioFile.h"
 

@@ -3,7 +3,7 @@
 // put back whole by the next read of the set's files. The files are the ones the save wrote, which
 // are those the sheet declares (and their reports), not a list: a companion added to a kind is
 // asked the same.
-#include "common/CommitRecord.h"
+#include "commit/CommitRecord.h"
 #include "common/TestFile.h"
 #include "common/WholeFile.h"
 

@@ -3,7 +3,7 @@
 // companion loaded alone is said to maybe come from two saves; another user's commit record speaks
 // only while its files are as its commit left them, and no longer once the test is saved; a save
 // whose member another program replaced meanwhile says so.
-#include "common/SetCommit.h"
+#include "commit/SetCommit.h"
 #include "common/WholeFile.h"
 #include "platform/StdioFile.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The steps that put a record's members in place or back, shared by a set's commit and by the
 // recovery of a commit a kill interrupted. Which steps a record may take, and why, is decided in
-// one place: common/CommitDecision.h.
+// one place: commit/CommitDecision.h.
 
-#include "common/CommitDecision.h"
-#include "common/CommitRecord.h"
+#include "commit/CommitDecision.h"
+#include "commit/CommitRecord.h"
 
 #include <functional>
 #include <string>

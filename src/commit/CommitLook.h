@@ -1,9 +1,9 @@
 #pragma once
 // What a record's files are now, looked at through the folder that holds them, for the decision
-// on the record (common/CommitDecision.h): each name stat'ed without following a link, each
+// on the record (commit/CommitDecision.h): each name stat'ed without following a link, each
 // regular file read whole for the digest of its bytes, through the descriptor it was stat'ed by.
 
-#include "common/CommitDecision.h"
+#include "commit/CommitDecision.h"
 
 #include <string>
 #include <sys/stat.h>

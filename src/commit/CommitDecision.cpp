@@ -1,4 +1,4 @@
-#include "common/CommitDecision.h"
+#include "commit/CommitDecision.h"
 
 #include "platform/FolderFiles.h"
 

@@ -1,4 +1,4 @@
-#include "common/CommitStepHook.h"
+#include "commit/CommitStepHook.h"
 
 #include "platform/FolderFiles.h"
 

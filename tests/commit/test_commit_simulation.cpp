@@ -44,9 +44,9 @@
 // Release build, three at a time, the failing seeds printed:
 //   seq 1000 | xargs -P3 -I{} sh -c 'MORVEL_SIM_SEED={} build-test-release/tests/morvel_core_tests
 //     --gtest_filter="CommitSimulation*" >/tmp/sim-{}.log 2>&1 || echo {}'    (one line)
-#include "common/CommitRecord.h"
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/CommitRecord.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"

@@ -4,10 +4,10 @@
 // second name for a moment is still the user's own, and a folder reached by a second path (a FUSE
 // mount, where the commit lock taken through one path does not hold the other) never gives a set
 // of two saves in silence.
-#include "common/CommitRecord.h"
-#include "common/CommitSteps.h"
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/CommitRecord.h"
+#include "commit/CommitSteps.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/FolderFiles.h"

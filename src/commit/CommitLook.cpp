@@ -1,4 +1,4 @@
-#include "common/CommitLook.h"
+#include "commit/CommitLook.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/StdioFile.h"

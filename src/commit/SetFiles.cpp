@@ -1,4 +1,4 @@
-#include "common/SetFiles.h"
+#include "commit/SetFiles.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,7 +3,7 @@
 // save over the user's newer files, nor change their mode or owner; a load of another test in the
 // folder must not touch them at all; and the load of the test tells once, naming each file once,
 // what it could not act on, until a later save of the test ends it.
-#include "common/SetCommit.h"
+#include "commit/SetCommit.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/StdioFile.h"

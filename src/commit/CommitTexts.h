@@ -4,7 +4,7 @@
 // build refuses them the headers of boxes and dialogs (cmake/CheckLayers.cmake), and the caller
 // shows what they return once every lock is let go.
 
-#include "common/CommitDecision.h"
+#include "commit/CommitDecision.h"
 
 #include "platform/CString.h"
 

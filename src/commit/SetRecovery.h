@@ -1,14 +1,14 @@
 #pragma once
 // The recovery of a commit a kill interrupted: a record of the set left in a folder is finished
 // or put back, by the commit of a later save of the set and by a load of it, under the folder's
-// commit lock, where the one decision on records (common/CommitDecision.h) lets it act. Here too
+// commit lock, where the one decision on records (commit/CommitDecision.h) lets it act. Here too
 // the one executor of that decision's plan, which a commit runs on its own record as well, and
 // what the lock, the load and the sweep ask of the records of a folder.
 
-#include "common/CommitLook.h"
-#include "common/CommitRecord.h"
-#include "common/CommitSteps.h"
-#include "common/CommitTexts.h"
+#include "commit/CommitLook.h"
+#include "commit/CommitRecord.h"
+#include "commit/CommitSteps.h"
+#include "commit/CommitTexts.h"
 
 #include <string>
 #include <vector>

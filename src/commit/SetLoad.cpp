@@ -1,8 +1,8 @@
-#include "common/SetLoad.h"
+#include "commit/SetLoad.h"
 
-#include "common/CommitTexts.h"
-#include "common/FolderLocks.h"
-#include "common/SetRecovery.h"
+#include "commit/CommitTexts.h"
+#include "commit/FolderLocks.h"
+#include "commit/SetRecovery.h"
 
 #include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"

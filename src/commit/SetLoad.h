@@ -2,7 +2,7 @@
 // A test's set read for a load, as one save left it. A load reads without the commit lock where
 // every save leaves a record, and waits there for no save. It takes the lock where a record of the
 // user's names a file it reads and must act, to finish or put back what that record left
-// (common/SetRecovery.h), or still runs in another program of hers: it waits for another program of
+// (commit/SetRecovery.h), or still runs in another program of hers: it waits for another program of
 // hers as a save does (a test whose file lies in a folder that stays held so is not loaded, a
 // companion there is not read, and says why; a file read alone is read all the same, with a
 // warning), and for no other user's (the record is then told, as
@@ -11,7 +11,7 @@
 // and where the lock stays held past the wait it reads all the same and says the files may come from
 // two saves.
 
-#include "common/CommitTexts.h"
+#include "commit/CommitTexts.h"
 
 #include "platform/CString.h"
 

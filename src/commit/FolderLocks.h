@@ -3,11 +3,11 @@
 // a commit takes the lock of each folder it changes, waiting a few seconds at most for another
 // program's commit, and holds it only while files move. Writing the temporary files needs no
 // lock, and no box or dialog may run while one is held: the commit's files hand back what they
-// have to tell (common/CommitTexts.h). A load takes a folder's lock only where a record there
-// must act first (common/SetLoad.h), and waits on no other user's; and, shared, while it reads a
+// have to tell (commit/CommitTexts.h). A load takes a folder's lock only where a record there
+// must act first (commit/SetLoad.h), and waits on no other user's; and, shared, while it reads a
 // folder whose files a save may write over in place, where it waits as a save does, for any user.
 // A folder where another program of the user's still runs a commit (her own record says so,
-// common/CommitDecision.h) is held as well: that program may have reached it through another
+// commit/CommitDecision.h) is held as well: that program may have reached it through another
 // path, where the lock does not hold.
 
 #include "platform/FolderFiles.h"

@@ -3,8 +3,8 @@
 // Whatever the state, a record moves a file only where it is certain the file is as its own commit
 // left it; every state the commit itself and a kill at any of its steps leave is finished; a record
 // that may not act says nothing where the members hold one save, and tells where they do not.
-#include "common/CommitDecision.h"
-#include "common/CommitTexts.h"
+#include "commit/CommitDecision.h"
+#include "commit/CommitTexts.h"
 
 #include <gtest/gtest.h>
 

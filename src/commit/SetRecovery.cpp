@@ -1,9 +1,9 @@
-#include "common/SetRecovery.h"
+#include "commit/SetRecovery.h"
 
-#include "common/CommitLook.h"
-#include "common/CommitSteps.h"
+#include "commit/CommitLook.h"
+#include "commit/CommitSteps.h"
 
-#include "common/CommitStepHook.h"
+#include "commit/CommitStepHook.h"
 #include "platform/FolderFiles.h"
 #include "platform/TempFiles.h"
 

@@ -2,9 +2,9 @@
 // saving process killed at every step of its save, a step of the set that fails, a test with a
 // second name, a second save while the first one runs, and a load that cannot finish what a kill
 // left.
-#include "common/CommitSteps.h"
-#include "common/SetCommit.h"
-#include "common/SetLoad.h"
+#include "commit/CommitSteps.h"
+#include "commit/SetCommit.h"
+#include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
 #include "platform/LockOwners.h"

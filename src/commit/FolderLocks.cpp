@@ -1,6 +1,6 @@
-#include "common/FolderLocks.h"
+#include "commit/FolderLocks.h"
 
-#include "common/SetRecovery.h"
+#include "commit/SetRecovery.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"

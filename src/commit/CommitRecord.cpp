@@ -1,6 +1,6 @@
-#include "common/CommitRecord.h"
+#include "commit/CommitRecord.h"
 
-#include "common/SetFiles.h"
+#include "commit/SetFiles.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"

@@ -1,4 +1,4 @@
-#include "common/CommitTexts.h"
+#include "commit/CommitTexts.h"
 
 #include "platform/LockOwners.h"
 #include "platform/Path.h"

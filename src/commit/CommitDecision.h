@@ -1,15 +1,15 @@
 #pragma once
 // What a commit record may do with the files it names, decided in one place, from what was seen
 // of them: the commit that wrote the record, the recovery of a commit a kill interrupted and every
-// load ask this alone. It reads no disk; the caller looks (common/CommitLook.h), then runs the
-// plan it returns (common/SetRecovery.h, Run) or tells it.
+// load ask this alone. It reads no disk; the caller looks (commit/CommitLook.h), then runs the
+// plan it returns (commit/SetRecovery.h, Run) or tells it.
 //
 // In short: a record acts only where every file it would move is certainly as its own commit left
 // it (the very inode, the recorded bytes, a change time strictly older than the record's), only
 // if it is the user's own, and on all its members or none; otherwise it changes nothing and tells.
 // The whole rule, and why the change time cannot be fooled: docs/COMMIT.md.
 
-#include "common/CommitRecord.h"
+#include "commit/CommitRecord.h"
 
 #include <ctime>
 #include <string>

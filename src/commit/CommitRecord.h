@@ -6,7 +6,7 @@
 // afresh, which no one can learn before the record stands, it keeps that name for its whole life:
 // whether its commit goes forward, puts back or (of several folders) was put in place here, it
 // says in its text, written anew whole for each change, so that no other user can take a name it
-// would move to. What a record may act on, and why: common/CommitDecision.h and docs/COMMIT.md.
+// would move to. What a record may act on, and why: commit/CommitDecision.h and docs/COMMIT.md.
 
 #include <chrono>
 #include <ctime>
@@ -119,7 +119,7 @@ bool DecodeRecord(const std::string& text, std::vector<Entry>& entries, std::vec
 inline constexpr std::chrono::seconds kCommitLasts {60};
 
 // Whether `name` is a base name of a set's file (a test or a report and their companions, of the
-// kinds declared in common/SetFiles.h) that is not one of the program's own hidden files.
+// kinds declared in commit/SetFiles.h) that is not one of the program's own hidden files.
 bool IsMemberName(std::string_view name);
 // Whether `name` is a plain base name of a folder's file, not one of the program's hidden files: what
 // a record may name, as a member reached through the user's link may have any name.
@@ -207,7 +207,7 @@ std::string EndedNote(int dirFd, std::string_view record);
 // record's text would say it).
 std::string EndedNoteText(RecordState state);
 // False for what is not a record of this program's (unreadable, damaged, too large, not a regular
-// file); `record.seen` still says whose the name is. What may act on it: common/CommitDecision.h.
+// file); `record.seen` still says whose the name is. What may act on it: commit/CommitDecision.h.
 // Where the record could run (Whose::HersOwn), the note that its commit ended is looked for: noted,
 // its writer counts as not running, and the state noted stands for the one its text says; else
 // whether its writer runs is looked for.

@@ -18,13 +18,13 @@
 // another program changed since, while a box of the save was up or while it wrote, is not replaced,
 // and the save fails saying so.
 //
-// Commit() holds the commit lock of each folder it changes (common/FolderLocks.h) only while
+// Commit() holds the commit lock of each folder it changes (commit/FolderLocks.h) only while
 // files move: it finishes there what an interrupted commit of the set left
-// (common/SetRecovery.h), keeps the old files, writes its record and puts the members in place
-// (or back). What a record may act on, and why: common/CommitDecision.h and docs/COMMIT.md.
+// (commit/SetRecovery.h), keeps the old files, writes its record and puts the members in place
+// (or back). What a record may act on, and why: commit/CommitDecision.h and docs/COMMIT.md.
 
-#include "common/CommitRecord.h"
-#include "common/FolderLocks.h"
+#include "commit/CommitRecord.h"
+#include "commit/FolderLocks.h"
 
 #include "platform/CString.h"
 #include "platform/FolderFiles.h"

@@ -1,7 +1,7 @@
-#include "common/CommitSteps.h"
+#include "commit/CommitSteps.h"
 
-#include "common/CommitLook.h"
-#include "common/CommitStepHook.h"
+#include "commit/CommitLook.h"
+#include "commit/CommitStepHook.h"
 
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"

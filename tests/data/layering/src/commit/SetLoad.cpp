@@ -1,0 +1,2 @@
+#include "commit/CommitTexts.h"
+#include "platform/Messages.h"

@@ -1,2 +1,0 @@
-#include "common/CommitTexts.h"
-#include "platform/Messages.h"
