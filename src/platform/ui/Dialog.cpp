@@ -187,6 +187,9 @@ void CDlgControls::CreateControls(QWidget* host, const DlgTemplate& tmpl)
         case DlgKind::MultiEdit: {
             auto* edit = new QPlainTextEdit(text, host);
             edit->setReadOnly(item.style & DS_READONLY);
+            // In a dialog Tab goes to the next control from a box of several lines too: a user
+            // working by keyboard is never held in it, and no file field holds a typed tab.
+            edit->setTabChangesFocus(true);
             w = edit;
             break;
         }

@@ -33,7 +33,7 @@ std::function<void()> AsUserAction(std::function<void()> handler);
 enum class DlgKind {
     Static,     // QLabel
     Edit,       // QLineEdit
-    MultiEdit,  // QPlainTextEdit (multi-line edit)
+    MultiEdit,  // QPlainTextEdit (multi-line edit; Tab leaves it, as it leaves a line)
     Button,     // QPushButton
     DefButton,  // QPushButton, the default button
     CheckBox,   // QCheckBox

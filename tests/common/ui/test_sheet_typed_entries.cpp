@@ -20,6 +20,8 @@
 #include "SheetHarness.h"
 #include "TestUtil.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -367,5 +369,52 @@ TEST_P(SheetUnstorableTest, EveryCommandThatWritesRefusesWhatItsFileCannotHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetUnstorableTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+} // namespace test_sheet_typed_entries
+
+namespace test_sheet_typed_entries {
+
+namespace {
+
+class SheetMultiLineTabTest : public sheettest::KindTest {};
+
+} // namespace
+
+// Tab leaves every box of several lines as it leaves a line, and Shift+Tab comes back: a user
+// working by keyboard is never held in one, and no tab is typed into a text. The boxes are found
+// on the pages themselves, so a page that gains one is asked too.
+TEST_P(SheetMultiLineTabTest, TabLeavesEveryBoxOfSeveralLines)
+{
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    s.LoadWithCompanions();
+    s.sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.sheet.get()));
+    int boxes = 0;
+    for (int index = 0; index < s.sheet->PageCount(); ++index) {
+        ASSERT_TRUE(s.Visit(index));
+        for (QPlainTextEdit* box : s.sheet->Page(index)->findChildren<QPlainTextEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(s.sheet->Page(index)->windowTitle().toStdString());
+            ++boxes;
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            const QString before = box->toPlainText();
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->toPlainText(), before);
+            QWidget* next = QApplication::focusWidget();
+            EXPECT_NE(next, box);
+            ASSERT_NE(next, nullptr);
+            QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->toPlainText(), before);
+        }
+    }
+    EXPECT_GT(boxes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetMultiLineTabTest, sheettest::EveryKind(), sheettest::KindCaseName);
 
 } // namespace test_sheet_typed_entries
