@@ -37,8 +37,8 @@ void CCalibrationDate::Init(CNEdit& edit, std::function<CStringArray*()> dates, 
 
 CString CCalibrationDate::Show(const CString& stored)
 {
-    CString text = stored;
-    text.Trim();
+    // As its file holds it, as every field shows a stored text.
+    CString text = CNEdit::StoredText(stored);
     // A stored date that is no date is told at once, not only shown in red.
     CString checked = text;
     const CTime date = ValidateDateText(checked, "INSTRUMENTATION");

@@ -73,8 +73,10 @@ void CDateField::Check()
 
 void CDateField::Load(CString& stored)
 {
-    // A good date is set into the picker; an empty or bad one leaves it showing none (a bad one
-    // is told by the date message).
+    // The stored text as its file holds it, as every field shows one (a lone CR a damaged file
+    // left in it is no typed line break); a good date is set into the picker; an empty or bad one
+    // leaves it showing none (a bad one is told by the date message).
+    stored = CNEdit::StoredText(stored);
     const CTime time = ValidateDateText(stored, m_section);
     if (CDateTimeCtrl* picker = Picker()) {
         const QSignalBlocker quiet(picker);

@@ -30,7 +30,8 @@ public:
     // Dialog initialisation: the picker's format, its "no date", and the two connections.
     // `chosen` receives each date the user picks.
     void Init(CNEdit& edit, std::function<void(const CString&)> chosen);
-    // The stored text into picker and edit; the stored text is upper-cased in place.
+    // The stored text, as its file holds it (CNEdit::StoredText), into picker and edit; the stored
+    // text is left so, upper-cased, in place.
     void Load(CString& stored);
     // Marks the edit by the date rules (no message while the user types).
     void Check();

@@ -507,6 +507,18 @@ void DDX_Real(CDataExchange* pDX, int id, CNEdit& field, double& value)
         field.ShowReal(value);
 }
 
+void DDX_StoredText(CDataExchange* pDX, int id, CString& value)
+{
+    if (!pDX || pDX->m_failed)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, id, value);
+        return;
+    }
+    CString shown = CNEdit::StoredText(value);
+    DDX_Text(pDX, id, shown);
+}
+
 void CCodeListCheck::IsEditTextInList(const CStringArray* list, const CNEdit* field, bool* flag)
 {
     if (!field || !flag)

@@ -194,6 +194,9 @@ void DDX_Control(CDataExchange* pDX, int id, CNEdit& edit);
 // taken back unchanged while the field still shows it, else read and checked as DDX_Text reads
 // a real.
 void DDX_Real(CDataExchange* pDX, int id, CNEdit& field, double& value);
+// Exchanges a stored text through a plain edit: shown as its file holds it (CNEdit::StoredText),
+// taken back as shown.
+void DDX_StoredText(CDataExchange* pDX, int id, CString& value);
 
 // Checks a field's text against a list of allowed values.
 class CCodeListCheck {

@@ -310,7 +310,7 @@ int CCompCompPage::RolloverRecord()
 {
     D& data = *m_pData;
     for (int i = 1; i <= m_nRecordCount; ++i) {
-        if (data.m_saCompTested[i] == "ROVV")
+        if (CNEdit::StoredText(data.m_saCompTested[i]) == "ROVV") // as its file holds it
             return i;
     }
     // Only a test turned into a rollover test gains the record: a test read as one (the test

@@ -248,17 +248,17 @@ void CCompVehPage::LoadRecord()
     if (IsRollover()) {
         const R& r = data.m_RolloverVehicleData;
         RolloverEdit(IDC_VIMF_NO)->SetText(r.m_nVimfTestNo ? IntToCString(r.m_nVimfTestNo) : CString());
-        RolloverEdit(IDC_LOAD)->SetText(r.m_strLoad);
-        RolloverEdit(IDC_ENGINE)->SetText(r.m_strEngine);
+        RolloverEdit(IDC_LOAD)->SetText(CNEdit::StoredText(r.m_strLoad));
+        RolloverEdit(IDC_ENGINE)->SetText(CNEdit::StoredText(r.m_strEngine));
         // 0 is no displacement: the field shows none rather than the previous test's.
         if (r.m_dEngineDisplacement > 0)
             RolloverEdit(IDC_DISPLACEMENT)->ShowReal(r.m_dEngineDisplacement);
         else
             RolloverEdit(IDC_DISPLACEMENT)->SetText("");
         ApplyEngineType(r.m_strEngine == "ELEC");
-        RolloverEdit(IDC_TRANSMISSION)->SetText(r.m_strTransmission);
-        RolloverEdit(IDC_FUEL)->SetText(r.m_strFuel);
-        RolloverEdit(IDC_OPTIONAL_EQUIPMENT)->SetText(r.m_strOptionalEquipment);
+        RolloverEdit(IDC_TRANSMISSION)->SetText(CNEdit::StoredText(r.m_strTransmission));
+        RolloverEdit(IDC_FUEL)->SetText(CNEdit::StoredText(r.m_strFuel));
+        RolloverEdit(IDC_OPTIONAL_EQUIPMENT)->SetText(CNEdit::StoredText(r.m_strOptionalEquipment));
         CheckEitherTag(*RolloverEdit(IDC_ENGINE), "ENGINE");
         CheckEitherTag(*RolloverEdit(IDC_TRANSMISSION), "TRANSM");
     }

@@ -168,7 +168,7 @@ void CRolloverVehicle::DoDataExchange(CDataExchange* pDX)
         if (row.byId)
             continue;
         if (row.text)
-            DDX_Text(pDX, row.id, record.*row.text);
+            DDX_StoredText(pDX, row.id, record.*row.text);
         else if (row.whole)
             DDX_Text(pDX, row.id, record.*row.whole);
         else if (row.real)

@@ -172,7 +172,7 @@ bool LoadFields(const MeasureTable& t, const CVehData* data, int index,
     for (size_t i = 0; i < t.fields.size(); ++i) {
         CNEdit& edit = *edits[i];
         edit.Apply(t.fields[i].rule);
-        edit.SetText(data ? (data->*t.fields[i].field).GetAt(index) : CString());
+        edit.SetText(data ? CNEdit::StoredText((data->*t.fields[i].field).GetAt(index)) : CString());
         edit.OnChange();
         valid = edit.IsValid() && valid;
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -649,6 +651,71 @@ TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
                 EXPECT_TRUE(held == withCr || held == withoutCr) << testing::PrintToString(held);
             });
             EXPECT_EQ(seen, twin);
+        }
+    }
+}
+
+namespace {
+
+// Whether a reader of numbers takes the whole field as one (an infinite or odd one too).
+bool IsNumberText(const std::string& field)
+{
+    const std::string trimmed = CString(field).Trim(' ').str();
+    char* end = nullptr;
+    std::strtod(trimmed.c_str(), &end);
+    return !trimmed.empty() && *end == '\0';
+}
+
+// The file with a lone CR after the first character of every field of every record line that is
+// no number (a number read as one would change, which is no page's doing): a date, a code, a text.
+std::string WithCrInEveryText(const std::string& text)
+{
+    std::vector<Line> lines = Lines(text);
+    bool records = false;
+    for (Line& line : lines) {
+        if (line.text.starts_with("-----")) {
+            records = IsSectionMarker(line.text);
+            continue;
+        }
+        if (!records || line.text.starts_with("#") || line.text.find('|') == std::string::npos)
+            continue;
+        std::string out;
+        size_t from = 0;
+        while (from <= line.text.size()) {
+            size_t end = line.text.find('|', from);
+            if (end == std::string::npos)
+                end = line.text.size();
+            std::string field = line.text.substr(from, end - from);
+            const size_t first = field.find_first_not_of(' ');
+            if (first != std::string::npos && field.size() - first >= 2 && !IsNumberText(field))
+                field.insert(first + 1, "\r");
+            out += field;
+            if (end < line.text.size())
+                out += '|';
+            from = end + 1;
+        }
+        line.text = out;
+    }
+    return Joined(lines);
+}
+
+} // namespace
+
+// A lone CR in any text field of a file, shown on any page or record, is shown as its file holds
+// it: every page visited, the test loads, saves and reports as its twin without the CRs, with the
+// boxes its twin shows and no other (no date is told bad, no field refused).
+TEST(SheetDamagedFilesTest, ALoneCrInAnyTextIsShownAsItsFileHoldsIt)
+{
+    testutil::TempDir dir;
+    for (const Fixture& fixture : Fixtures()) {
+        {
+            SCOPED_TRACE(fixture.name);
+            const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
+            const auto everyPage = [](KindSheet& s) { s.VisitEveryPage(); };
+            const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text, everyPage);
+            const std::string damaged = WithCrInEveryText(fixture.text);
+            EXPECT_GT(std::count(damaged.begin(), damaged.end(), '\r'), std::count(fixture.text.begin(), fixture.text.end(), '\r'));
+            EXPECT_EQ(LoadedAndSaved(fixture, path, damaged, everyPage), twin);
         }
     }
 }
