@@ -289,6 +289,12 @@ constexpr BioSection kBioV4Section {.name = "BIO OCCUPANT", .fields = kBioV4, .o
 } // namespace
 
 const BioSection& BioTestSection() { return kTestSection; }
+
+CString WrittenBioVersion(const CString& version)
+{
+    return WrittenValue(kTestSection, &CBioData::m_strVersion, version);
+}
+
 const BioSection& DummyOccupantSection() { return kDummySection; }
 const BioSection& BioOccupantSection() { return kBioSection; }
 const BioSection& AnthropometrySection() { return kAnthropometrySection; }

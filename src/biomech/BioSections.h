@@ -24,6 +24,9 @@ const BioSection& BioInstrumentationSection();
 const BioSection& DummyOccupantV4Section();
 const BioSection& BioOccupantV4Section();
 
+// The Version Number the test file holds of a typed one: always its own version.
+CString WrittenBioVersion(const CString& version);
+
 // The ribs of a version-4 biological occupant line: four blocks of nine fields from field 19 on.
 constexpr int kV4RibFirstField = 19;
 // The ribs of a GR6 line: four blocks of nine columns from pair 31 on.

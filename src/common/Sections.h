@@ -369,6 +369,22 @@ int WrittenDecimals(const Section<D>& section, double D::*member)
     return -1;
 }
 
+// What the section's file holds of `value` as the text of `member` where that is not the value
+// itself: the row's constant, or its not-applicable code for an empty value; else the value.
+template <class D>
+CString WrittenValue(const Section<D>& section, CString D::*member, const CString& value)
+{
+    for (const SectionField<D>& field : section.fields) {
+        if (field.kind != SectionField<D>::Text || field.text != member)
+            continue;
+        if (field.constant)
+            return field.constant;
+        if (field.naCode && IsBlankText(value))
+            return field.naCode;
+    }
+    return value;
+}
+
 // Stores one data line of the section at record n; `version` 4 or 5. `posOffset` is added to every
 // field's position (a line that holds a block of fields per record).
 template <class D>

@@ -232,6 +232,8 @@ const CompSection& CompComponentRovSection() { return kComponentRovSection; }
 const CompSection& CompConfigurationSection() { return kConfigurationSection; }
 const CompSection& CompInstrumentationSection() { return kInstrumentationSection; }
 
+CString WrittenCompVersion(const CString& version) { return WrittenValue(kTestSection, &D::m_strVersion, version); }
+
 bool IsRolloverType(const CString& testType)
 {
     CString written = testType;

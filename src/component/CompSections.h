@@ -30,6 +30,9 @@ const CompSection& CompInstrumentationSection();
 // reader keeps and the writer drops, do not make a file that reads back as another kind of test.
 bool IsRolloverType(const CString& testType);
 
+// The Version Number the test file holds of a typed one: always its own version.
+CString WrittenCompVersion(const CString& version);
+
 // The records of the group the section holds, up to `count`: a count never reaches records
 // that the arrays do not hold.
 int HeldRecords(const CCompData& data, const CompSection& section, int count);

@@ -80,4 +80,6 @@ const Section<CSWGData>& SwgTestSection() { return kTestSection; }
 
 const Section<CSWGData>& SwgCurveSection() { return kCurveSection; }
 
+CString WrittenSwgVersion(const CString& version) { return WrittenValue(kTestSection, &D::m_strVersion, version); }
+
 std::span<const FileSection<CSWGData>> SwgFileSections() { return kFileSections; }

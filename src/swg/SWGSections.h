@@ -10,6 +10,8 @@
 
 const Section<CSWGData>& SwgTestSection();
 const Section<CSWGData>& SwgCurveSection();
+// The Version Number the test file holds of a typed one: "S5" for none.
+CString WrittenSwgVersion(const CString& version);
 
 // The sections of the test file and of the report, in file order.
 std::span<const FileSection<CSWGData>> SwgFileSections();

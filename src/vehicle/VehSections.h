@@ -23,3 +23,7 @@ const VehSection& BarrierSectionTable();
 const VehSection& OccupantSectionTable();
 const VehSection& RestraintSectionTable();
 const VehSection& InstrumentationSectionTable();
+
+// The Version Number the test file holds of a typed one: a version the reader would refuse (one a
+// damaged older file carried over, or typed) is written as "V5", the version of the file written.
+CString WrittenVehVersion(const CString& version);

@@ -54,16 +54,18 @@ const bool kShapeKnown = RegisterTestKind(VehicleShape);
 
 } // namespace
 
-int CVehData::WriteTestFile(CString path, CFileSet* set)
+CString WrittenVehVersion(const CString& version)
 {
-    // A version the reader would refuse (one carried over from a damaged older file) is written as
-    // "V5", the version of the file being written.
-    const CString version = m_strVersion;
     CString written = FileSafeText(version);
     written.Trim();
     written.MakeUpper();
-    if (written.GetAt(0) != 'V')
-        m_strVersion = "V5";
+    return written.GetAt(0) == 'V' ? version : CString("V5");
+}
+
+int CVehData::WriteTestFile(CString path, CFileSet* set)
+{
+    const CString version = m_strVersion;
+    m_strVersion = WrittenVehVersion(version);
     const bool ok = WriteWholeFile(path, [this](CStdioFile& file) {
         file.WriteString(TestFileHead("Vehicle", !m_vCurveErrors.empty()));
         WriteSections<CVehData>(*this, file, kFileSections);

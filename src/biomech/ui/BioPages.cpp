@@ -1,5 +1,6 @@
 #include "biomech/ui/BioPages.h"
 
+#include "biomech/BioSections.h"
 #include "common/Convert.h"
 #include "common/ui/PageLayout.h"
 
@@ -14,7 +15,8 @@ using D = CBioData;
 using T = CBioMechTestPage;
 
 const PageField<D> kTestFields[] = {
-    {.id = T::IDC_VERSION, .rule = FieldRule::Text(0, 2, true), .member = &D::m_strVersion, .empty = "B5"},
+    {.id = T::IDC_VERSION, .rule = FieldRule::Text(0, 2, true).Holding(&WrittenBioVersion),
+     .member = &D::m_strVersion, .empty = "B5"},
     {.id = T::IDC_TITLE, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strTitle},
     {.id = T::IDC_OBJECTIVES, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strObjectives},
     // The Test Date is the page's own: its window text is what is saved.

@@ -283,11 +283,11 @@ protected:
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Row& field = m_fields[i];
             if (field.member)
-                m_edits[i]->SetText(CNEdit::StoredText(data.*field.member));
+                m_edits[i]->SetText(m_edits[i]->Stored(data.*field.member));
             else if (field.array)
-                m_edits[i]->SetText(CNEdit::StoredText((data.*field.array)[index]));
+                m_edits[i]->SetText(m_edits[i]->Stored((data.*field.array)[index]));
             else if (field.text || field.list)
-                m_edits[i]->SetText(CNEdit::StoredText(record ? TextOf(*record, field) : std::string(field.empty)));
+                m_edits[i]->SetText(m_edits[i]->Stored(record ? TextOf(*record, field) : std::string(field.empty)));
         }
         CheckCodeFields();
     }
@@ -331,7 +331,7 @@ protected:
                 stored = CString(record ? TextOf(*record, field) : std::string(field.empty));
             else
                 continue;
-            stored = CNEdit::StoredText(stored);
+            stored = m_edits[i]->Stored(stored);
             if (stored == m_edits[i]->GetText())
                 continue;
             m_edits[i]->SetText(stored);

@@ -104,7 +104,8 @@ void CNEdit::AttachWidget(QWidget* widget)
 
 bool CNEdit::HoldsRule(const FieldRule& rule) const
 {
-    if (GetType() != rule.type || m_bAllowEmpty != (rule.type != FieldType::None && rule.allowEmpty))
+    if (GetType() != rule.type || m_bAllowEmpty != (rule.type != FieldType::None && rule.allowEmpty) ||
+        m_written != rule.written)
         return false;
     switch (rule.type) {
     case FieldType::Int:
@@ -157,6 +158,7 @@ void CNEdit::Apply(const FieldRule& rule)
         SetTypeFlags(FieldType::None, false);
         break;
     }
+    m_written = rule.written;
     m_ruleTooltip = rule.tooltip ? rule.tooltip : "";
     m_tooltip = rule.tooltip ? ToQString(CString(rule.tooltip)) : QString();
     if (QWidget* w = GetWidget())
@@ -278,6 +280,12 @@ void CNEdit::SetText(const char* text)
 
 CString CNEdit::StoredText(CString text) { return FileSafeText(text.Trim()); }
 
+CString CNEdit::Stored(const CString& text) const
+{
+    const CString stored = StoredText(text);
+    return m_written ? m_written(stored) : stored;
+}
+
 void CNEdit::SetLong(const long& value)
 {
     CString text;
@@ -356,10 +364,11 @@ bool CNEdit::Storable(const QString& shown) const
     if ((m_edit && m_edit->isReadOnly()) || (m_multi && m_multi->isReadOnly()))
         return true;
     // The test files write a '|' as '/' and leave line breaks out (and the blank after five
-    // dashes): a field holding one would be saved other than it shows.
+    // dashes), and some fields as their writer's own text: a field holding other would be saved
+    // other than it shows.
     CString text = FromQString(shown);
     text.Trim();
-    return FileSafeText(text) == text;
+    return FileSafeText(text) == text && (!m_written || m_written(text) == text);
 }
 
 void CNEdit::OnChange()

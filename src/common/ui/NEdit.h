@@ -30,6 +30,17 @@ struct FieldRule {
     bool allowEmpty = false;
     const char* tooltip = nullptr;
     unsigned displayLength = 0; // date fields: 6 MMDDYY, 8 MMDDYYYY, else "Mon DD, YYYY"
+    // What its file holds of a text, where a writer puts another there (its own version): a typed
+    // text its file would hold otherwise is refused as any text its file cannot hold, and a stored
+    // text is shown as its file will hold it.
+    CString (*written)(const CString&) = nullptr;
+
+    FieldRule Holding(CString (*as)(const CString&)) const
+    {
+        FieldRule rule = *this;
+        rule.written = as;
+        return rule;
+    }
 
     static FieldRule Int(int min, int max, bool allowEmpty, const char* tooltip = nullptr)
     {
@@ -99,6 +110,8 @@ public:
     // A stored value as a field shows it: as its file holds it. A value that a damaged or older
     // file brought with a line break or a '|' in it is shown as a save writes it, never refused.
     static CString StoredText(CString text);
+    // StoredText as this field's file holds it (a text its rule's writer replaces, replaced).
+    CString Stored(const CString& text) const;
     void SetLong(const long& value);
     CString GetText() const { return m_strText; }
     std::string GetStdText() const { return m_strText.str(); }
@@ -107,8 +120,8 @@ public:
 
     bool IsValid() const { return m_bValid; }
     // The window shows what its file cannot hold as shown (a character the code page has no
-    // byte for; typed, a '|' or a line break): the field holds its last storable text, which
-    // the window no longer shows.
+    // byte for; typed, a '|', a line break or a text its rule's writer replaces): the field holds
+    // its last storable text, which the window no longer shows.
     bool ShowsUnstorableText() const;
     // Whether the field would take `text` (trimmed) as valid were it set now: its type and limits.
     // The field itself is left as it is. A field of no type says no.
@@ -168,6 +181,7 @@ private:
     unsigned m_nMaxLength = 0;
     unsigned m_nMinLength = 0;
     int m_nFileDecimals = -1;
+    CString (*m_written)(const CString&) = nullptr; // the rule's
     bool m_bShowsReal = false; // m_dShownReal stands behind the text m_strShownReal
     double m_dShownReal = 0.0;
     CString m_strShownReal;

@@ -1,6 +1,7 @@
 #include "component/ui/CompTestPage.h"
 
 #include "common/Convert.h"
+#include "component/CompSections.h"
 #include "component/ui/CompPageSupport.h"
 #include "platform/ui/DateTimeCtrl.h"
 
@@ -12,7 +13,8 @@ using D = CCompData;
 using T = CCompTestPage;
 
 const PageField<D> kTestFields[] = {
-    {.id = T::IDC_VERSION, .rule = FieldRule::Text(0, 2, true), .member = &D::m_strVersion, .empty = "C5"},
+    {.id = T::IDC_VERSION, .rule = FieldRule::Text(0, 2, true).Holding(&WrittenCompVersion),
+     .member = &D::m_strVersion, .empty = "C5"},
     {.id = T::IDC_TITLE, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strTitle},
     {.id = T::IDC_PERFORMER, .member = &D::m_strPerformer, .codeTable = "TSTPRF", .searchId = T::IDC_SEARCH_PERFORMER},
     {.id = T::IDC_OBJECTIVES, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strObjectives},

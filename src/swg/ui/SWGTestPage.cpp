@@ -3,6 +3,7 @@
 #include "common/Convert.h"
 #include "common/ui/PageLayout.h"
 #include "platform/ui/DateTimeCtrl.h"
+#include "swg/SWGSections.h"
 
 #include <cstdlib>
 
@@ -20,7 +21,8 @@ const PageField<D> kFields[] = {
     {.id = P::IDC_COMMENTS, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strTestComments},
     {.id = P::IDC_OBJECTIVES, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strObjectives},
     {.id = P::IDC_TEST_REFERENCE, .rule = FieldRule::Text(0, 16, true), .member = &D::m_strTestReference},
-    {.id = P::IDC_VERSION, .rule = FieldRule::Text(0, 2, true), .member = &D::m_strVersion, .empty = "S5"},
+    {.id = P::IDC_VERSION, .rule = FieldRule::Text(0, 2, true).Holding(&WrittenSwgVersion), .member = &D::m_strVersion,
+     .empty = "S5"},
     {.id = P::IDC_AMBIENT_TEMP, .rule = FieldRule::Int(-99, 99, true, "Degrees Celsius (-99->99)"),
      .member = &D::m_strAmbientTemp},
     // The dates are the page's own: their window texts are what is saved.

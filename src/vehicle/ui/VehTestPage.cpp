@@ -4,6 +4,7 @@
 #include "common/ui/PageLayout.h"
 #include "platform/Messages.h"
 #include "platform/ui/DateTimeCtrl.h"
+#include "vehicle/VehSections.h"
 
 #include <QLocale>
 #include <QSignalBlocker>
@@ -16,7 +17,7 @@ using D = CVehData;
 using P = CVehTestPage;
 
 const PageField<D> kFields[] = {
-    {.id = P::IDC_VERSION, .rule = FieldRule::Text(0, 2, true), .member = &D::m_strVersion,
+    {.id = P::IDC_VERSION, .rule = FieldRule::Text(0, 2, true).Holding(&WrittenVehVersion), .member = &D::m_strVersion,
      .empty = "V5"},
     {.id = P::IDC_PERFORMER, .member = &D::m_strPerformer, .codeTable = "TSTPRF", .searchId = P::IDC_SEARCH_PERFORMER},
     // The Test Date is the page's own: its window text is what is saved.

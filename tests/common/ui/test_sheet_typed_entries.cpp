@@ -418,3 +418,72 @@ TEST_P(SheetMultiLineTabTest, TabLeavesEveryBoxOfSeveralLines)
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetMultiLineTabTest, sheettest::EveryKind(), sheettest::KindCaseName);
 
 } // namespace test_sheet_typed_entries
+
+namespace test_sheet_typed_entries {
+
+namespace {
+
+class SheetVersionTest : public sheettest::KindTest {};
+
+// The Version Number a saved test file holds: the first field of its TEST line.
+std::string SavedVersion(const std::string& bytes)
+{
+    const size_t line = bytes.find("----- TEST -----\r\n");
+    if (line == std::string::npos)
+        return "(no TEST line)";
+    const size_t from = line + 18;
+    return bytes.substr(from, bytes.find_first_of("|\r", from) - from);
+}
+
+} // namespace
+
+// Whatever Version Number is typed, Save Test leaves the page showing what the file holds, or is
+// refused at the field, which keeps what was typed; a version its file holds is saved as shown.
+TEST_P(SheetVersionTest, AfterSaveTestThePageShowsTheVersionTheFileHolds)
+{
+    std::string own; // the version a new sheet shows
+    {
+        KindSheet fresh(kind);
+        own = KindSheet::Text(*fresh.sheet->Page(0), kind.versionId).toStdString();
+    }
+    ASSERT_EQ(own.size(), 2u);
+    for (const std::string& typed : {own, own.substr(0, 1) + "X", std::string("XX"), std::string()}) {
+        SCOPED_TRACE("typed " + typed);
+        KindSheet s(kind);
+        ASSERT_TRUE(s.db.open());
+        s.Run(ID_LOAD_TEST, s.WriteTest("src"));
+        ASSERT_TRUE(s.Visit(0));
+        CPropertyPage& page = *s.sheet->Page(0);
+        KindSheet::Type(page, kind.versionId, typed.c_str());
+        s.messages.clear();
+        s.Save(s.dir.file("saved.mv5"));
+        const QString shown = KindSheet::Text(page, kind.versionId);
+        if (std::filesystem::exists(s.dir.file("saved.mv5"))) {
+            EXPECT_EQ(SavedVersion(testutil::ReadFile(s.dir.file("saved.mv5"))), shown.toStdString());
+        } else {
+            EXPECT_EQ(shown.toStdString(), typed);
+            EXPECT_EQ(s.sheet->GetActiveIndex(), 0);
+            EXPECT_EQ(page.window()->focusWidget(), KindSheet::Line(page, kind.versionId));
+            EXPECT_NE(typed, own) << "the kind's own version is saved";
+        }
+    }
+    // A stored version of another second letter (a hand edit, an older file) is no refusal: the
+    // page shows it as its file will hold it, and a save with no edit writes just that.
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    std::string stored = testutil::ReadFile(testutil::DataPath(kind.fixture));
+    const size_t at = stored.find("----- TEST -----\r\n") + 19;
+    ASSERT_EQ(stored.substr(at - 1, 2), own);
+    stored[at] = 'X';
+    testutil::WriteFile(s.dir.file("stored.mv5"), stored);
+    ASSERT_TRUE(s.Load(s.dir.file("stored.mv5")));
+    ASSERT_TRUE(s.Visit(0));
+    s.Save(s.dir.file("saved.mv5"));
+    ASSERT_TRUE(std::filesystem::exists(s.dir.file("saved.mv5"))) << sheettest::Texts(s.messages);
+    EXPECT_EQ(SavedVersion(testutil::ReadFile(s.dir.file("saved.mv5"))),
+              KindSheet::Text(*s.sheet->Page(0), kind.versionId).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetVersionTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+} // namespace test_sheet_typed_entries
