@@ -292,22 +292,30 @@ protected:
         CheckCodeFields();
     }
 
+    // A field left as shown keeps its stored text, white space at its ends included, which a file
+    // may hold and a field never shows.
     void SaveFields(Data& data, int index) const
     {
         Record* record = RecordAt(data, index);
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Row& field = m_fields[i];
+            const auto take = [&](auto& stored) {
+                if (Trimmed(CString(stored)) != m_edits[i]->GetText())
+                    stored = m_edits[i]->GetStdText();
+            };
             if (field.member)
-                data.*field.member = m_edits[i]->GetText();
-            else if (field.array)
+                take(data.*field.member);
+            else if (field.array && index >= (data.*field.array).GetSize())
                 (data.*field.array).SetAtGrow(index, m_edits[i]->GetText());
+            else if (field.array)
+                take((data.*field.array).ElementAt(index));
             else if (field.text && record)
-                (*record).*field.text = m_edits[i]->GetStdText();
+                take((*record).*field.text);
             else if (field.list && record) {
                 std::vector<std::string>& list = (*record).*field.list;
                 if (field.item >= static_cast<int>(list.size()))
                     list.resize(static_cast<size_t>(field.item) + 1);
-                list[static_cast<size_t>(field.item)] = m_edits[i]->GetStdText();
+                take(list[static_cast<size_t>(field.item)]);
             }
         }
     }

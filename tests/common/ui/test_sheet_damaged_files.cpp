@@ -2,6 +2,8 @@
 // have goes to that kind, whatever its separator counts; a file of sections kinds share goes by
 // its counts. A sheet that refuses a file keeps the test it holds to the byte.
 
+#include "common/ui/DateField.h"
+
 #include "DamagedCopies.h"
 #include "SheetHarness.h"
 
@@ -666,9 +668,9 @@ bool IsNumberText(const std::string& field)
     return !trimmed.empty() && *end == '\0';
 }
 
-// The file with a lone CR after the first character of every field of every record line that is
-// no number (a number read as one would change, which is no page's doing): a date, a code, a text.
-std::string WithCrInEveryText(const std::string& text)
+// The file with `change` made to every field of every record line that holds a text: no number
+// (a number read as one would change, which is no page's doing) and no empty field.
+std::string WithEveryText(const std::string& text, const std::function<void(std::string& field, size_t first)>& change)
 {
     std::vector<Line> lines = Lines(text);
     bool records = false;
@@ -688,7 +690,7 @@ std::string WithCrInEveryText(const std::string& text)
             std::string field = line.text.substr(from, end - from);
             const size_t first = field.find_first_not_of(' ');
             if (first != std::string::npos && field.size() - first >= 2 && !IsNumberText(field))
-                field.insert(first + 1, "\r");
+                change(field, first);
             out += field;
             if (end < line.text.size())
                 out += '|';
@@ -697,6 +699,12 @@ std::string WithCrInEveryText(const std::string& text)
         line.text = out;
     }
     return Joined(lines);
+}
+
+// A lone CR after the first character of every text.
+std::string WithCrInEveryText(const std::string& text)
+{
+    return WithEveryText(text, [](std::string& field, size_t first) { field.insert(first + 1, "\r"); });
 }
 
 } // namespace
@@ -716,6 +724,91 @@ TEST(SheetDamagedFilesTest, ALoneCrInAnyTextIsShownAsItsFileHoldsIt)
             const std::string damaged = WithCrInEveryText(fixture.text);
             EXPECT_GT(std::count(damaged.begin(), damaged.end(), '\r'), std::count(fixture.text.begin(), fixture.text.end(), '\r'));
             EXPECT_EQ(LoadedAndSaved(fixture, path, damaged, everyPage), twin);
+        }
+    }
+}
+
+namespace {
+
+// A shape a stored text may have that the readers keep (they trim blanks alone).
+struct StoredShape {
+    const char* name;
+    std::function<void(std::string& field, size_t first)> change;
+    bool read; // a reader keeps it (blanks at the ends it trims)
+};
+
+const StoredShape kStoredShapes[] = {
+    {"a tab ending every text", [](std::string& field, size_t) { field += '\t'; }, true},
+    {"a tab and blanks ending every text", [](std::string& field, size_t) { field += "\t  "; }, true},
+    {"blanks around every text", [](std::string& field, size_t first) { field = "  " + field.substr(first) + "  "; },
+     false},
+};
+
+// Whether a file's writer keeps a text as held: the vehicle, biomechanics and component test files
+// write every field trimmed of white space, the others as held (the readers trim blanks alone).
+bool KeepsStoredShapes(const Kind& kind, const std::string& file)
+{
+    const std::string name = kind.caseName;
+    return !file.ends_with(".mv5") || (name != "Vehicle" && name != "Biomechanics" && name != "Component");
+}
+
+// Load Test of a kind's valid test with its companions (`shaped` made to each file), then Save
+// Test with no edit: each file written, by extension, date line left out.
+std::map<std::string, std::string> SavedWithCompanions(const Kind& kind, const StoredShape* shape)
+{
+    KindSheet s(kind);
+    EXPECT_TRUE(s.db.open());
+    const auto shaped = [shape](const std::string& text) { return shape ? WithEveryText(text, shape->change) : text; };
+    const std::string test = kind.intrusionTest ? s.Fixture(std::string(kind.intrusionTest) + ".mv5")
+                                                : testutil::DataPath(kind.fixture);
+    WriteFile(s.dir.file("src.mv5"), shaped(ReadFile(test)));
+    if (kind.sheet.hasCameras)
+        WriteFile(s.dir.file("src.hs5"), shaped(sheettest::kTwoCameras));
+    if (kind.intrusionTest)
+        WriteFile(s.dir.file("src.ip5"), shaped(ReadFile(s.Fixture(std::string(kind.intrusionTest) + ".ip5"))));
+    EXPECT_TRUE(s.Load(s.dir.file("src.mv5"))) << sheettest::Texts(s.messages);
+    std::filesystem::create_directory(s.dir.file("out"));
+    s.Save(s.dir.file("out/saved.mv5"));
+    std::map<std::string, std::string> saved;
+    for (const std::string& file : testutil::FolderNames(s.dir.file("out")))
+        saved[file] = sheettest::WithoutDate(ReadFile(s.dir.file("out/" + file)));
+    EXPECT_EQ(saved.count("saved.mv5"), 1u) << sheettest::Texts(s.messages);
+    return saved;
+}
+
+} // namespace
+
+// A load then a save with no edit keeps every shape of a stored text that the files' readers and
+// writers keep: the pages shown change none (a field left as shown keeps its stored text).
+TEST(SheetDamagedFilesTest, ALoadAndASaveKeepTheStoredShapesOfTheTexts)
+{
+    // A date is put in its date form where its page shows it with a picker, white space and all:
+    // whether its tab stays is the page's.
+    const auto withoutDateTabs = [](const std::string& bytes) {
+        return WithEveryText(bytes, [](std::string& field, size_t first) {
+            CString date(field.substr(first));
+            if (field.ends_with('\t') && ReadDateQuietly(date, "TEST") && !date.IsEmpty())
+                field.pop_back();
+        });
+    };
+    for (const Kind& kind : Kinds()) {
+        // Not yet: a vehicle or biomechanics record field ending in a tab is refused by its page.
+        if (std::string(kind.caseName) == "Vehicle" || std::string(kind.caseName) == "Biomechanics")
+            continue;
+        SCOPED_TRACE(kind.name);
+        const std::map<std::string, std::string> plain = SavedWithCompanions(kind, nullptr);
+        for (const StoredShape& shape : kStoredShapes) {
+            SCOPED_TRACE(shape.name);
+            const std::map<std::string, std::string> saved = SavedWithCompanions(kind, &shape);
+            EXPECT_EQ(saved.size(), plain.size());
+            for (const auto& [file, bytes] : plain) {
+                SCOPED_TRACE(file);
+                if (!saved.count(file))
+                    continue;
+                const bool kept = shape.read && KeepsStoredShapes(kind, file);
+                const std::string expected = kept ? WithEveryText(bytes, kStoredShapes[0].change) : bytes;
+                EXPECT_EQ(withoutDateTabs(saved.at(file)), withoutDateTabs(expected));
+            }
         }
     }
 }

@@ -241,6 +241,10 @@ std::vector<std::pair<const Kind*, std::string>> RoundTrips(const Kind& kind, co
                 EXPECT_FALSE(std::filesystem::exists(first));
                 continue;
             }
+            // A typed version its file would not hold is refused at the field (SheetVersionTest).
+            if (typing.version && !std::filesystem::exists(first) &&
+                dynamic_cast<ISheetPage&>(*s.sheet->Page(0)).ShowUnstorableField())
+                continue;
             EXPECT_EQ(Told(s), std::vector<std::string> {});
             if (!std::filesystem::exists(first)) {
                 ADD_FAILURE() << "not saved";
