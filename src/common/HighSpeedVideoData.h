@@ -8,6 +8,9 @@
 #include "platform/CString.h"
 #include "platform/StdioFile.h"
 
+class CHighSpeedVideoData;
+template <> inline constexpr bool kFileKeepsTextEnds<CHighSpeedVideoData> = true;
+
 class CHighSpeedVideoData : public CCompanionFile<CHighSpeedVideoData> {
 public:
     CHighSpeedVideoData();

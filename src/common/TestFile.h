@@ -30,6 +30,12 @@ struct TestFileResult {
     explicit operator bool() const { return ok; }
 };
 
+// Whether the files of data `D` hold a text as it is held, white space at its ends included (the
+// readers trim blanks alone, so a tab there comes back): a page then stores a text left as shown
+// as it was stored. Elsewhere the writers trim every field, and a page stores what it shows, so
+// that what the test's own logic compares is what the file will hold.
+template <class D> inline constexpr bool kFileKeepsTextEnds = false;
+
 // The extensions of a test file and of its report, the first members of a set.
 inline constexpr const char* kTestFileExt = "mv5";
 inline constexpr const char* kReportFileExt = "mvr";

@@ -166,6 +166,10 @@ struct TcaInstRecord {
 // The six sections of the file, in file order; also the order of m_SectionStarts.
 enum TcaSection { kTcaTest, kTcaVehicle, kTcaLowerBeam, kTcaAmber, kTcaRollover, kTcaInst, kTcaSectionCount };
 
+class CTcaData;
+// Its writer trims blanks alone.
+template <> inline constexpr bool kFileKeepsTextEnds<CTcaData> = true;
+
 class CTcaData : public ITestFile {
 public:
     CTcaData();

@@ -13,6 +13,9 @@
 
 #include <array>
 
+class CSWGData;
+template <> inline constexpr bool kFileKeepsTextEnds<CSWGData> = true;
+
 class CSWGData : public CHighSpeedVideoData, public InstrumentationArrays, public CopiedTestFile<CSWGData> {
 public:
     CSWGData();

@@ -5,6 +5,9 @@
 #include "common/CompanionFile.h"
 #include "platform/CString.h"
 
+class CIntrusionData;
+template <> inline constexpr bool kFileKeepsTextEnds<CIntrusionData> = true;
+
 class CIntrusionData : public CCompanionFile<CIntrusionData> {
 public:
     CIntrusionData();

@@ -16,6 +16,7 @@
 // Code fields are checked and searched through ICodeFields, which the code-table layer
 // implements; a sheet hands it to its pages with its database tag.
 
+#include "common/TestFile.h"
 #include "common/ui/NEdit.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"
@@ -292,15 +293,15 @@ protected:
         CheckCodeFields();
     }
 
-    // A field left as shown keeps its stored text, white space at its ends included, which a file
-    // may hold and a field never shows.
+    // Where the file keeps them (kFileKeepsTextEnds), a field left as shown keeps its stored text,
+    // white space at its ends included, which a field never shows.
     void SaveFields(Data& data, int index) const
     {
         Record* record = RecordAt(data, index);
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const Row& field = m_fields[i];
             const auto take = [&](auto& stored) {
-                if (Trimmed(CString(stored)) != m_edits[i]->GetText())
+                if (!kFileKeepsTextEnds<Data> || Trimmed(CString(stored)) != m_edits[i]->GetText())
                     stored = m_edits[i]->GetStdText();
             };
             if (field.member)

@@ -372,9 +372,12 @@ BOOL CTcaInstPage::OnSetActive()
 
 BOOL CTcaInstPage::SaveRecord() { return HasWindow() && !IsPageValid() ? FALSE : CDataRecordPage::SaveRecord(); }
 
+// As the test page shows it: white space a file left at its ends, which the test file keeps, is
+// no part of the code's tag.
 CString CTcaInstPage::Configuration() const
 {
-    return m_pData && m_pData->m_pTestRecord ? CString(m_pData->m_pTestRecord->m_strConfiguration) : CString();
+    return m_pData && m_pData->m_pTestRecord ? CNEdit::StoredText(m_pData->m_pTestRecord->m_strConfiguration)
+                                             : CString();
 }
 
 CString CTcaInstPage::CodeTag(const Row& field) const

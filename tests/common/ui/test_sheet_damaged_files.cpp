@@ -2,15 +2,13 @@
 // have goes to that kind, whatever its separator counts; a file of sections kinds share goes by
 // its counts. A sheet that refuses a file keeps the test it holds to the byte.
 
-#include "common/ui/DateField.h"
-
 #include "DamagedCopies.h"
+#include "FixtureFiles.h"
 #include "SheetHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,83 +17,9 @@
 
 namespace test_sheet_damaged_files {
 
-using sheettest::Kind;
-using sheettest::Kinds;
-using sheettest::KindSheet;
-using testutil::ReadFile;
-using testutil::WriteFile;
+using namespace fixturefiles;
 
 namespace {
-
-// A fixture of a kind, of version 4 or 5.
-struct Fixture {
-    const Kind* kind;
-    std::string name; // under tests/data
-    int version;
-    std::string text;
-};
-
-// Every test file of every kind's folder (and the folders in it), of both versions.
-const std::vector<Fixture>& Fixtures()
-{
-    static const std::vector<Fixture> fixtures = [] {
-        std::vector<Fixture> all;
-        const std::filesystem::path data = testutil::DataPath("");
-        for (const Kind& kind : Kinds()) {
-            std::set<std::filesystem::path> files;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(kind.Fixture("")))
-                files.insert(entry.path());
-            for (const std::filesystem::path& file : files) {
-                const std::string ext = file.extension().string();
-                if (ext == ".mv5" || ext == ".mv4")
-                    all.push_back({&kind, std::filesystem::relative(file, data).string(), ext == ".mv5" ? 5 : 4,
-                                   ReadFile(file.string())});
-            }
-        }
-        return all;
-    }();
-    return fixtures;
-}
-
-// A line of a file with its line end kept apart.
-struct Line {
-    std::string text;
-    std::string end;
-};
-
-std::vector<Line> Lines(const std::string& bytes)
-{
-    std::vector<Line> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        std::string line = bytes.substr(at, end - at);
-        std::string ending;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            ending.insert(ending.begin(), line.back());
-            line.pop_back();
-        }
-        lines.push_back({line, ending});
-        at = end;
-    }
-    return lines;
-}
-
-std::string Joined(const std::vector<Line>& lines)
-{
-    std::string bytes;
-    for (const Line& line : lines)
-        bytes += line.text + line.end;
-    return bytes;
-}
-
-// "----- NAME -----" of a section, the file's version and end lines not counted.
-bool IsSectionMarker(const std::string& line)
-{
-    return line.starts_with("----- ") && line.ends_with(" -----") && line.size() > 12 && line != "----- END -----" &&
-           line != "----- MV5 -----" && line != "----- MV4 -----";
-}
 
 std::string SectionName(const std::string& marker) { return marker.substr(6, marker.size() - 12); }
 
@@ -302,24 +226,6 @@ std::string damagedfiles::DamagedCopy(const std::string& fixture, const std::str
 namespace test_sheet_damaged_files {
 
 namespace {
-
-// Boxes told, the clear question left out.
-std::vector<std::string> Told(KindSheet& s)
-{
-    std::vector<std::string> told = s.messages.texts();
-    std::erase(told, std::string("Really clear all entries?"));
-    return told;
-}
-
-// Load Test of `text` written at `path`: the boxes told, the clear question answered and left out.
-std::vector<std::string> Offer(KindSheet& s, const std::string& path, const std::string& text)
-{
-    WriteFile(path, text);
-    s.messages.clear();
-    s.messages.setNextAnswer(IDYES);
-    s.Run(ID_LOAD_TEST, path);
-    return Told(s);
-}
 
 // The sheet made to hold its kind's valid test: what Save Test (and Save Report) then write.
 std::vector<std::string> HoldTheValidTest(KindSheet& s)
@@ -529,34 +435,6 @@ std::string WithLineEnds(const std::string& text, const std::string& end)
     return Joined(lines);
 }
 
-// Load Test of `text` at `path` on a new sheet of the fixture's kind (`afterLoad` then looks at
-// the sheet), Save Test and Save Report: what they write, the test held as its kind writes it,
-// and every box of the load and the saves.
-std::vector<std::string> LoadedAndSaved(const Fixture& fixture, const std::string& path, const std::string& text,
-                                        const std::function<void(KindSheet&)>& afterLoad = {})
-{
-    KindSheet s(*fixture.kind);
-    EXPECT_TRUE(s.db.open());
-    Offer(s, path, text);
-    if (afterLoad)
-        afterLoad(s);
-    std::vector<std::string> seen = sheettest::SaveAll(s, "saved");
-    s.Data().WriteTest(s.dir.file("held.mv5").c_str());
-    seen.push_back(s.Written("held.mv5"));
-    for (const std::string& box : s.messages.texts())
-        seen.push_back(box);
-    return seen;
-}
-
-const Fixture& FixtureNamed(const std::string& name)
-{
-    for (const Fixture& fixture : Fixtures()) {
-        if (fixture.name == name)
-            return fixture;
-    }
-    throw std::logic_error("no such fixture: " + name);
-}
-
 } // namespace
 
 // Every test file of every kind, of both versions, with its CR LF line ends made CR alone, LF
@@ -577,240 +455,6 @@ TEST(SheetDamagedFilesTest, EveryFileLoadsWithAnyLineEndAsItsCrLfTwin)
         ++files;
     }
     EXPECT_GT(files, 15);
-}
-
-namespace {
-
-// A field of the first record of a section (by its number in the line), as the test held keeps it.
-struct CrInField {
-    const char* fixture;
-    const char* section;
-    int field;
-    std::function<std::string(ITestFile&)> held;
-};
-
-template <class D> std::function<std::string(ITestFile&)> FirstOf(CStringArray D::*array)
-{
-    return [array](ITestFile& test) { return (dynamic_cast<D&>(test).*array)[1].str(); };
-}
-
-template <class D> std::function<std::string(ITestFile&)> TheOne(CString D::*member)
-{
-    return [member](ITestFile& test) { return (dynamic_cast<D&>(test).*member).str(); };
-}
-
-} // namespace
-
-// A CR LF file whose record holds a lone CR inside a field (a hand edit, another program's
-// value) keeps that CR in the field: the record is read whole, without a separator box, and
-// the field holds the CR, also where the file's first line (its "# Source" comment) holds a lone
-// CR too, until a page shows it: a page shows and stores it as its file holds it, without the
-// CR. Saving drops the CR from the value, as every line break in a value, and writes the test as
-// its twin without the CR, without a box.
-TEST(SheetDamagedFilesTest, ALoneCrInAFieldOfACrLfFileStaysInTheField)
-{
-    const CrInField rows[] = {
-        {"vehicle/vtb_valid.mv5", "OCCUPANT", 11, FirstOf(&CVehData::m_saOccDummyDescription)},
-        {"vehicle/vtb_full.mv4", "OCCUPANT", 12, FirstOf(&CVehData::m_saOccDummyDescription)},
-        {"vehicle/vtb_valid.mv5", "VEHICLE", 80, FirstOf(&CVehData::m_saVehComments)},
-        {"biomech/cadaver.mv5", "BIO OCCUPANT", 11, TheOne(&CBioData::m_strBioDeathCause)},
-        {"biomech/bio.mv4", "BIO OCCUPANT", 12, TheOne(&CBioData::m_strBioDeathCause)},
-        {"component/sheet/comp.mv5", "VEHICLE", 1, FirstOf(&CCompData::m_saVehMake)},
-        {"component/comp_full.mv4", "VEHICLE", 2, FirstOf(&CCompData::m_saVehMake)},
-        {"crashavoid/full.mv5", "TEST", 1,
-         [](ITestFile& test) { return dynamic_cast<CTcaData&>(test).m_pTestRecord->m_strTitle; }},
-        {"crashavoid/full.mv5", "VEHICLE", 18,
-         [](ITestFile& test) { return dynamic_cast<CTcaData&>(test).m_VehicleRecords.at(0).m_strCommentary; }},
-        {"swg/full.mv5", "TEST", 2, TheOne(&CSWGData::m_strTitle)},
-        {"swg/full.mv4", "INSTRUMENTATION", 17, FirstOf(&CSWGData::m_saInstComments)},
-    };
-    testutil::TempDir dir;
-    for (const CrInField& row : rows) {
-        const Fixture& fixture = FixtureNamed(row.fixture);
-        SCOPED_TRACE(fixture.name + ", " + row.section + " field " + std::to_string(row.field));
-        size_t value = fixture.text.find(std::string("----- ") + row.section + " -----\r\n");
-        ASSERT_NE(value, std::string::npos);
-        do
-            value = fixture.text.find('\n', value) + 1;
-        while (fixture.text[value] == '#');
-        for (int n = 0; n < row.field; ++n)
-            value = fixture.text.find('|', value) + 1;
-        const std::string withoutCr = fixture.text.substr(value, fixture.text.find_first_of("|\r\n", value) - value);
-        std::string withCr = withoutCr;
-        ASSERT_GE(withCr.size(), 3u);
-        // Put together rather than inserted into: GCC 12's optimiser warns of an overlap that
-        // cannot be in an insert of a short text.
-        withCr = withCr.substr(0, 2) + "\r" + withCr.substr(2);
-        const std::string text = fixture.text.substr(0, value + 2) + "\r" + fixture.text.substr(value + 2);
-        const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
-        const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text);
-        ASSERT_TRUE(text.starts_with("# Source"));
-        for (const std::string& offered : {text, "# Source\r" + text.substr(8)}) {
-            SCOPED_TRACE(testing::PrintToString(offered.substr(0, offered.find('\n'))));
-            const std::vector<std::string> seen = LoadedAndSaved(fixture, path, offered, [&](KindSheet& s) {
-                EXPECT_EQ(Told(s), std::vector<std::string> {});
-                const std::string held = row.held(s.Data());
-                EXPECT_TRUE(held == withCr || held == withoutCr) << testing::PrintToString(held);
-            });
-            EXPECT_EQ(seen, twin);
-        }
-    }
-}
-
-namespace {
-
-// Whether a reader of numbers takes the whole field as one (an infinite or odd one too).
-bool IsNumberText(const std::string& field)
-{
-    const std::string trimmed = CString(field).Trim(' ').str();
-    char* end = nullptr;
-    std::strtod(trimmed.c_str(), &end);
-    return !trimmed.empty() && *end == '\0';
-}
-
-// The file with `change` made to every field of every record line that holds a text: no number
-// (a number read as one would change, which is no page's doing) and no empty field.
-std::string WithEveryText(const std::string& text, const std::function<void(std::string& field, size_t first)>& change)
-{
-    std::vector<Line> lines = Lines(text);
-    bool records = false;
-    for (Line& line : lines) {
-        if (line.text.starts_with("-----")) {
-            records = IsSectionMarker(line.text);
-            continue;
-        }
-        if (!records || line.text.starts_with("#") || line.text.find('|') == std::string::npos)
-            continue;
-        std::string out;
-        size_t from = 0;
-        while (from <= line.text.size()) {
-            size_t end = line.text.find('|', from);
-            if (end == std::string::npos)
-                end = line.text.size();
-            std::string field = line.text.substr(from, end - from);
-            const size_t first = field.find_first_not_of(' ');
-            if (first != std::string::npos && field.size() - first >= 2 && !IsNumberText(field))
-                change(field, first);
-            out += field;
-            if (end < line.text.size())
-                out += '|';
-            from = end + 1;
-        }
-        line.text = out;
-    }
-    return Joined(lines);
-}
-
-// A lone CR after the first character of every text.
-std::string WithCrInEveryText(const std::string& text)
-{
-    return WithEveryText(text, [](std::string& field, size_t first) { field.insert(first + 1, "\r"); });
-}
-
-} // namespace
-
-// A lone CR in any text field of a file, shown on any page or record, is shown as its file holds
-// it: every page visited, the test loads, saves and reports as its twin without the CRs, with the
-// boxes its twin shows and no other (no date is told bad, no field refused).
-TEST(SheetDamagedFilesTest, ALoneCrInAnyTextIsShownAsItsFileHoldsIt)
-{
-    testutil::TempDir dir;
-    for (const Fixture& fixture : Fixtures()) {
-        {
-            SCOPED_TRACE(fixture.name);
-            const std::string path = dir.file(fixture.version == 5 ? "offered.mv5" : "offered.mv4");
-            const auto everyPage = [](KindSheet& s) { s.VisitEveryPage(); };
-            const std::vector<std::string> twin = LoadedAndSaved(fixture, path, fixture.text, everyPage);
-            const std::string damaged = WithCrInEveryText(fixture.text);
-            EXPECT_GT(std::count(damaged.begin(), damaged.end(), '\r'), std::count(fixture.text.begin(), fixture.text.end(), '\r'));
-            EXPECT_EQ(LoadedAndSaved(fixture, path, damaged, everyPage), twin);
-        }
-    }
-}
-
-namespace {
-
-// A shape a stored text may have that the readers keep (they trim blanks alone).
-struct StoredShape {
-    const char* name;
-    std::function<void(std::string& field, size_t first)> change;
-    bool read; // a reader keeps it (blanks at the ends it trims)
-};
-
-const StoredShape kStoredShapes[] = {
-    {"a tab ending every text", [](std::string& field, size_t) { field += '\t'; }, true},
-    {"a tab and blanks ending every text", [](std::string& field, size_t) { field += "\t  "; }, true},
-    {"blanks around every text", [](std::string& field, size_t first) { field = "  " + field.substr(first) + "  "; },
-     false},
-};
-
-// Whether a file's writer keeps a text as held: the vehicle, biomechanics and component test files
-// write every field trimmed of white space, the others as held (the readers trim blanks alone).
-bool KeepsStoredShapes(const Kind& kind, const std::string& file)
-{
-    const std::string name = kind.caseName;
-    return !file.ends_with(".mv5") || (name != "Vehicle" && name != "Biomechanics" && name != "Component");
-}
-
-// Load Test of a kind's valid test with its companions (`shaped` made to each file), then Save
-// Test with no edit: each file written, by extension, date line left out.
-std::map<std::string, std::string> SavedWithCompanions(const Kind& kind, const StoredShape* shape)
-{
-    KindSheet s(kind);
-    EXPECT_TRUE(s.db.open());
-    const auto shaped = [shape](const std::string& text) { return shape ? WithEveryText(text, shape->change) : text; };
-    const std::string test = kind.intrusionTest ? s.Fixture(std::string(kind.intrusionTest) + ".mv5")
-                                                : testutil::DataPath(kind.fixture);
-    WriteFile(s.dir.file("src.mv5"), shaped(ReadFile(test)));
-    if (kind.sheet.hasCameras)
-        WriteFile(s.dir.file("src.hs5"), shaped(sheettest::kTwoCameras));
-    if (kind.intrusionTest)
-        WriteFile(s.dir.file("src.ip5"), shaped(ReadFile(s.Fixture(std::string(kind.intrusionTest) + ".ip5"))));
-    EXPECT_TRUE(s.Load(s.dir.file("src.mv5"))) << sheettest::Texts(s.messages);
-    std::filesystem::create_directory(s.dir.file("out"));
-    s.Save(s.dir.file("out/saved.mv5"));
-    std::map<std::string, std::string> saved;
-    for (const std::string& file : testutil::FolderNames(s.dir.file("out")))
-        saved[file] = sheettest::WithoutDate(ReadFile(s.dir.file("out/" + file)));
-    EXPECT_EQ(saved.count("saved.mv5"), 1u) << sheettest::Texts(s.messages);
-    return saved;
-}
-
-} // namespace
-
-// A load then a save with no edit keeps every shape of a stored text that the files' readers and
-// writers keep: the pages shown change none (a field left as shown keeps its stored text).
-TEST(SheetDamagedFilesTest, ALoadAndASaveKeepTheStoredShapesOfTheTexts)
-{
-    // A date is put in its date form where its page shows it with a picker, white space and all:
-    // whether its tab stays is the page's.
-    const auto withoutDateTabs = [](const std::string& bytes) {
-        return WithEveryText(bytes, [](std::string& field, size_t first) {
-            CString date(field.substr(first));
-            if (field.ends_with('\t') && ReadDateQuietly(date, "TEST") && !date.IsEmpty())
-                field.pop_back();
-        });
-    };
-    for (const Kind& kind : Kinds()) {
-        // Not yet: a vehicle or biomechanics record field ending in a tab is refused by its page.
-        if (std::string(kind.caseName) == "Vehicle" || std::string(kind.caseName) == "Biomechanics")
-            continue;
-        SCOPED_TRACE(kind.name);
-        const std::map<std::string, std::string> plain = SavedWithCompanions(kind, nullptr);
-        for (const StoredShape& shape : kStoredShapes) {
-            SCOPED_TRACE(shape.name);
-            const std::map<std::string, std::string> saved = SavedWithCompanions(kind, &shape);
-            EXPECT_EQ(saved.size(), plain.size());
-            for (const auto& [file, bytes] : plain) {
-                SCOPED_TRACE(file);
-                if (!saved.count(file))
-                    continue;
-                const bool kept = shape.read && KeepsStoredShapes(kind, file);
-                const std::string expected = kept ? WithEveryText(bytes, kStoredShapes[0].change) : bytes;
-                EXPECT_EQ(withoutDateTabs(saved.at(file)), withoutDateTabs(expected));
-            }
-        }
-    }
 }
 
 // A tab or a CR before the version letter of a version-5 TEST line is no blank (in a file of CR
