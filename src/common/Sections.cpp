@@ -31,17 +31,21 @@ bool IsBlankText(const CString& value)
     return copy.Trim().IsEmpty();
 }
 
+bool IsEmptyAsWritten(const CString& value, unsigned flags)
+{
+    CString text = FileSafeText(value);
+    return (flags & Untrimmed) ? text.Trim(' ').IsEmpty() : text.Trim().IsEmpty();
+}
+
 CString FormatFieldText(const CString& value, unsigned flags, bool last)
 {
-    // White space alone is an empty value whether the field is trimmed or not: written once as
-    // " |", it reads back empty and is written the same way again.
+    // What reads back empty is written empty: once as " |", it reads back empty and is written the
+    // same way again. A field written as held keeps any other white space, which its reader keeps.
+    if (IsEmptyAsWritten(value, flags))
+        return last ? CString() : CString(" |");
     CString text = value;
     if (!(flags & Untrimmed))
         text.Trim();
-    else if (IsBlankText(text))
-        text.Empty();
-    if (text.IsEmpty())
-        return last ? CString() : CString(" |");
     text = FileSafeText(text);
     return last ? text : text + "|";
 }

@@ -50,9 +50,13 @@ CString FileSafeText(CString value);
 CString RecordLineText(const CString& line);
 // True when the text holds nothing but white space (blank, tab, CR, LF, VT, FF), or nothing.
 bool IsBlankText(const CString& value);
-// One field as written: " |" for an empty value (a value of white space only is empty), else
-// the value (trimmed unless `Untrimmed`) made file-safe, and "|". The last field of a line has no
-// separator and nothing for an empty value.
+// Whether a value is written as an empty field: once made file-safe, white space alone, or for a
+// field written as held (`Untrimmed`) blanks alone, which is what its reader gives back empty (the
+// readers trim blanks).
+bool IsEmptyAsWritten(const CString& value, unsigned flags);
+// One field as written: " |" for an empty value (IsEmptyAsWritten), else the value (trimmed
+// unless `Untrimmed`) made file-safe, and "|". The last field of a line has no separator and
+// nothing for an empty value.
 CString FormatFieldText(const CString& value, unsigned flags = 0, bool last = false);
 // A number as written in the number form: its text, a blank and "|"; the last field of a line
 // has the text alone.
@@ -351,7 +355,7 @@ CString FormatRecordLine(D& data, const Section<D>& section, int n)
             continue;
         }
         CString value = field.constant ? CString(field.constant) : ValueOf(data, field, n);
-        if (field.fill && IsBlankText(value))
+        if (field.fill && IsEmptyAsWritten(value, field.flags))
             value = field.fill;
         out += (field.flags & NumberForm) ? FormatNumberText(value, isLast) : FormatFieldText(value, field.flags, isLast);
     }

@@ -34,9 +34,32 @@ TEST(FieldFormsTest, TextIntegerAndRealFields)
     EXPECT_EQ(FormatNumberText(IntToCString(-4)), "-4 |");
     EXPECT_EQ(FormatNumberText(IntToCString(0)), "0 |");
 
-    EXPECT_EQ(FormatFieldText(""), " |");
-    EXPECT_EQ(FormatFieldText("  "), " |"); // white space alone is written empty
-    EXPECT_EQ(FormatFieldText(" SEBK \t"), "SEBK|");
+    // What reads back empty is written empty; a field written as held keeps the other white space,
+    // which its reader keeps (the readers trim blanks alone).
+    const struct {
+        const char* value;
+        unsigned flags;
+        const char* text;
+        const char* last;
+    } texts[] = {
+        {"", 0, " |", ""},
+        {"  ", 0, " |", ""},
+        {"\t", 0, " |", ""},
+        {" SEBK \t", 0, "SEBK|", "SEBK"},
+        {"", Untrimmed, " |", ""},
+        {"  ", Untrimmed, " |", ""},
+        {"\t", Untrimmed, "\t|", "\t"},
+        {" \t ", Untrimmed, " \t |", " \t "},
+        {" SEBK \t", Untrimmed, " SEBK \t|", " SEBK \t"},
+        {"\r", Untrimmed, " |", ""},
+        {" \r\n ", Untrimmed, " |", ""},
+        {"\t\r", Untrimmed, "\t|", "\t"},
+    };
+    for (const auto& c : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.value)) + (c.flags ? " untrimmed" : ""));
+        EXPECT_EQ(FormatFieldText(c.value, c.flags), c.text);
+        EXPECT_EQ(FormatFieldText(c.value, c.flags, true), c.last);
+    }
     // A value never breaks the line or its fields.
     EXPECT_EQ(FormatFieldText("a|b\r\nc"), "a/bc|");
 }

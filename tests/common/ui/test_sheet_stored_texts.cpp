@@ -194,6 +194,7 @@ struct StoredShape {
 };
 
 const auto kTabEnding = [](std::string& field, size_t) { field += '\t'; };
+const auto kTabAlone = [](std::string& field, size_t) { field = "\t"; };
 
 const StoredShape kStoredShapes[] = {
     {"a tab ending every text", Fields::Texts, kTabEnding, true, kTabEnding},
@@ -201,6 +202,7 @@ const StoredShape kStoredShapes[] = {
      kTabEnding},
     {"blanks around every text", Fields::Texts,
      [](std::string& field, size_t first) { field = "  " + field.substr(first) + "  "; }, false, {}},
+    {"a tab alone in every empty field", Fields::Empty, kTabAlone, true, kTabAlone},
 };
 
 // What a load and a save with no edit keep of the shapes the readers keep, by kind and file. The
