@@ -39,6 +39,9 @@ const PageField<D> kTestFields[] = {
     {.id = T::IDC_OCCUPANT_TYPE, .member = &D::m_strOccupantType, .codeTable = "OCCTYP",
      .searchId = T::IDC_SEARCH_OCCUPANT_TYPE},
     {.id = T::IDC_TEST_COMMENTS, .rule = FieldRule::Text(0, 70, true), .member = &D::m_strTestComments},
+    // The page's own as well: the count of its leading digits is saved, and it refuses what its
+    // file cannot hold as every field does.
+    {.id = T::IDC_CURVE_COUNT, .rule = FieldRule::Plain(), .empty = "0"},
 };
 
 DlgTemplate TestTemplate()
@@ -384,7 +387,6 @@ CBioMechTestPage::~CBioMechTestPage() = default;
 BOOL CBioMechTestPage::OnInitDialog()
 {
     CBioDataPage::OnInitDialog();
-    SetDlgItemText(IDC_CURVE_COUNT, "0");
     m_date.Init(*Edit(IDC_TEST_DATE), [this](const CString& date) {
         if (m_pData)
             m_pData->m_strTestDate = date;
@@ -395,7 +397,7 @@ BOOL CBioMechTestPage::OnInitDialog()
 void CBioMechTestPage::LoadExtra(const CBioData& /*data*/)
 {
     m_date.Load(m_pData->m_strTestDate);
-    SetDlgItemText(IDC_CURVE_COUNT, IntToCString(m_pData->m_nCurveCount));
+    Edit(IDC_CURVE_COUNT)->SetText(IntToCString(m_pData->m_nCurveCount));
 }
 
 void CBioMechTestPage::SaveExtra(CBioData& data)
@@ -403,7 +405,7 @@ void CBioMechTestPage::SaveExtra(CBioData& data)
     CString date = GetDlgItemText(IDC_TEST_DATE);
     date.Trim();
     data.m_strTestDate = date;
-    data.m_nCurveCount = std::atoi(GetDlgItemText(IDC_CURVE_COUNT));
+    data.m_nCurveCount = std::atoi(Edit(IDC_CURVE_COUNT)->GetText());
 }
 
 bool CBioMechTestPage::AllFieldsValid()
@@ -415,8 +417,6 @@ bool CBioMechTestPage::AllFieldsValid()
 void CBioMechTestPage::ClearPage()
 {
     CBioDataPage::ClearPage();
-    if (HasWindow())
-        SetDlgItemText(IDC_CURVE_COUNT, "0");
     m_date.EmptyPicker();
 }
 

@@ -116,7 +116,8 @@ BOOL CEditKavroNo::OnInitDialog()
 
 void CEditKavroNo::OnBnClickedOk()
 {
-    if (ValidateNumber())
+    // A number shown with what no file holds is no number, though the field keeps its last one.
+    if (!m_editNumber.ShowsUnstorableText() && ValidateNumber())
         CDialog::OnOK();
     else
         SetDlgItemText(IDC_NUMBER_LABEL, "KAVRO No. incorrect/incomplete!");

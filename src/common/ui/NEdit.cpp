@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -396,12 +397,21 @@ void CNEdit::OnChange()
     if (m_strText != m_strShownReal || !fits)
         m_bShowsReal = false;
     if (!fits) {
-        // Marked as any invalid value is, whatever the field's type; never written as "?".
+        // Marked as any invalid value is, whatever the field's type; never written as "?". A field
+        // of no type (a code) is judged only when it is set, so what it was judged before waits.
+        if (!m_bShowsUnstorable)
+            m_judged = {m_bValid, oldText, m_crBack};
+        m_bShowsUnstorable = true;
         m_bValid = false;
         if (GetType() == FieldType::None)
             ShowInvalidColors();
         else
             SetColors(kBlack, m_crInvalidBack);
+    } else if (std::exchange(m_bShowsUnstorable, false) && GetType() == FieldType::None) {
+        // A text its file holds again, typed back: the field is as it was judged, never held
+        // invalid by a character no longer there.
+        m_bValid = m_judged.valid;
+        SetColors(m_judged.text, m_judged.back);
     }
     if (oldText != m_crText || oldValue != m_strText)
         Redraw();
@@ -516,16 +526,15 @@ void DDX_Real(CDataExchange* pDX, int id, CNEdit& field, double& value)
         field.ShowReal(value);
 }
 
-void DDX_StoredText(CDataExchange* pDX, int id, CString& value)
+void DDX_StoredText(CDataExchange* pDX, int id, CNEdit& field, CString& value)
 {
     if (!pDX || pDX->m_failed)
         return;
-    if (pDX->m_bSaveAndValidate) {
-        DDX_Text(pDX, id, value);
-        return;
-    }
-    CString shown = CNEdit::StoredText(value);
-    DDX_Text(pDX, id, shown);
+    DDX_Control(pDX, id, field);
+    if (pDX->m_bSaveAndValidate)
+        value = field.GetText();
+    else
+        field.SetText(CNEdit::StoredText(value));
 }
 
 void CCodeListCheck::IsEditTextInList(const CStringArray* list, const CNEdit* field, bool* flag)

@@ -182,6 +182,13 @@ private:
     unsigned m_nMinLength = 0;
     int m_nFileDecimals = -1;
     CString (*m_written)(const CString&) = nullptr; // the rule's
+    // The window shows a text its file cannot hold; the verdict and colours it had before.
+    bool m_bShowsUnstorable = false;
+    struct {
+        bool valid = true;
+        COLORREF text = kBlack;
+        COLORREF back = kWhite;
+    } m_judged;
     bool m_bShowsReal = false; // m_dShownReal stands behind the text m_strShownReal
     double m_dShownReal = 0.0;
     CString m_strShownReal;
@@ -208,9 +215,9 @@ void DDX_Control(CDataExchange* pDX, int id, CNEdit& edit);
 // taken back unchanged while the field still shows it, else read and checked as DDX_Text reads
 // a real.
 void DDX_Real(CDataExchange* pDX, int id, CNEdit& field, double& value);
-// Exchanges a stored text through a plain edit: shown as its file holds it (CNEdit::StoredText),
-// taken back as shown.
-void DDX_StoredText(CDataExchange* pDX, int id, CString& value);
+// Exchanges a stored text through its field: shown as its file holds it (CNEdit::StoredText), taken
+// back as the field holds it, so a text its file cannot hold, which the field refuses, is never.
+void DDX_StoredText(CDataExchange* pDX, int id, CNEdit& field, CString& value);
 
 // Checks a field's text against a list of allowed values.
 class CCodeListCheck {

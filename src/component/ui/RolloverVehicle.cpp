@@ -152,6 +152,8 @@ CRolloverVehicle::CRolloverVehicle(QWidget* parent)
     for (const Row& row : kRows) {
         if (row.real)
             m_reals[row.id].SetFileDecimals(WrittenDecimals(RolloverSectionTable(), row.real));
+        else if (row.text)
+            m_texts[row.id].Apply(FieldRule::Plain());
     }
 }
 
@@ -159,8 +161,10 @@ CRolloverVehicle::~CRolloverVehicle() = default;
 
 void CRolloverVehicle::DoDataExchange(CDataExchange* pDX)
 {
-    for (auto& [id, field] : m_reals)
-        DDX_Control(pDX, id, field);
+    for (auto* fields : {&m_reals, &m_texts}) {
+        for (auto& [id, field] : *fields)
+            DDX_Control(pDX, id, field);
+    }
     if (!m_pData)
         return;
     R& record = Record();
@@ -168,7 +172,7 @@ void CRolloverVehicle::DoDataExchange(CDataExchange* pDX)
         if (row.byId)
             continue;
         if (row.text)
-            DDX_StoredText(pDX, row.id, record.*row.text);
+            DDX_StoredText(pDX, row.id, m_texts[row.id], record.*row.text);
         else if (row.whole)
             DDX_Text(pDX, row.id, record.*row.whole);
         else if (row.real)
@@ -325,6 +329,15 @@ void CRolloverVehicle::OnBnClickedOk()
     if (!m_pData) {
         EndDialog(IDOK);
         return;
+    }
+    // A text its file cannot hold keeps the dialog open on its field, marked, as a page keeps one:
+    // the record holds the field's last text the file can.
+    for (auto& [id, field] : m_texts) {
+        if (field.ShowsUnstorableText()) {
+            field.ShowInvalidColors();
+            GetDlgItem(id)->setFocus();
+            return;
+        }
     }
     if (!Exchange(TRUE))
         return;

@@ -63,6 +63,8 @@ private:
     CRolloverVehicleData& Record() { return m_pData->m_RolloverVehicleData; }
 
     bool m_bExchanging = false;
-    // The reals by control id, each with the decimals of its field in the test file.
+    // The reals by control id, each with the decimals of its field in the test file; the texts,
+    // each refusing what the test file cannot hold.
     std::map<int, CNEdit> m_reals;
+    std::map<int, CNEdit> m_texts;
 };

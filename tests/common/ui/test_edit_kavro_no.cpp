@@ -126,6 +126,12 @@ TEST(EditKavroNoTest, WrongNumberKeepsTheDialogOpen)
         QTest::keyClicks(number, "C20120141");
         EXPECT_EQ(Label(d), "KAVRO Number:");
         EXPECT_EQ(WidgetBackColor(number), CNEdit::kLightGrey);
+        // A '|' after a good number, which the field refuses, keeps the dialog open too.
+        QTest::keyClick(number, Qt::Key_Bar, Qt::ShiftModifier);
+        ClickOk(d);
+        EXPECT_EQ(Label(d), "KAVRO No. incorrect/incomplete!");
+        EXPECT_LT(static_cast<CEditKavroNo&>(d).GetModalResult(), 0);
+        QTest::keyClick(number, Qt::Key_Backspace);
         ClickOk(d);
     });
     EXPECT_EQ(result, IDOK);

@@ -440,4 +440,28 @@ TEST(NEditTest, CharactersOutsideTheCodePageAreRefusedAsTypedOrPasted)
     EXPECT_FALSE(comment.IsValid());
 }
 
+// A field of no type (a code) is judged only when it is set: a '|' typed into it marks it, and
+// once it is taken out again the field is as it was judged, never held invalid by it.
+TEST(NEditTest, AFieldOfNoTypeIsAsItWasJudgedOnceARefusedTextIsGone)
+{
+    for (const bool judged : {true, false}) {
+        SCOPED_TRACE(judged ? "judged valid" : "judged invalid");
+        Field code(FieldRule::Plain());
+        code.field.SetText("03");
+        code.field.SetValid(judged);
+        const COLORREF text = code.Text(), back = code.Back();
+        code.edit->setFocus();
+        QTest::keyClick(code.edit.get(), Qt::Key_End);
+        QTest::keyClick(code.edit.get(), Qt::Key_Bar, Qt::ShiftModifier);
+        EXPECT_TRUE(code.field.ShowsUnstorableText());
+        EXPECT_FALSE(code.field.IsValid());
+        EXPECT_EQ(code.Back(), CNEdit::kYellow);
+        QTest::keyClick(code.edit.get(), Qt::Key_Backspace);
+        EXPECT_EQ(code.field.GetText(), "03");
+        EXPECT_EQ(code.field.IsValid(), judged);
+        EXPECT_EQ(code.Text(), text);
+        EXPECT_EQ(code.Back(), back);
+    }
+}
+
 } // namespace test_nedit

@@ -20,6 +20,7 @@
 #include "SheetHarness.h"
 #include "TestUtil.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -485,5 +486,158 @@ TEST_P(SheetVersionTest, AfterSaveTestThePageShowsTheVersionTheFileHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetVersionTest, sheettest::EveryKind(), sheettest::KindCaseName);
+
+} // namespace test_sheet_typed_entries
+
+namespace test_sheet_typed_entries {
+
+namespace {
+
+// The controls of `parent` a user can type a text into: a line (the edit part of a date picker,
+// which takes a date alone, aside) or a box of several lines.
+std::vector<QWidget*> TypedInto(QWidget& parent)
+{
+    std::vector<QWidget*> typed;
+    for (QWidget* w : parent.findChildren<QWidget*>()) {
+        auto* line = qobject_cast<QLineEdit*>(w);
+        auto* box = qobject_cast<QPlainTextEdit*>(w);
+        const bool editable = (line && !line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget())) ||
+                              (box && !box->isReadOnly());
+        if (editable && w->isVisible() && w->isEnabled())
+            typed.push_back(w);
+    }
+    return typed;
+}
+
+// A control as a failure names it: its window and its id there (a drop-down box's, for its edit).
+std::string Named(const QWidget* window, const CDlgControls& controls, const QWidget* field)
+{
+    for (int id = 0; id < 0x10000; ++id) {
+        if (controls.GetDlgItem(id) == field || controls.GetDlgItem(id) == field->parentWidget())
+            return window->windowTitle().toStdString() + ", control " + std::to_string(id);
+    }
+    return window->windowTitle().toStdString() + ", a control of no id";
+}
+
+// What no file holds, typed at the end of a control's text: `check` is asked while the control
+// shows it (or what it made of it), then the control is given its text back. What the control
+// will not show (a digits-only field) needs no check.
+void TypeWhatNoFileHolds(QWidget* field, Unstorable what, const std::function<void(const std::string& what)>& check)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    const QString before = FieldText(field);
+    TypeUnstorable(field, what);
+    const QString typed = FieldText(field);
+    if (typed == before)
+        return;
+    check(what == Unstorable::Separator ? "a '|'" : "a character outside the code page");
+    if (FieldText(field) == typed) {
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (FieldText(field) != before) {
+        Retype(field, FromQString(before).GetString());
+    }
+}
+
+// A dialog a page's button opens to edit the test, on the kind's valid test or on the kind's
+// fixture named.
+struct EditingDialog {
+    const char* kind;
+    int page;
+    int button;
+    const char* fixture = nullptr;
+};
+
+const EditingDialog kEditingDialogs[] = {
+    {"Component", CComponentPropertySheet::kVehicle, CCompVehPage::IDC_MORE_INFO, "sheet/rollover.mv5"},
+    {"Component", CComponentPropertySheet::kVehicle, CCompVehPage::IDC_EDIT_KAVRO},
+    {"Vehicle", CVehiclePropertySheet::kVehicle, CVehVehPage::IDC_EDIT_KAVRO},
+    {"Vehicle", CVehiclePropertySheet::kVehicle, CVehVehPage::IDC_PRETEST},
+};
+
+class SheetEveryTypedControlTest : public sheettest::KindTest {};
+
+} // namespace
+
+// Every control a user can type a text into, on every page and in every dialog that edits the
+// test, refuses what no file holds ('|', a character outside the code page) as every field does,
+// or keeps it from every file: while a page shows it, Save Test writes nothing, or writes the test
+// as it was and leaves the page showing so; a dialog's OK keeps the dialog open, or gives the test
+// nothing of it. The controls are found on the pages and dialogs themselves, so one that a page
+// gains is asked too.
+TEST_P(SheetEveryTypedControlTest, RefusesWhatNoFileHoldsOrKeepsItFromEveryFile)
+{
+    KindSheet s(kind);
+    ASSERT_TRUE(s.db.open());
+    s.LoadWithCompanions();
+    const auto saved = [&s] {
+        std::filesystem::remove(s.dir.file("saved.mv5"));
+        s.Save(s.dir.file("saved.mv5"));
+        return std::filesystem::exists(s.dir.file("saved.mv5")) ? s.Written("saved.mv5") : std::string();
+    };
+    const std::string before = saved();
+    ASSERT_FALSE(before.empty()) << sheettest::Texts(s.messages);
+    int controls = 0;
+    for (int index = 0; index < s.sheet->PageCount(); ++index) {
+        ASSERT_TRUE(s.Visit(index)) << index << sheettest::Texts(s.messages);
+        CPropertyPage& page = *s.sheet->Page(index);
+        for (QWidget* field : TypedInto(page)) {
+            ++controls;
+            for (Unstorable unstorable : {Unstorable::Separator, Unstorable::OutsideCodePage}) {
+                TypeWhatNoFileHolds(field, unstorable, [&](const std::string& what) {
+                    const QString shown = FieldText(field);
+                    const std::string bytes = saved();
+                    if (!bytes.empty()) {
+                        EXPECT_EQ(bytes, before) << Named(&page, page, field) << ": " << what << " saved";
+                        EXPECT_NE(FieldText(field), shown) << Named(&page, page, field) << ": " << what;
+                    }
+                    ASSERT_TRUE(s.Visit(index));
+                });
+            }
+        }
+    }
+    EXPECT_GT(controls, 10);
+    EXPECT_EQ(saved(), before) << "every control shows its text again";
+
+    for (const EditingDialog& row : kEditingDialogs) {
+        if (kind.caseName != std::string(row.kind))
+            continue;
+        KindSheet d(kind);
+        ASSERT_TRUE(d.db.open());
+        d.Run(ID_LOAD_TEST, row.fixture ? d.Copy(row.fixture, "dialog.mv5") : d.WriteTest("dialog"));
+        ASSERT_TRUE(d.Visit(row.page));
+        d.Save(d.dir.file("before.mv5"));
+        // The dialog is opened again for each control and what is typed: an OK it takes ends it.
+        for (size_t control = 0;; ++control) {
+            bool last = false;
+            for (Unstorable unstorable : {Unstorable::Separator, Unstorable::OutsideCodePage}) {
+                platform::ScriptedDialogs dialogs;
+                std::string typed;
+                dialogs.then([&](CDialog& dialog) {
+                    const std::vector<QWidget*> fields = TypedInto(dialog);
+                    last = control + 1 >= fields.size();
+                    if (control >= fields.size())
+                        return;
+                    TypeWhatNoFileHolds(fields[control], unstorable, [&](const std::string& what) {
+                        typed = Named(&dialog, dialog, fields[control]) + ": " + what;
+                        dialog.OnOK();
+                    });
+                });
+                KindSheet::Click(*d.sheet->Page(row.page), row.button);
+                ASSERT_EQ(dialogs.run(), 1);
+                if (typed.empty())
+                    continue;
+                SCOPED_TRACE(typed);
+                d.Save(d.dir.file("after.mv5"));
+                EXPECT_EQ(d.Written("after.mv5"), d.Written("before.mv5"));
+            }
+            if (last)
+                break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SheetEveryTypedControlTest, sheettest::EveryKind(), sheettest::KindCaseName);
 
 } // namespace test_sheet_typed_entries
