@@ -492,8 +492,16 @@ bool CNEdit::ParseDate(CString& text) const
 bool CNEdit::eventFilter(QObject* watched, QEvent* event)
 {
     // Compared as a plain object: the window may be part way through its destruction here.
-    if (event->type() == QEvent::FocusOut && watched == m_watched)
+    if (event->type() == QEvent::FocusOut && watched == m_watched) {
         ShowFileValue();
+        // A box of several lines left keeps no selection, as a line keeps none: only the field
+        // the keys go to shows its text selected.
+        if (m_multi && m_multi->textCursor().hasSelection()) {
+            QTextCursor cursor = m_multi->textCursor();
+            cursor.clearSelection();
+            m_multi->setTextCursor(cursor);
+        }
+    }
     if (event->type() == QEvent::FocusIn && watched == m_watched) {
         // The caret goes to the end, which scrolls it into view.
         if (m_edit)

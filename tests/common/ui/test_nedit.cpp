@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -291,6 +292,20 @@ TEST(NEditTest, FocusSelectsTheWholeText)
     other->setFocus();
     edit->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(edit->selectedText(), "Frontal barrier");
+
+    // A box of several lines alike; left, it keeps no selection, as a line shows none: only the
+    // field the keys go to shows its text selected.
+    auto* box = new QPlainTextEdit(&window);
+    box->move(0, 80);
+    box->show();
+    CNEdit comment;
+    comment.Attach(box);
+    comment.SetText("Camera on the left");
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->textCursor().selectedText(), "Camera on the left");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(box->textCursor().hasSelection());
+    EXPECT_EQ(box->toPlainText(), "Camera on the left");
 }
 
 TEST(NEditTest, CodeListCheck)
