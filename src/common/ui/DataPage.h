@@ -16,6 +16,7 @@
 // Code fields are checked and searched through ICodeFields, which the code-table layer
 // implements; a sheet hands it to its pages with its database tag.
 
+#include "common/ui/FieldRefusal.h"
 #include "common/ui/NEdit.h"
 #include "platform/CodeDb.h"
 #include "platform/Codec.h"
@@ -86,6 +87,9 @@ struct PageTip {
 // A tooltip as the pages give it: at most 80 characters.
 CString TooltipText(const char* text);
 
+// Which of a page's fields a command's files hold, by control id; an empty filter: every field.
+using FieldFilter = std::function<bool(int id)>;
+
 // What a sheet asks of each page by its index, whatever the page's shape.
 class ISheetPage {
 public:
@@ -102,9 +106,24 @@ public:
     virtual void ClearPage() {}
     // After a failed check: the field that failed it shown, open for its correction.
     virtual void ShowBlockingField() {}
-    // A field showing characters its file cannot hold, shown as ShowBlockingField shows one;
-    // false when there is none.
-    virtual bool ShowUnstorableField() { return false; }
+    // A field showing characters its file cannot hold (of those `held` picks), shown as
+    // ShowBlockingField shows one; false when there is none.
+    virtual bool ShowUnstorableField(const FieldFilter& /*held*/ = {}) { return false; }
+    // The words naming the field ShowUnstorableField shows and why it cannot be stored
+    // (FieldProblem); where there is none and `invalid` is set, the field ShowBlockingField shows.
+    // Empty when there is no such field.
+    virtual CString ProblemWords(bool /*invalid*/, const FieldFilter& /*held*/ = {}) const { return {}; }
+    // A page or record the user asked to leave while a field shows what its file cannot hold: the
+    // field is shown and a box says `notDone` ("The page was not changed.") and why. True then.
+    virtual bool TellUnstorableField(const char* /*notDone*/) { return false; }
+    // The held fields that show only more white space around their text than their file keeps
+    // show what it keeps (CNEdit::ShowStoredWhiteSpace).
+    virtual void ShowStoredWhiteSpace(const FieldFilter& /*held*/ = {}) {}
+    // The field of control `id`; null where the page has none.
+    virtual CNEdit* FieldOf(int /*id*/) { return nullptr; }
+    // The text of the field of control `id` (a member of the test) stored into the data at once,
+    // window or not: a value several pages show takes what the user last set on any of them.
+    virtual void StoreField(int /*id*/) {}
     // The page in front, stored just before a command changed a part of the test without
     // replacing it: only the fields whose stored value the command changed take it (a record
     // page also the records it changed); what else the user typed stays as typed.
@@ -214,13 +233,40 @@ public:
     // The first field whose value keeps the page from being left or saved: coloured invalid,
     // enabled where it was greyed, and focused, so nothing unseen holds the user. A field marked
     // invalid that holds nothing is passed over for the one that does.
-    void ShowBlockingField() override
+    void ShowBlockingField() override { ShowFirstField(Blocking()); }
+    bool ShowUnstorableField(const FieldFilter& held = {}) override { return ShowFirstField(ShowingUnstorable(held)); }
+    CString ProblemWords(bool invalid, const FieldFilter& held = {}) const override
     {
-        ShowFirstField([this](size_t i) { return !m_edits[i]->IsValid() && Blocks(m_fields[i].id); });
+        if (!this->HasWindow())
+            return {};
+        if (const int i = FirstField(ShowingUnstorable(held)); i >= 0)
+            return Problem(static_cast<size_t>(i), UnstorableCause(m_edits[i]->WhyUnstorable()));
+        const int i = invalid ? FirstField(Blocking()) : -1;
+        return i >= 0 ? Problem(static_cast<size_t>(i), kNotValidCause) : CString();
     }
-    bool ShowUnstorableField() override
+    bool TellUnstorableField(const char* notDone) override
     {
-        return ShowFirstField([this](size_t i) { return m_edits[i]->ShowsUnstorableText(); });
+        const CString words = ProblemWords(false);
+        if (words.IsEmpty())
+            return false;
+        ShowUnstorableField();
+        TellRefusal(notDone, words);
+        return true;
+    }
+    void ShowStoredWhiteSpace(const FieldFilter& held = {}) override
+    {
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (!held || held(m_fields[i].id))
+                m_edits[i]->ShowStoredWhiteSpace();
+        }
+    }
+    CNEdit* FieldOf(int id) override { return Edit(id); }
+    void StoreField(int id) override
+    {
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].id == id && m_fields[i].member && m_pData)
+                m_pData->*m_fields[i].member = m_edits[i]->GetText();
+        }
     }
 
     // Whether a field the user can type into holds something other than what the page shows
@@ -249,21 +295,46 @@ public:
     }
 
 protected:
-    // The first field `chosen` picks, coloured invalid, enabled and focused; false when none.
-    bool ShowFirstField(const std::function<bool(size_t)>& chosen)
+    using Chooser = std::function<bool(size_t)>;
+    // The fields that keep the page from being left or saved, and those showing what their file
+    // cannot hold (of the held ones).
+    Chooser Blocking() const
     {
-        if (!this->HasWindow())
-            return false;
+        return [this](size_t i) { return !m_edits[i]->IsValid() && Blocks(m_fields[i].id); };
+    }
+    Chooser ShowingUnstorable(const FieldFilter& held) const
+    {
+        return [this, held](size_t i) { return (!held || held(m_fields[i].id)) && m_edits[i]->ShowsUnstorableText(); };
+    }
+    // The first field `chosen` picks; -1 when none.
+    int FirstField(const Chooser& chosen) const
+    {
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (!chosen(i))
-                continue;
-            this->EnableDlgItem(m_fields[i].id, true);
-            m_edits[i]->ShowInvalidColors();
-            if (QWidget* w = m_edits[i]->GetWidget())
-                w->setFocus();
-            return true;
+            if (chosen(i))
+                return static_cast<int>(i);
         }
-        return false;
+        return -1;
+    }
+    // The first field `chosen` picks, coloured invalid, enabled and focused; false when none.
+    bool ShowFirstField(const Chooser& chosen)
+    {
+        const int i = this->HasWindow() ? FirstField(chosen) : -1;
+        if (i < 0)
+            return false;
+        this->EnableDlgItem(m_fields[i].id, true);
+        m_edits[i]->ShowInvalidColors();
+        if (QWidget* w = m_edits[i]->GetWidget())
+            w->setFocus();
+        return true;
+    }
+    // The words naming field `i` of the page and its `cause`.
+    CString Problem(size_t i, const CString& cause) const
+    {
+        std::vector<int> ids;
+        for (const Row& field : m_fields)
+            ids.push_back(field.id);
+        const CString label = this->Template() ? FieldLabel(*this->Template(), m_fields[i].id, ids) : CString();
+        return FieldProblem(FromQString(this->Caption()), label, cause);
     }
 
     // The record struct of record `index` (0: the page's one); null when there is none, and
@@ -581,8 +652,11 @@ public:
     BOOL m_bRetainLast = FALSE;
     CListBox m_listRecords;
     // "<", ">" and the list refuse without a word while the shown record cannot be stored: the
-    // page's fields already show what is wrong, and what was typed stays in front.
+    // page's fields already show what is wrong, and what was typed stays in front. A field
+    // showing what its file cannot hold is named in a box on every page: nothing on the page
+    // shows a line break pasted into one line, nor says why a character is not taken.
     bool m_bSilentRefusal = false;
+    static constexpr const char* kRecordNotChanged = "The record was not changed.";
 
     BOOL OnInitDialog() override
     {
@@ -591,7 +665,7 @@ public:
             this->OnClicked(m_controls.prev, [this] { OnPrevcurveButton(); });
         this->OnClicked(m_controls.next, [this] { OnNextcurveButton(); });
         this->OnClicked(m_controls.remove, [this] { OnDeleteRecordButton(); });
-        this->OnSelChange(m_controls.list, [this] { this->OnRecordListSelChange(m_listRecords); });
+        this->OnSelChange(m_controls.list, [this] { OnListSelChange(); });
         return TRUE;
     }
 
@@ -686,12 +760,16 @@ public:
 
     void OnPrevcurveButton()
     {
+        if (this->m_nRecordIndex > 1 && !IsEnterHeldDown() && this->TellUnstorableField(kRecordNotChanged))
+            return;
         const CString error = CString("Error: see ") + m_className + "::OnPrevcurveButton()";
         if (!this->PreviousRecord(m_bSilentRefusal ? nullptr : error.GetString()))
             m_listRecords.SetCurSel(this->m_nRecordIndex - 1);
     }
     void OnNextcurveButton()
     {
+        if (!IsEnterHeldDown() && this->TellUnstorableField(kRecordNotChanged))
+            return;
         if (m_bSilentRefusal) {
             if (IsEnterHeldDown())
                 return;
@@ -716,6 +794,22 @@ public:
         this->NextRecord(m_bSilentRefusal ? nullptr : error.GetString());
     }
     void OnDeleteRecordButton() { this->DeleteRecord(); }
+    // Another record picked in the list: refused with a box while a field cannot be stored, the
+    // shown record's row selected again.
+    void OnListSelChange()
+    {
+        if (m_bListGoingBack)
+            return;
+        const int row = m_listRecords.GetCurSel();
+        if (row >= 0 && row != this->m_nRecordIndex - 1 && this->m_nRecordIndex > 0 &&
+            this->TellUnstorableField(kRecordNotChanged)) {
+            m_bListGoingBack = true;
+            m_listRecords.SetCurSel(this->m_nRecordIndex - 1);
+            m_bListGoingBack = false;
+            return;
+        }
+        this->OnRecordListSelChange(m_listRecords);
+    }
 
     BOOL SavePage() override { return SaveRecord(); }
     // Every record as the fields judge it, stopping at the first that fails, shown. A record the
@@ -854,6 +948,7 @@ protected:
 
     RecordControls m_controls;
     const char* m_className;
+    bool m_bListGoingBack = false;
     int m_maxRecords = 999;
     const char* m_tooManyMessage = "A test holds at most 999 records.";
 };
