@@ -347,6 +347,14 @@ protected:
     ISheetOwner* m_pOwner;
 
 private:
+    // The first line of a refused Save Test or Save Report.
+    static const char* NotSaved(bool report);
+    // Save Test and Save Report, declared for every sheet: they write every page.
+    void DeclareTestWrites();
+    // Before the command `id` runs: where it is declared writing and writes now, its check
+    // (FieldsStorable), then the values several pages show stored and the fields it writes shown
+    // as their file will hold them. False when the check stops it.
+    bool WritingChecked(int id);
     // The check of a command that writes, before it writes: a field of the pages its files hold
     // showing what its file cannot hold as shown stops it, the page in front first. That page
     // comes to the front with the field marked and focused, what was typed stays, and a box says
