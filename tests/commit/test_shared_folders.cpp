@@ -1325,10 +1325,11 @@ int HerListedSave(const Trio& trio, int save, const fs::path& told = {})
 // A save keeps who may read and write each file of the test as it was (its owner, group and mode,
 // and its own access list: named users and groups, the mask), whichever way the folder takes it:
 // new files renamed over the old (in a group folder, 2775), or the old files' bytes written over in
-// place (in a folder of the group where she may make no file, 2755); killed at each of its steps,
-// with the next load of hers finishing or putting back what it left, and failing at its last file,
-// put back. A file it makes where none stood gets what a file of hers made there gets, by the
-// folder's default list, while the others keep their own, the list they took from it too.
+// place (in a folder of the group where she may make no file, 2755); whole, failing at its last
+// file and put back, and, where the folder has a default list, killed at each of its steps, with the
+// next load of hers finishing or putting back what it left. A file it makes where none stood gets
+// what a file of hers made there gets, by the folder's default list, while the others keep their
+// own, the list they took from it too.
 TEST(SharedFolderTest, ASaveKeepsWhoMayReadAndWriteEachFileItsOwnAccessListToo)
 {
     if (::geteuid() != 0)
@@ -1372,9 +1373,10 @@ TEST(SharedFolderTest, ASaveKeepsWhoMayReadAndWriteEachFileItsOwnAccessListToo)
                            ? EIO
                            : 0;
             };
-            for (killstep::EveryStep kill(fault); kill.Next();) {
+            // Her save, run by `run`, and her load after it: what each file then lets whom do.
+            const auto round = [&](const std::function<int(const std::function<int()>&)>& run) {
                 const std::map<std::string, std::string> laid = LayListed(trio, row.made);
-                const int code = kill.Save([&] { return HerListedSave(trio, 1); });
+                const int code = run([&] { return HerListedSave(trio, 1); });
                 EXPECT_EQ(sharedfolders::AsAnotherUser(
                               [&] {
                                   filecommit::LoadedSet load;
@@ -1397,6 +1399,14 @@ TEST(SharedFolderTest, ASaveKeepsWhoMayReadAndWriteEachFileItsOwnAccessListToo)
                         EXPECT_EQ(fs::exists(trio.Path(f)) ? ReadFile(trio.Path(f)) : "",
                                   row.made && f == 2 && failing ? "" : Trio::OnDisk(failing ? 0 : 1, f));
                 }
+            };
+            // Killed at each of its steps in the folder with a default list, where each way a file
+            // stands in for another meets a kill (the file it makes too); elsewhere saved once.
+            if (*row.defaults && !failing) {
+                for (killstep::EveryStep kill(fault); kill.Next();)
+                    round([&](const std::function<int()>& save) { return kill.Save(save); });
+            } else {
+                round([&](const std::function<int()>& save) { return killstep::KilledAtStep(1 << 20, save, fault); });
             }
         }
     }
