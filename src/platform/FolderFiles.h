@@ -7,8 +7,9 @@
 // program at it: here a new file made (MakeLockedFileAt), a truncate and a sync of a file written
 // whole where it is named for the hook (WriteWhole), a folder sync (SyncFolder), and the opens by
 // name through a folder (OpenAt, WithFileAt, OpenFolder); a written file's write and sync in
-// CStdioFile::Close (platform/StdioFile.h). A step the hook fails is not taken, and fails as the
-// system's failure would.
+// CStdioFile::Close (platform/StdioFile.h); a member's permissions read to be carried over to the
+// file that replaces it, and given to that file (platform/FileAccess.h). A step the hook fails is
+// not taken, and fails as the system's failure would.
 
 #include <cstdio>
 #include <functional>
@@ -21,8 +22,9 @@
 namespace platform {
 
 // The steps the hook is called at, for tests that fail one or kill the program at one: a new file
-// made, a write, a sync, a folder sync, a truncate, and an open of a file or a folder that stands.
-enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open };
+// made, a write, a sync, a folder sync, a truncate, an open of a file or a folder that stands, and a
+// file's exact permissions read or given (its mode and access list).
+enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open, Permissions };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;

@@ -31,8 +31,9 @@ struct FieldRule {
     const char* tooltip = nullptr;
     unsigned displayLength = 0; // date fields: 6 MMDDYY, 8 MMDDYYYY, else "Mon DD, YYYY"
     // What its file holds of a text, where a writer puts another there (its own version): a typed
-    // text its file would hold otherwise is refused as any text its file cannot hold, and a stored
-    // text is shown as its file will hold it.
+    // text its file would hold otherwise is refused as any text its file cannot hold (a refusal
+    // calls it a version the file will not hold), and a stored text is shown as its file will hold
+    // it.
     CString (*written)(const CString&) = nullptr;
 
     FieldRule Holding(CString (*as)(const CString&)) const
@@ -106,6 +107,9 @@ public:
     bool ShowsStoredReal() const;
 
     void SetText(const char* text);
+    // Shows what `other` shows, as it shows it (what its file cannot hold included); a field
+    // without a window takes what `other` stores.
+    void ShowSame(const CNEdit& other);
     void SetStdText(std::string text) { SetText(text.c_str()); }
     // A stored value as a field shows it: as its file holds it. A value that a damaged or older
     // file brought with a line break or a '|' in it is shown as a save writes it, never refused.
@@ -123,6 +127,17 @@ public:
     // byte for; typed, a '|', a line break or a text its rule's writer replaces): the field holds
     // its last storable text, which the window no longer shows.
     bool ShowsUnstorableText() const;
+    // What of the shown text its file cannot hold, the first in the text: the user is told it.
+    struct Unstorable {
+        enum Kind { None, OutsideCodePage, Separator, LineBreak, BlankAfterDashes, WrittenOther } kind = None;
+        char32_t character = 0; // OutsideCodePage: the character
+        CString written {};     // WrittenOther: what its rule's writer puts there instead
+    };
+    Unstorable WhyUnstorable() const;
+    // The window shows the stored text again where it differs from it by the white space (line
+    // breaks, blanks, tabs) around it alone, which the field never takes: after a save it shows
+    // what the file holds as every field shows a stored text (StoredText). True when it changed.
+    bool ShowStoredWhiteSpace();
     // Whether the field would take `text` (trimmed) as valid were it set now: its type and limits.
     // The field itself is left as it is. A field of no type says no.
     bool Accepts(const CString& text) const;
@@ -160,8 +175,9 @@ private:
     bool JudgeValue(std::string_view text) const;
     void AttachWidget(QWidget* widget);
     QString WindowText() const;
-    // Whether the field's file holds `shown` as it is shown.
-    bool Storable(const QString& shown) const;
+    // Whether the field's file holds `shown` as it is shown, and where it does not, why.
+    bool Storable(const QString& shown) const { return UnstorableIn(shown).kind == Unstorable::None; }
+    Unstorable UnstorableIn(const QString& shown) const;
     void SetWindowText(const CString& text);
     void ApplyTextLimit();
     int TextLimit() const;

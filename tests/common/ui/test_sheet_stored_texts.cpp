@@ -2,9 +2,15 @@
 // whatever shape of it the files' readers and writers keep: a lone CR in a field, a tab ending it.
 
 #include "common/ui/DateField.h"
+#include "common/ui/HsvdPage.h"
+#include "common/ui/HsvdTestSheet.h"
 
 #include "FixtureFiles.h"
 #include "SheetHarness.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,16 +238,13 @@ const KeptShapes* KeptIn(const Kind& kind, const std::string& file)
     return nullptr;
 }
 
-// Load Test of a kind's valid test with its companions (`shaped` made to each file), every page
-// visited where `visit` says so, then Save Test with no edit, all of which tells nothing: each file
-// written, by extension, date line left out.
-std::map<std::string, std::string> SavedWithCompanions(const Kind& kind, const StoredShape* shape, bool visit)
+// Load Test of a kind's valid test with its companions, `shape` (where given) made to each file.
+void LoadShaped(KindSheet& s, const StoredShape* shape)
 {
-    KindSheet s(kind);
-    EXPECT_TRUE(s.db.open());
     const auto shaped = [shape](const std::string& text) {
         return shape ? WithEvery(shape->fields, text, shape->change) : text;
     };
+    const Kind& kind = s.kind;
     const std::string test = kind.intrusionTest ? s.Fixture(std::string(kind.intrusionTest) + ".mv5")
                                                 : testutil::DataPath(kind.fixture);
     WriteFile(s.dir.file("src.mv5"), shaped(ReadFile(test)));
@@ -250,6 +253,16 @@ std::map<std::string, std::string> SavedWithCompanions(const Kind& kind, const S
     if (kind.intrusionTest)
         WriteFile(s.dir.file("src.ip5"), shaped(ReadFile(s.Fixture(std::string(kind.intrusionTest) + ".ip5"))));
     EXPECT_TRUE(s.Load(s.dir.file("src.mv5")));
+}
+
+// Load Test of a kind's valid test with its companions (`shape` made to each file), every page
+// visited where `visit` says so, then Save Test with no edit, all of which tells nothing: each file
+// written, by extension, date line left out.
+std::map<std::string, std::string> SavedWithCompanions(const Kind& kind, const StoredShape* shape, bool visit)
+{
+    KindSheet s(kind);
+    EXPECT_TRUE(s.db.open());
+    LoadShaped(s, shape);
     if (visit) {
         EXPECT_TRUE(s.VisitEveryPage()) << sheettest::Texts(s.messages);
     }
@@ -301,6 +314,118 @@ TEST(SheetStoredTextsTest, ALoadAndASaveKeepTheStoredShapesOfTheTexts)
             }
         }
     }
+}
+
+namespace {
+
+// A field a command writes: the test page's title (a line) on every kind, a camera's view (a box
+// of several lines) where there are cameras; the files that hold it, its data file and report.
+struct Written {
+    const char* name;
+    bool (*has)(const Kind&);
+    std::function<std::pair<int, int>(KindSheet&)> where; // page index, control id
+    const char* data;
+    const char* report;
+};
+
+const Written kWrittenFields[] = {
+    {"title", [](const Kind&) { return true; }, [](KindSheet& s) { return std::pair {0, s.kind.titleId}; }, "mv5",
+     "mvr"},
+    {"camera view", [](const Kind& kind) { return kind.sheet.hasCameras; },
+     [](KindSheet& s) {
+         auto& cameras = dynamic_cast<CHsvdTestSheet&>(*s.sheet);
+         return std::pair {s.sheet->GetPageIndex(&cameras.m_HsvdPage), int(CHsvdPage::IDC_VIEW_DESCRIPTION)};
+     },
+     "hs5", "hsr"},
+};
+
+QString Shown(QWidget* field)
+{
+    if (auto* box = qobject_cast<QPlainTextEdit*>(field))
+        return box->toPlainText();
+    return qobject_cast<QLineEdit*>(field)->text();
+}
+
+// A line break after the field's text, as the user types it: Enter in a box of several lines,
+// pasted into a line (which shows it as a blank).
+void BreakAfter(QWidget* field)
+{
+    field->setFocus();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(field)) {
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        auto* line = qobject_cast<QLineEdit*>(field);
+        line->end(false);
+        line->insert("\n");
+    }
+}
+
+} // namespace
+
+// After any command that writes, a field it writes shows what its file holds, whatever the file
+// keeps of the white space at a text's ends: a stored tab ending the field, and a line break typed
+// after it, which no field takes. Where the file keeps a text's ends (SWG, crash avoidance,
+// cameras) the field left as shown keeps its tab; where it trims them (the vehicle, biomechanics and
+// component test files) it holds the text alone; either way the page shows the text as a load of
+// that file shows it.
+TEST(SheetStoredTextsTest, AfterACommandThatWritesAFieldShowsWhatItsFileHolds)
+{
+    const StoredShape& tabs = kStoredShapes[0];
+    int checked = 0;
+    for (const Kind& kind : Kinds()) {
+        const size_t commands = KindSheet(kind).sheet->WritingCommands().size();
+        for (size_t n = 0; n < commands; ++n) {
+            KindSheet s(kind);
+            ASSERT_TRUE(s.db.open());
+            LoadShaped(s, &tabs);
+            const WritingCommand command = s.sheet->WritingCommands()[n];
+            SCOPED_TRACE(std::string(kind.name) + ", " + command.ext);
+            std::vector<std::pair<const Written*, QString>> typed;
+            for (const Written& row : kWrittenFields) {
+                if (!row.has(kind))
+                    continue;
+                const auto [page, id] = row.where(s);
+                if (!command.holds(page))
+                    continue;
+                ASSERT_TRUE(s.Visit(page));
+                QWidget* field = s.sheet->Page(page)->GetDlgItem(id);
+                const QString stored = Shown(field);
+                ASSERT_FALSE(stored.isEmpty());
+                ASSERT_FALSE(stored.endsWith('\t'));
+                BreakAfter(field);
+                ASSERT_EQ(Shown(field), stored + "\n");
+                typed.emplace_back(&row, stored);
+            }
+            if (typed.empty())
+                continue;
+            s.messages.clear();
+            s.Run(command.id, s.dir.file("t." + std::string(command.ext)));
+            const bool report = std::string(command.ext).ends_with('r');
+            for (const auto& [row, stored] : typed) {
+                SCOPED_TRACE(row->name);
+                ++checked;
+                const std::string file = std::string("t.") + (report ? row->report : row->data);
+                ASSERT_TRUE(std::filesystem::exists(s.dir.file(file))) << sheettest::Texts(s.messages);
+                const std::string bytes = ReadFile(s.dir.file(file));
+                const auto [page, id] = row->where(s);
+                EXPECT_EQ(Shown(s.sheet->Page(page)->GetDlgItem(id)), stored);
+                const std::string text = stored.toStdString();
+                if (const KeptShapes* kept = KeptIn(kind, file)) {
+                    const std::string held = "|" + text + (kept->kept ? "\t" : "");
+                    EXPECT_TRUE(bytes.find(held + "|") != std::string::npos ||
+                                bytes.find(held + "\r\n") != std::string::npos)
+                        << bytes;
+                } else {
+                    EXPECT_NE(bytes.find("\t" + text), std::string::npos) << bytes; // a report
+                }
+                EXPECT_EQ(bytes.find(text + "\n"), std::string::npos) << "the line break is no part of it";
+            }
+        }
+    }
+    // The title and the view by Save Test (five kinds, four with cameras), Save Report (the four
+    // that report it) and the two camera commands.
+    EXPECT_EQ(checked, (5 + 4) + (4 + 4) + 4 * 2);
 }
 
 } // namespace test_sheet_stored_texts
