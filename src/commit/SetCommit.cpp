@@ -197,15 +197,6 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         targets.push_back(held.target);
     for (const platform::WrittenFile& over : m_overwrites)
         targets.push_back(over.target);
-    // The files of the set: a left record of a commit that wrote another acts in none of its folders.
-    filecommit::Reach reach;
-    for (const std::string& target : targets) {
-        const int fd = platform::OpenFolder(platform::ParentFolder(target));
-        if (fd >= 0) {
-            reach.push_back({filecommit::KeyOf(fd), platform::BaseName(target)});
-            ::close(fd);
-        }
-    }
     // Every folder locked before anything is looked at: the files stand as asked, under the locks.
     // Each is found once, by its path: the rest of the commit works in the folder it locked, wherever
     // another program moves it meanwhile.
@@ -224,6 +215,12 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
     }
     if (!StandAsAsked(targets))
         return false;
+    // The files of the set, each folder as the commit holds it, wherever it is moved meanwhile: a
+    // left record of a commit that wrote another acts in none of its folders.
+    filecommit::Reach reach;
+    for (size_t i = 0; i < targets.size(); ++i)
+        reach.push_back({filecommit::KeyOf(folders[i]->fd), platform::BaseName(targets[i]),
+                         "/proc/self/fd/" + std::to_string(folders[i]->fd)});
     for (size_t i = 0; i < targets.size(); ++i)
         filecommit::RecoverFor(folders[i]->fd, folders[i]->path, platform::BaseName(targets[i]), reach);
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -254,6 +251,8 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         part->targets.push_back(targets[i]);
         part->temps.push_back(inMemory ? -1 : ::fileno(m_held[i].out));
     }
+    for (Part& part : parts)
+        part.reach = reach;
     return TempsStand();
 }
 

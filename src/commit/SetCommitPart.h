@@ -86,6 +86,9 @@ struct CFileSet::Part {
     filecommit::PreparedMark undo; // its record's text once marked to put back
     std::vector<filecommit::Sibling> siblings; // the other folders' records
     std::vector<std::string> siblingTargets;    // and a member of each of those folders, full path
+    // The files of the whole set, each folder by the descriptor the commit holds: where another
+    // program moves a folder meanwhile, its record is still found.
+    filecommit::Reach reach;
     // What its steps last left in each member: the text written last (Earlier: none yet, or put
     // back), Neither where a step failed once it may have changed the bytes; whether a step reached
     // the member's bytes at all, and whether the last one failed so.
@@ -129,7 +132,7 @@ struct CFileSet::Part {
             filecommit::ReadRecord(folder->fd, record, found);
         }
         asked.ownCommit = true;
-        const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings);
+        const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings, reach);
         if (cause) {
             *cause = filecommit::LookFailed(found.err) ? found.err : 0;
             *causedBy = targets.front();

@@ -156,7 +156,8 @@ Told ToldBy(const platform::MessageRecorder& messages)
     if (messages.count() > 1)
         return Told::Other;
     const platform::MessageRequest& box = messages.last();
-    if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kInterruptedHead))
+    if (box.caption == "Warning" &&
+        (box.text.starts_with(sharedfolders::kInterruptedHead) || box.text.starts_with(sharedfolders::kLostFolderHead)))
         return Told::TwoSaves;
     if (box.caption == "Warning" && box.text.starts_with(kChangedSinceHead))
         return Told::ChangedSince;
