@@ -72,8 +72,11 @@ struct SeenSibling {
     std::string folder;
     bool found = true;
     // The errno of the first look into that folder that failed for another cause than what stood at
-    // a name (an I/O error, no descriptor left): what was seen there is not what is there.
+    // a name (an I/O error, no descriptor left): what was seen there is not what is there; and the
+    // member of its record that look was at (it, its new text or its kept copy), empty for the
+    // folder or the record itself.
     int err = 0;
+    std::string errAt;
 };
 
 // What the caller asks of the decision, beside what was seen: its own doing, not the disk's.

@@ -155,9 +155,11 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
     // Looked into, not listed: a folder the user may not list still shows her records.
     int openErr = 0;
     const int folder = OpenSiblingFolder(dirFd, sibling, reach, openErr);
-    const auto failed = [&seen](int err) {
-        if (seen.err == 0 && filecommit::LookFailed(err))
+    const auto failed = [&seen](int err, const std::string& member = {}) {
+        if (seen.err == 0 && filecommit::LookFailed(err)) {
             seen.err = err;
+            seen.errAt = member;
+        }
     };
     if (folder < 0) {
         failed(openErr);
@@ -186,7 +188,7 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
                 mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
                                      filecommit::LookAt(folder, entry.old)});
                 for (const filecommit::Seen* look : {&mark.seen.back().target, &mark.seen.back().temp, &mark.seen.back().old})
-                    failed(look->err);
+                    failed(look->err, entry.target);
             }
         }
         slot = std::move(mark);

@@ -38,19 +38,24 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
     // fails the file, so that no file of the set is written in place beside others waiting.
     std::string target;
     struct stat folder {};
-    const bool found = platform::WriteTarget(path.str(), target, folder) == 0;
-    auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) {
-        return found && w.folder.SameFile(folder);
-    });
-    CStdioFile file;
     CFileException error;
+    // The file its links lead to, whose folder's way it takes: where that cannot be told, the file
+    // fails by that cause, not by what a write into the wrong folder would meet.
+    if (const int err = platform::WriteTarget(path.str(), target, folder)) {
+        error.m_lOsError = err;
+        error.m_cause = CFileException::CauseFromErrno(err, path.str());
+        NoteFailure(path, error);
+        return false;
+    }
+    auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) { return w.folder.SameFile(folder); });
+    CStdioFile file;
     file.HoldInMemory(way != m_ways.end() && way->inPlace);
     bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    if (!written && found && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
+    if (!written && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
         way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), true});
         file.HoldInMemory(true);
         written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    } else if (written && found && way == m_ways.end()) {
+    } else if (written && way == m_ways.end()) {
         way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), false});
     }
     if (written) {

@@ -11,6 +11,7 @@
 #include "commit/SetRecovery.h"
 
 #include "platform/FolderFiles.h"
+#include "platform/Links.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -146,8 +147,11 @@ struct CFileSet::Part {
                 for (const filecommit::Seen* look : {&seen.entries[i].target, &seen.entries[i].temp, &seen.entries[i].old})
                     failed(look->err, targets[i]);
             }
+            // Of another folder, the member it names where the look was at one, else any of that folder.
             for (size_t i = 0; i < seen.siblings.size() && i < siblingTargets.size(); ++i)
-                failed(seen.siblings[i].err, siblingTargets[i]);
+                failed(seen.siblings[i].err, seen.siblings[i].errAt.empty()
+                                                 ? siblingTargets[i]
+                                                 : platform::ParentFolder(siblingTargets[i]) + "/" + seen.siblings[i].errAt);
         }
         return filecommit::Decide(entries, seen, asked);
     }
