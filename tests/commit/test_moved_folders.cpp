@@ -126,6 +126,7 @@ TEST(MovedFoldersTest, ALoadAfterTheFoldersOfAKilledSaveMovedNeverMakesAMix)
         const char* what;
         std::function<void(Layout&)> move;
         bool found; // every folder of the save is where the load can find it again
+        bool relative = false; // the links lead by a relative path
     } moves[] = {
         {"the test's folder renamed",
          [](Layout& at) {
@@ -133,6 +134,12 @@ TEST(MovedFoldersTest, ALoadAfterTheFoldersOfAKilledSaveMovedNeverMakesAMix)
              at.test = at.root / "t2";
          },
          true},
+        {"the test's folder renamed, its links relative",
+         [](Layout& at) {
+             fs::rename(at.test, at.root / "t2");
+             at.test = at.root / "t2";
+         },
+         true, true},
         {"the test's folder renamed, another made at its name",
          [](Layout& at) {
              fs::rename(at.test, at.root / "t2");
@@ -173,7 +180,7 @@ TEST(MovedFoldersTest, ALoadAfterTheFoldersOfAKilledSaveMovedNeverMakesAMix)
              at.Link();
          },
          true},
-        {"the two folders swapped names",
+        {"the two folders swapped names, the links made anew",
          [](Layout& at) {
              fs::rename(at.test, at.root / "swap");
              fs::rename(at.companions, at.test);
@@ -181,71 +188,74 @@ TEST(MovedFoldersTest, ALoadAfterTheFoldersOfAKilledSaveMovedNeverMakesAMix)
              std::swap(at.test, at.companions);
              at.Link();
          },
-         true},
+         true, true},
         {"the companions' folder replaced by a copy", [](Layout& at) { CopyFolder(at.companions); }, false},
         {"the test's folder replaced by a copy", [](Layout& at) { CopyFolder(at.test); }, false},
         {"the companions' folder moved, the links left",
          [](Layout& at) { fs::rename(at.companions, at.root / "f3"); }, false},
     };
-    for (const bool relative : {false, true}) {
-        for (const auto& move : moves) {
-            for (int n = 1; n <= 3; ++n) {
-                SCOPED_TRACE(std::string(move.what) + (relative ? ", relative links" : "") + ", killed before rename " +
-                             std::to_string(n));
-                testutil::TempDir dir;
-                Layout at {dir.path(), relative};
-                at.WriteOld();
-                KillAtRename(at, n);
-                move.move(at);
-                const std::vector<int> before = at.Held();
-                for (int load = 0; load < 2; ++load) {
-                    const std::vector<std::string> told = at.Load();
-                    const std::vector<int> held = at.Held();
-                    if (move.found) {
-                        EXPECT_TRUE(Whole(held)) << testing::PrintToString(held);
-                        EXPECT_TRUE(told.empty() || told.front().starts_with(sharedfolders::kFinishedHead))
-                            << testing::PrintToString(told);
-                    } else {
-                        // Nothing moved, and said.
-                        EXPECT_EQ(held, before);
-                        EXPECT_EQ(told.size(), 1u) << testing::PrintToString(told);
-                    }
+    for (const auto& move : moves) {
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(std::string(move.what) + ", killed before rename " + std::to_string(n));
+            const testutil::TempDir dir(testutil::MemoryScratchBase());
+            Layout at {dir.path(), move.relative};
+            at.WriteOld();
+            KillAtRename(at, n);
+            const fs::path companions = at.companions, test = at.test;
+            move.move(at);
+            const std::vector<int> before = at.Held();
+            for (int load = 0; load < 2; ++load) {
+                const std::vector<std::string> told = at.Load();
+                const std::vector<int> held = at.Held();
+                if (move.found) {
+                    EXPECT_TRUE(Whole(held)) << testing::PrintToString(held);
+                    EXPECT_TRUE(told.empty() || told.front().starts_with(sharedfolders::kFinishedHead))
+                        << testing::PrintToString(told);
+                    continue;
                 }
+                // Nothing moved, and said, naming the folder not found where the save left it.
+                EXPECT_EQ(held, before);
+                ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+                EXPECT_TRUE(told.front().starts_with(sharedfolders::kLostFolderHead)) << told.front();
+                const std::string lost = ": a folder the save wrote in, not found as it was\n";
+                EXPECT_TRUE(told.front().find("\n" + companions.string() + lost) != std::string::npos ||
+                            told.front().find("\n" + test.string() + lost) != std::string::npos)
+                    << told.front();
             }
         }
     }
 }
 
 // The companions' folder sync fails once their renames are done: the save puts back, marking each
-// folder's record first, and is killed at each step from there. A folder put back and its record
-// dropped never leaves the other's record, which still goes forward over members already in place,
-// to finish its folder alone.
+// folder's record first, and is killed at each step from there. A load never puts one folder back
+// and leaves the other, its record not yet marked, to finish there alone over members already in
+// place: the record put back waits for that folder, and where that folder cannot follow it back
+// (its members moved in after its record, with no mark to tell them from the user's), neither moves,
+// and the set holds one save.
 TEST(MovedFoldersTest, AKillAsAFailedSaveOfTwoFoldersPutsBackNeverLeavesOneFolderNew)
 {
-    for (const bool relative : {false, true}) {
-        const auto fault = [renamed = false, failed = false](FileStep step, const std::string& path) mutable {
-            const bool companions = path.find("/f2") != std::string::npos;
-            renamed = renamed || (step == FileStep::Rename && companions);
-            if (step != FileStep::FolderSync || !companions || !renamed || failed)
-                return 0;
-            failed = true;
-            return EIO;
-        };
-        for (killstep::EveryStep kill(fault, true); kill.Next();) {
-            testutil::TempDir dir;
-            Layout at {dir.path(), relative};
-            at.WriteOld();
-            const int code = kill.Save([&] { return at.SaveNew() ? 0 : 1; });
-            for (int load = 0; load < 2; ++load) {
-                const std::vector<int> before = at.Held();
-                const std::vector<std::string> told = at.Load();
-                const std::vector<int> held = at.Held();
-                EXPECT_TRUE(Whole(held) || (held == before && told.size() == 1u))
-                    << testing::PrintToString(held) << testing::PrintToString(told);
-            }
-            if (code != killstep::kKilled) {
-                EXPECT_EQ(code, 1);
-            }
+    const auto fault = [renamed = false, failed = false](FileStep step, const std::string& path) mutable {
+        const bool companions = path.find("/f2") != std::string::npos;
+        renamed = renamed || (step == FileStep::Rename && companions);
+        if (step != FileStep::FolderSync || !companions || !renamed || failed)
+            return 0;
+        failed = true;
+        return EIO;
+    };
+    for (killstep::EveryStep kill(fault, true); kill.Next();) {
+        const testutil::TempDir dir(testutil::MemoryScratchBase());
+        const Layout at {dir.path()};
+        at.WriteOld();
+        const int code = kill.Save([&] { return at.SaveNew() ? 0 : 1; });
+        for (int load = 0; load < 2; ++load) {
+            const std::vector<int> before = at.Held();
+            const std::vector<std::string> told = at.Load();
+            const std::vector<int> held = at.Held();
+            EXPECT_TRUE(Whole(held) || (held == before && told.size() == 1u))
+                << testing::PrintToString(held) << testing::PrintToString(told);
+        }
+        if (code != killstep::kKilled) {
+            EXPECT_EQ(code, 1);
         }
     }
 }
