@@ -226,6 +226,48 @@ TEST(MovedFoldersTest, ALoadAfterTheFoldersOfAKilledSaveMovedNeverMakesAMix)
     }
 }
 
+// A folder of the set moved by another program as the save puts its members in place (before the
+// first rename, and between the folders): the save goes on in the folders it holds, wherever they
+// are now, and ends whole, naming no change of another program's; the next load says nothing.
+TEST(MovedFoldersTest, AFolderMovedWhileTheSavePutsTheSetInPlaceKeepsItWhole)
+{
+    const struct {
+        const char* what;
+        bool test; // the test's folder, else the companions', whose links are then made anew
+    } moves[] = {{"the test's folder renamed", true}, {"the companions' folder moved, the links made anew", false}};
+    for (const auto& move : moves) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(std::string(move.what) + " before rename " + std::to_string(n));
+            const testutil::TempDir dir(testutil::MemoryScratchBase());
+            Layout at {dir.path()};
+            at.WriteOld();
+            Layout moved = at;
+            (move.test ? moved.test : moved.companions) = dir.path() / "elsewhere";
+            const int code = killstep::InChild([&] {
+                int renames = 0;
+                filecommit::SetStepHook([&](FileStep step, const std::string&) {
+                    if (step == FileStep::Rename && ++renames == n) {
+                        fs::rename(move.test ? at.test : at.companions, move.test ? moved.test : moved.companions);
+                        if (!move.test)
+                            moved.Link();
+                    }
+                    return 0;
+                });
+                CFileSet set;
+                for (int f = 0; f < 3; ++f)
+                    WriteWholeFile(at.Path(f).c_str(), [f](CStdioFile& file) { file.WriteString(Layout::Text(1, f).c_str()); },
+                                   &set);
+                const bool saved = set.Commit();
+                filecommit::SetStepHook(nullptr);
+                return saved && set.Warning().IsEmpty() ? 0 : 1;
+            });
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(moved.Held(), (std::vector<int> {1, 1, 1}));
+            EXPECT_EQ(moved.Load(), std::vector<std::string> {});
+        }
+    }
+}
+
 // The companions' folder sync fails once their renames are done: the save puts back, marking each
 // folder's record first, and is killed at each step from there. A load never puts one folder back
 // and leaves the other, its record not yet marked, to finish there alone over members already in
