@@ -29,6 +29,8 @@ filecommit::SaveStep StepOf(platform::FileStep step)
         return filecommit::SaveStep::Truncate;
     case platform::FileStep::Open:
         return filecommit::SaveStep::Open;
+    case platform::FileStep::Permissions:
+        return filecommit::SaveStep::Permissions;
     case platform::FileStep::FolderSync:
         break;
     }

@@ -62,15 +62,6 @@ int RenameFile(int dirFd, const std::string& from, const std::string& to)
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : (errno ? errno : EIO);
 }
 
-// A member the commit made takes the mode of any new file, once it stands: only the file it put
-// there (`made`, the temporary file renamed), never one made by someone else meanwhile.
-void GiveNewFileMode(int dirFd, const Entry& entry, const struct stat& made)
-{
-    platform::WithFileAt(dirFd, entry.target, O_RDONLY, ~0ull, [&](int fd, const struct stat& st) {
-        return platform::SameFile(st, made) && ::fchmod(fd, filecommit::NewFileMode()) == 0;
-    });
-}
-
 filecommit::StepEnd TakeMove(int dirFd, const std::string& path, const Entry& entry, Put put, int& err)
 {
     using filecommit::StepEnd;
@@ -78,13 +69,11 @@ filecommit::StepEnd TakeMove(int dirFd, const std::string& path, const Entry& en
     switch (put) {
     case Put::None:
         return StepEnd::None;
-    case Put::RenameSaved: {
-        struct stat made {};
-        const bool known = ::fstatat(dirFd, entry.temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
-        if ((err = RenameFile(dirFd, entry.temp, entry.target)) == 0 && entry.old.empty() && known)
-            GiveNewFileMode(dirFd, entry, made);
+    case Put::RenameSaved:
+        // Its file took the permissions of the member it stands in for, or of any new file there,
+        // before the record named it.
+        err = RenameFile(dirFd, entry.temp, entry.target);
         break;
-    }
     case Put::CopySaved:
         return CopyOver(dirFd, path, entry, true, err);
     case Put::RenameKept:
@@ -214,13 +203,6 @@ void filecommit::WaitPastChanges(int dirFd, const std::vector<Entry>& entries)
         const timespec pause {0, 1000000};
         ::nanosleep(&pause, nullptr);
     }
-}
-
-mode_t filecommit::NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 filecommit::RecordAt filecommit::RecordAt::Of(const FoundRecord& found)

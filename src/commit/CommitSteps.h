@@ -110,8 +110,6 @@ void MarkEnded(int dirFd, const std::string& folder, RecordAt& record);
 int WriteRecordFile(int dirFd, const std::function<std::string(const std::string& temp)>& text, mode_t mode,
                     gid_t group, std::string& temp, int& err);
 
-// The mode a new file of the user's takes: read and write for all less the umask.
-mode_t NewFileMode();
 // A record's mode, from the read bits of its files in the folder (`files`: others' where all may
 // read every file, the group's where the group may read every file all may not): readable by whoever
 // may read them all, so that they are told what it says, never by more; written by its user alone.

@@ -68,10 +68,20 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
         return false;
     }
     // A file of a folder where nothing new can be made has no temporary file: its bytes wait.
-    if (way != m_ways.end() && way->inPlace)
+    if (way != m_ways.end() && way->inPlace) {
         m_overwrites.push_back(file.TakeHeld());
-    else
-        m_held.push_back(Placed(file.TakeHeld()));
+        return true;
+    }
+    HeldFile held {file.TakeHeld(), false};
+    if (const int err = Placed(held)) {
+        ::unlink(held.temp.c_str());
+        std::fclose(held.out);
+        error.m_lOsError = err;
+        error.m_cause = CFileException::CauseFromErrno(err, path.str());
+        NoteFailure(path, error);
+        return false;
+    }
+    m_held.push_back(std::move(held));
     return true;
 }
 
@@ -85,13 +95,25 @@ void CFileSet::NoteAsAsked(const std::vector<CString>& paths)
     }
 }
 
-CFileSet::HeldFile CFileSet::Placed(platform::WrittenFile held)
+int CFileSet::Placed(HeldFile& file)
 {
-    HeldFile file {std::move(held), false};
-    // A new file stays the user's alone until its commit puts it in place.
-    if (file.existed)
-        file.inPlace = !filecommit::TakeModeOf(::fileno(file.out), file.was);
-    return file;
+    // A new file stays the user's alone until its commit, under the folder's lock, gives it the
+    // permissions of any new file there; so does one whose member is another file now, until the
+    // commit gives it those of the file it finds there.
+    if (!file.existed)
+        return 0;
+    const int member = ::open(file.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat now {};
+    int err = 0;
+    if (member >= 0 && ::fstat(member, &now) == 0 && platform::SameFile(now, file.was)) {
+        platform::ExactPermissions given;
+        bool byRename = false;
+        err = filecommit::TakeModeOf(::fileno(file.out), member, file.target, given, byRename);
+        file.inPlace = !byRename;
+    }
+    if (member >= 0)
+        ::close(member);
+    return err;
 }
 
 void CFileSet::Discard()

@@ -106,7 +106,10 @@ private:
     struct HeldFile : platform::WrittenFile {
         bool inPlace;
     };
-    static HeldFile Placed(platform::WrittenFile held);
+    // Gives a file written for a member that stood the member's owner and permissions, or chooses
+    // to write it over the member's own bytes: 0, or the errno of an access list that could not be
+    // carried over, which fails the file.
+    static int Placed(HeldFile& file);
 
     // A file as the user saw it when he said yes: which file, and its last change; or none there.
     struct Asked {

@@ -10,6 +10,7 @@
 #include "commit/SetRecovery.h"
 
 #include "commit/CommitStepHook.h"
+#include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
 #include "platform/Links.h"
@@ -32,23 +33,32 @@ namespace fs = std::filesystem;
 
 namespace filecommit {
 
-bool TakeModeOf(int temp, const struct stat& member)
+int TakeModeOf(int temp, int member, const std::string& path, platform::ExactPermissions& given, bool& byRename)
 {
+    byRename = false;
+    struct stat was {}, made {};
+    if (::fstat(member, &was) != 0)
+        return errno;
     // What took is seen below, by what the file now has.
-    if (::fchown(temp, member.st_uid, member.st_gid) != 0 && ::fchown(temp, static_cast<uid_t>(-1), member.st_gid) != 0) {
+    if (::fchown(temp, was.st_uid, was.st_gid) != 0 && ::fchown(temp, static_cast<uid_t>(-1), was.st_gid) != 0) {
     }
-    ::fchmod(temp, member.st_mode & 07777);
-    struct stat made {};
-    const bool same = ::fstat(temp, &made) == 0 && made.st_uid == member.st_uid && made.st_gid == member.st_gid &&
-                      (made.st_mode & 07777) == (member.st_mode & 07777);
-    if (same && member.st_nlink == 1)
-        return true;
+    if (::fstat(temp, &made) == 0 && made.st_uid == was.st_uid && made.st_gid == was.st_gid && was.st_nlink == 1) {
+        // Given after the owner: a change of owner clears the set-user and set-group bits.
+        if (const int err = platform::ReadExactPermissions(member, path, given))
+            return err;
+        if (const int err = platform::GiveExactPermissions(temp, path, given))
+            return err;
+        byRename = ::fstat(temp, &made) == 0 && (made.st_mode & 07777) == given.mode;
+    }
+    if (byRename)
+        return 0;
     // Made by this process: where it cannot be given back to the user (a folder whose group new
-    // files take), the mode alone keeps it the user's.
+    // files take), the mode alone keeps it the user's; the mask it sets holds any list's named
+    // entries to nothing.
     if (::fchown(temp, ::geteuid(), ::getegid()) != 0) {
     }
     ::fchmod(temp, 0600);
-    return false;
+    return 0;
 }
 
 } // namespace filecommit
@@ -71,39 +81,56 @@ bool CFileSet::KeepOldFiles(std::vector<Part>& parts, int& err, std::string& fai
             }
             struct stat st {};
             if (::fstatat(dirFd, entry.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-                entry.inPlace = false; // made by the commit, with the mode of any new file
+                // Made by the commit: its file takes the permissions of any new file there now, so
+                // that its rename, the commit's or a recovery's, puts it in place whole.
+                entry.inPlace = false;
                 struct stat made {};
-                part.Reads(filecommit::NewFileMode(), ::fstat(part.temps[i], &made) == 0 ? made.st_gid : filecommit::kNoGroup);
+                platform::ExactPermissions fresh;
+                err = platform::NewFilePermissions(dirFd, fresh);
+                if (!err)
+                    err = platform::GiveExactPermissions(part.temps[i], part.targets[i], fresh);
+                if (err) {
+                    failed = part.targets[i];
+                    return false;
+                }
+                part.Reads(fresh.mode, ::fstat(part.temps[i], &made) == 0 ? made.st_gid : filecommit::kNoGroup);
                 continue;
             }
             part.Reads(st.st_mode, st.st_gid);
-            if (!entry.inPlace)
-                entry.inPlace = !filecommit::TakeModeOf(part.temps[i], st);
-            // One read gives both the copy's bytes and what the member was.
+            // One read gives the copy's bytes, what the member was and who may read and write it.
             std::string bytes;
+            platform::ExactPermissions given;
+            int permErr = 0;
             err = filecommit::StepFault(FileStep::KeepOld, part.targets[i]);
             if (!err)
                 err = platform::WithFileAt(dirFd, entry.target, O_RDONLY, CStdioFile::kMaxReadSize,
                                            [&](int member, const struct stat& read) {
-                                               if (!platform::ReadWhole(member, bytes))
+                                               bool byRename = false;
+                                               if (!entry.inPlace) {
+                                                   permErr = filecommit::TakeModeOf(part.temps[i], member, part.targets[i],
+                                                                                    given, byRename);
+                                                   entry.inPlace = !byRename;
+                                               }
+                                               if (permErr || !platform::ReadWhole(member, bytes))
                                                    return false;
                                                entry.targetId = filecommit::FileId::Of(read, bytes);
                                                return true;
                                            });
+            err = permErr ? permErr : err;
             int fd = -1;
             if (!err && (fd = platform::MakeLockedFileAt(dirFd, platform::kTempPrefix, entry.old)) < 0)
                 err = errno;
             if (fd >= 0) {
                 part.kept.push_back(fd);
+                // Put back by a rename, the copy is to be the old file as the user saw it, as the new
+                // text's file is: of the owner that file could be given, with its permissions.
                 if (!entry.inPlace) {
-                    // Put back by a rename, the copy is to be the old file as the user saw it.
-                    // Where the owner cannot be given back, the copy is the user's, as any new file.
                     if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
                     }
-                    ::fchmod(fd, st.st_mode & 07777);
+                    err = platform::GiveExactPermissions(fd, part.targets[i], given);
                 }
                 struct stat copy {};
-                if (!platform::WriteWhole(fd, bytes) || ::fstat(fd, &copy) != 0)
+                if (!err && (!platform::WriteWhole(fd, bytes) || ::fstat(fd, &copy) != 0))
                     err = errno ? errno : EIO;
                 entry.oldId = filecommit::FileId::Of(copy, bytes);
             }

@@ -10,6 +10,7 @@
 #include "commit/CommitSteps.h"
 #include "commit/SetRecovery.h"
 
+#include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
 #include "platform/Links.h"
 
@@ -20,11 +21,14 @@
 
 namespace filecommit {
 
-// A member replaced by a rename keeps what the user saw of it: the temporary file takes its mode,
-// owner and group (a member that appeared while the save was written too). False where it cannot,
-// or where the member has other names, which a replacement would part from it: its bytes are then
-// copied over the member's own, and the temporary file stays the user's alone meanwhile.
-bool TakeModeOf(int temp, const struct stat& member);
+// A member replaced by a rename keeps who may read and write it: the temporary file takes its
+// owner, group, mode and access list exactly (a member that appeared while the save was written
+// too), which `given` then holds. `byRename` false where its owner or group cannot be given, or
+// where the member has other names, which a replacement would part from it: its bytes are then
+// copied over the member's own, and the temporary file stays the user's alone meanwhile. 0, or the
+// errno where the member's access list cannot be read or given (`path` names it, for the step
+// hook too): the save then refuses, rather than let anyone gain or lose access through it.
+int TakeModeOf(int temp, int member, const std::string& path, platform::ExactPermissions& given, bool& byRename);
 
 // The members of a decision, by the full paths of a part, that `pick` picks.
 template <class Pick>

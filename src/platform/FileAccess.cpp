@@ -1,26 +1,134 @@
 #include "platform/FileAccess.h"
 
+#include "platform/FolderFiles.h"
+
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
-#include <sys/xattr.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 namespace {
 
-// The list's form, as the kernel gives it (linux/posix_acl_xattr.h).
-constexpr uint32_t kListVersion = 2;
-constexpr uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20;
-constexpr size_t kHeaderSize = 4, kEntrySize = 8;
+// A list of libacl's, freed with the object.
+struct List {
+    acl_t acl;
+    explicit List(acl_t acl) : acl(acl) {}
+    ~List()
+    {
+        if (acl)
+            acl_free(acl);
+    }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+};
 
-uint32_t Little(std::string_view bytes, size_t at, size_t size)
+// The name by which the system reaches the open file `fd`, whatever it was opened as: an O_PATH
+// descriptor takes no attribute call of its own.
+std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The access list of the open file `fd`, as libacl reads it (one made of the mode where the file has
+// none): null with errno where it cannot be read.
+acl_t ListOf(int fd)
 {
-    uint32_t value = 0;
-    for (size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+    const acl_t acl = acl_get_fd(fd);
+    return acl || errno != EBADF ? acl : acl_get_file(ProcName(fd).c_str(), ACL_TYPE_ACCESS);
+}
+
+bool NoLists(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
+
+unsigned BitsOf(acl_entry_t entry)
+{
+    acl_permset_t set = nullptr;
+    if (acl_get_permset(entry, &set) != 0)
+        return 8;
+    return (acl_get_perm(set, ACL_READ) == 1 ? platform::kMayRead : 0) |
+           (acl_get_perm(set, ACL_WRITE) == 1 ? platform::kMayWrite : 0) |
+           (acl_get_perm(set, ACL_EXECUTE) == 1 ? platform::kMaySearch : 0);
+}
+
+// `acl` taken into `into` where it is a list the system would keep (libacl's acl_valid: each entry
+// the list must have once, named entries once each and with a mask); else false, `into` as it was.
+bool TakeList(acl_t acl, platform::Permissions& into)
+{
+    if (!acl || acl_valid(acl) != 0)
+        return false;
+    platform::Permissions read = into;
+    read.users.clear();
+    read.groups.clear();
+    read.mask = 7;
+    acl_entry_t entry = nullptr;
+    int got = acl_get_entry(acl, ACL_FIRST_ENTRY, &entry);
+    for (; got == 1; got = acl_get_entry(acl, ACL_NEXT_ENTRY, &entry)) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        const unsigned bits = BitsOf(entry);
+        if (acl_get_tag_type(entry, &tag) != 0 || bits > 7)
+            return false;
+        switch (tag) {
+        case ACL_USER_OBJ:
+            read.ownerBits = bits;
+            break;
+        case ACL_GROUP_OBJ:
+            read.groupBits = bits;
+            break;
+        case ACL_OTHER:
+            read.otherBits = bits;
+            break;
+        case ACL_MASK:
+            read.mask = bits;
+            break;
+        case ACL_USER:
+        case ACL_GROUP: {
+            void* const id = acl_get_qualifier(entry);
+            if (!id)
+                return false;
+            if (tag == ACL_USER)
+                read.users.emplace_back(*static_cast<uid_t*>(id), bits);
+            else
+                read.groups.emplace_back(*static_cast<gid_t*>(id), bits);
+            acl_free(id);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    if (got != 0)
+        return false;
+    into = std::move(read);
+    return true;
+}
+
+// `acl` as ExactPermissions::list has it: empty where the mode bits say all it says. 0, or the errno.
+int TextOf(acl_t acl, std::string& list)
+{
+    list.clear();
+    const int beyond = acl_equiv_mode(acl, nullptr);
+    if (beyond <= 0)
+        return beyond == 0 ? 0 : errno ? errno : EINVAL;
+    char* const text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+    if (!text)
+        return errno ? errno : ENOMEM;
+    list = text;
+    acl_free(text);
+    return 0;
+}
+
+// The bits of a list's entry kept within `allowed`, as the kernel keeps a new file's.
+bool Within(acl_entry_t entry, unsigned allowed)
+{
+    acl_permset_t set = nullptr;
+    if (acl_get_permset(entry, &set) != 0)
+        return false;
+    for (const auto& [perm, bit] : {std::pair {ACL_READ, platform::kMayRead}, {ACL_WRITE, platform::kMayWrite},
+                                    {ACL_EXECUTE, platform::kMaySearch}}) {
+        if ((allowed & bit) == 0 && acl_delete_perm(set, perm) != 0)
+            return false;
+    }
+    return acl_set_permset(entry, set) == 0;
 }
 
 // The groups the system gives `uid`, his own first; none where it knows no such user.
@@ -112,54 +220,10 @@ platform::Permissions platform::Permissions::OfMode(const struct stat& st)
     return p;
 }
 
-bool platform::ParseAccessList(std::string_view value, Permissions& into)
+bool platform::ParseAccessList(std::string_view text, Permissions& into)
 {
-    if (value.size() < kHeaderSize || (value.size() - kHeaderSize) % kEntrySize != 0 ||
-        Little(value, 0, 4) != kListVersion)
-        return false;
-    Permissions read = into;
-    read.users.clear();
-    read.groups.clear();
-    read.mask = 7;
-    int userObj = 0, groupObj = 0, other = 0, mask = 0;
-    for (size_t at = kHeaderSize; at < value.size(); at += kEntrySize) {
-        const uint32_t tag = Little(value, at, 2), bits = Little(value, at + 2, 2), id = Little(value, at + 4, 4);
-        if (bits > 7)
-            return false;
-        switch (tag) {
-        case kUserObj:
-            ++userObj;
-            read.ownerBits = bits;
-            break;
-        case kGroupObj:
-            ++groupObj;
-            read.groupBits = bits;
-            break;
-        case kOther:
-            ++other;
-            read.otherBits = bits;
-            break;
-        case kMask:
-            ++mask;
-            read.mask = bits;
-            break;
-        case kUser:
-        case kGroup: {
-            auto& named = tag == kUser ? read.users : read.groups;
-            if (std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == id; }))
-                return false;
-            named.emplace_back(id, bits);
-            break;
-        }
-        default:
-            return false;
-        }
-    }
-    if (userObj != 1 || groupObj != 1 || other != 1 || mask > 1 ||
-        (mask == 0 && (!read.users.empty() || !read.groups.empty())))
-        return false;
-    into = std::move(read);
-    return true;
+    const List list(acl_from_text(std::string(text).c_str()));
+    return TakeList(list.acl, into);
 }
 
 int platform::ReadPermissions(const std::string& path, Permissions& into, struct stat* st)
@@ -170,26 +234,85 @@ int platform::ReadPermissions(const std::string& path, Permissions& into, struct
     if (st)
         *st = found;
     into = Permissions::OfMode(found);
-    // Asked once with room for a list of any usual size; a longer one is asked its size first.
-    std::string value(256, '\0');
-    for (int tries = 0; tries < 4; ++tries) {
-        const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size());
-        if (n >= 0) {
-            value.resize(static_cast<size_t>(n));
-            into.known = ParseAccessList(value, into);
-            return 0;
-        }
-        if (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP)
-            return 0; // none, or a file system without lists: the mode bits say all
-        if (errno != ERANGE)
-            break;
-        const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0);
-        if (size < 0)
-            break;
-        value.assign(static_cast<size_t>(size) + 64, '\0');
-    }
-    into.known = false;
+    const List list(acl_get_file(path.c_str(), ACL_TYPE_ACCESS));
+    // None, or a file system without lists: the mode bits say all.
+    if (!list.acl && NoLists(errno))
+        return 0;
+    into.known = TakeList(list.acl, into);
     return 0;
+}
+
+int platform::ReadExactPermissions(int fd, const std::string& path, ExactPermissions& into)
+{
+    if (const int err = FileStepFault(FileStep::Permissions, path))
+        return err;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    into.mode = st.st_mode & 07777;
+    into.list.clear();
+    const List list(ListOf(fd));
+    if (!list.acl)
+        return NoLists(errno) ? 0 : errno;
+    return TextOf(list.acl, into.list);
+}
+
+int platform::GiveExactPermissions(int fd, const std::string& path, const ExactPermissions& perms)
+{
+    if (const int err = FileStepFault(FileStep::Permissions, path))
+        return err;
+    if (::fchmod(fd, perms.mode) != 0)
+        return errno;
+    if (perms.list.empty()) {
+        // A file made in a folder with a default list took it: the mode is to say all.
+        const int extended = acl_extended_fd(fd);
+        if (extended == 0 || (extended < 0 && NoLists(errno)))
+            return 0;
+        if (extended < 0)
+            return errno;
+    }
+    const List list(perms.list.empty() ? acl_from_mode(perms.mode) : acl_from_text(perms.list.c_str()));
+    if (!list.acl)
+        return errno ? errno : EINVAL;
+    return acl_set_fd(fd, list.acl) == 0 ? 0 : errno;
+}
+
+int platform::NewFilePermissions(int dirFd, ExactPermissions& into)
+{
+    constexpr mode_t kAsked = 0666;
+    into.list.clear();
+    const List defaults(acl_get_file(ProcName(dirFd).c_str(), ACL_TYPE_DEFAULT));
+    if (!defaults.acl && !NoLists(errno))
+        return errno;
+    if (!defaults.acl || acl_entries(defaults.acl) <= 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        into.mode = kAsked & ~mask;
+        return 0;
+    }
+    // As the kernel makes the file's list of the folder's default one: the owner's and others' bits
+    // within those asked, and the mask's (the owning group's, where there is no mask) too.
+    acl_entry_t entry = nullptr, owner = nullptr, group = nullptr, mask = nullptr, other = nullptr;
+    for (int got = acl_get_entry(defaults.acl, ACL_FIRST_ENTRY, &entry); got == 1;
+         got = acl_get_entry(defaults.acl, ACL_NEXT_ENTRY, &entry)) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(entry, &tag) != 0)
+            return errno ? errno : EINVAL;
+        if (tag == ACL_USER_OBJ)
+            owner = entry;
+        else if (tag == ACL_GROUP_OBJ)
+            group = entry;
+        else if (tag == ACL_MASK)
+            mask = entry;
+        else if (tag == ACL_OTHER)
+            other = entry;
+    }
+    acl_entry_t const groupBits = mask ? mask : group;
+    if (!owner || !groupBits || !other || !Within(owner, kAsked >> 6 & 7) || !Within(groupBits, kAsked >> 3 & 7) ||
+        !Within(other, kAsked & 7))
+        return EINVAL;
+    into.mode = BitsOf(owner) << 6 | BitsOf(groupBits) << 3 | BitsOf(other);
+    return TextOf(defaults.acl, into.list);
 }
 
 bool platform::Allows(const Permissions& on, uid_t uid, const std::vector<gid_t>& groups, unsigned want)

@@ -12,8 +12,9 @@
 // whole where it is named for the hook (WriteWhole), a folder sync (SyncFolder), and the opens by
 // name through a folder (OpenAt, WithFileAt, OpenFolder); a name looked at for a link
 // (platform/Links.h, LinkTarget); a written file's write and sync in CStdioFile::Close
-// (platform/StdioFile.h). A step the hook fails is not taken, and fails as the system's failure
-// would.
+// (platform/StdioFile.h); a member's permissions read to be carried over to the file that
+// replaces it, and given to that file (platform/FileAccess.h). A step the hook fails is not taken,
+// and fails as the system's failure would.
 
 #include <cstdio>
 #include <functional>
@@ -26,9 +27,10 @@
 namespace platform {
 
 // The steps the hook is called at, for tests that fail one or kill the program at one: a new file
-// made, a write, a sync, a folder sync, a truncate, and an open of a file or a folder by name (a
-// name looked at for a link too).
-enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open };
+// made, a write, a sync, a folder sync, a truncate, an open of a file or a folder by name (a name
+// looked at for a link too), and a file's exact permissions read or given (its mode and access
+// list).
+enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open, Permissions };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;

@@ -36,7 +36,8 @@ public:
     TestFileResult ImportGR(char n, const CString& path) override;
     CHighSpeedVideoData* Cameras() override { return this; }
     CurveCheckMembers* CurveCheck() override { return this; }
-    // The intrusion points of an .ip5 file; the test reference, when the test has none, is theirs.
+    // The intrusion points of an .ip5 file; the test reference, when the test has none, is theirs,
+    // and theirs is the test's from then on.
     bool ReadIntrusionCompanion(const CString& path, bool showError, const filecommit::LoadedSet* load = nullptr);
     // A copy to read a new test into: ClearTest.
     void ClearForRead() { ClearTest(); }

@@ -151,6 +151,8 @@ bool CVehData::ReadIntrusionCompanion(const CString& path, bool showError, const
 {
     if (!m_IntrusionData.LoadIntrusionFile(path, showError, load))
         return false;
+    // One test reference for the test and its points, which every file of its saves writes.
     m_IntrusionData.LendTestReference(m_strTestReference);
+    m_IntrusionData.m_strTestReference = m_strTestReference;
     return true;
 }

@@ -31,7 +31,8 @@
 // saves the test whole over her half-done save. She moves the set's folders too, more often after a
 // kill: the test's folder renamed, or moved a level deeper or back, the links that no longer lead
 // where they did made anew; a folder a member's link leads to moved, its links made anew; or one
-// replaced by a copy (cp -a).
+// replaced by a copy (cp -a). Now and then she gives a file of the test an access list of its own
+// (named users and groups, a mask), or takes it away.
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
 // one save's bytes for all of a test's files (read through its links, wherever its folders were
 // moved), or a box says why; nothing outside the set changes; another user's files stay as he laid
@@ -40,7 +41,10 @@
 // (and, of a member through its link, names that member); a load gives files the text of a save
 // told failed only where it says so, whoever's save and load it is, and they then hold that save
 // whole; a record never says files do not all hold one save where they hold another user's whole; a
-// save that ended swept the user's dead hidden files, whatever of his stands beside them.
+// save that ended swept the user's dead hidden files, whatever of his stands beside them; after any
+// save (hers, his in place, a failed one) and any load that may finish one, who may read and write
+// each file of the test is as before (its owner, group, mode and access list), and a file a save
+// made where none stood has what a file its user makes there gets.
 //
 // The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
 // moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
@@ -55,6 +59,7 @@
 #include "commit/SetLoad.h"
 #include "common/WholeFile.h"
 #include "doubles/MessageRecorder.h"
+#include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
 #include "platform/LockOwners.h"
 #include "platform/StdioFile.h"
@@ -140,6 +145,10 @@ constexpr long kSteps = 300;
 
 // What a test's files hold, by extension; a file absent is not in the map.
 using SetState = std::map<std::string, std::string>;
+// Who may read and write each file of a test, by extension (testutil::AccessOf: "none" for a file
+// absent); and the user whose save may have made one where none stood, none for a load.
+using Access = std::map<std::string, std::string>;
+constexpr uid_t kNoSaver = static_cast<uid_t>(-1);
 
 // What a load showed: nothing, the box of files that come from two saves, the box of a record whose
 // files were all changed since, the box of a save told failed that the load finished, the box of a
@@ -274,7 +283,7 @@ public:
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
           m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull), m_access(seed ^ 0x2ac1f01dull),
           m_spread(seed ^ 0x2f01d3e5ull), m_hisAfterKill(seed ^ 0x41f7a11eull), m_moved(seed ^ 0x3f0d1e25ull),
-          m_memberOpens(seed ^ 0x0be1f417ull),
+          m_memberOpens(seed ^ 0x0be1f417ull), m_lists(seed ^ 0x5ac1a11dull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -352,6 +361,9 @@ public:
             {1, "a save of two or three folders, an open of a member through its link failing:",
              &Simulation::SaveMemberOpenFailing},
         };
+        static const Move<> lists[] = {
+            {1, "a file of the test given an access list of its own, or its list taken away:", &Simulation::GiveList},
+        };
         const std::string test = kTests[Pick(2)];
         m_trail.push_back(test + ":");
         if (m_frozen > 0 && --m_frozen == 0)
@@ -376,6 +388,7 @@ public:
         now(m_spread, 8, spread);
         now(m_moved, 12, FolderMoveTable());
         now(m_memberOpens, 8, memberOpens);
+        now(m_lists, 6, lists);
         m_draw = &m_random;
         while (m_trail.size() > 24)
             m_trail.pop_front();
@@ -705,6 +718,7 @@ private:
         expect.hisOverKilled = false; // what another user's save came over is this save's now
         const fs::path folder = Through();
         SetState before = Holding(test);
+        const Access access = AccessNow(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int killAt = 1 + Pick(24);
@@ -792,6 +806,7 @@ private:
             save.Go();
         }
         const int code = save.Finish();
+        CheckAccess(test, access, "a save");
         if (fs::exists(recovered)) {
             before = Decode(ReadFile(recovered.string()));
             fs::remove(recovered);
@@ -1006,6 +1021,7 @@ private:
                      const std::function<void(const std::string&)>& failed)
     {
         Expect& expect = m_expect[test];
+        const Access access = AccessNow(test);
         const auto outside = Outside(test);
         const fs::path told = m_disk.parent_path() / "failure";
         const int code = killstep::InChild([&] {
@@ -1021,6 +1037,7 @@ private:
             return ok ? kSaved : kFailed;
         });
         EXPECT_EQ(Outside(test), outside) << "a save of " << test << " changed files outside its set";
+        CheckAccess(test, access, "a save with one open failing");
         ASSERT_TRUE(code == kSaved || code == kFailed) << "a save of " << test << " ended with " << code;
         const std::string said = ReadFile(told.string());
         if (code == kSaved) {
@@ -1270,12 +1287,14 @@ private:
         const fs::path folder = Through();
         const auto outside = Outside(test);
         const SetState before = Holding(test);
+        const Access access = AccessNow(test);
         const While now = m_frozen > 0 ? While::Refused : While::Calm;
         std::optional<StepHookWhile> refused;
         if (now == While::Refused)
             refused.emplace(&Refused);
         const Loaded loaded = LoadTest(folder, test);
         refused.reset();
+        CheckAccess(test, access, "a load", kNoSaver);
         Check(test, loaded.told, Judge(test, loaded.shown), outside,
               std::string("\n  by a load") + (folder != m_folder ? " through the second path" : "") +
                   Describe(test, loaded.shown) + "\n  told: " + loaded.box,
@@ -1289,6 +1308,7 @@ private:
         const fs::path folder = Through();
         const auto outside = Outside(test);
         const SetState before = Holding(test);
+        const Access access = AccessNow(test);
         constexpr int kVerdicts = 8; // the code: what it told, and what it showed times this
         const fs::path told = m_disk.parent_path() / "told";
         fs::remove(told);
@@ -1300,6 +1320,7 @@ private:
                 return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
             },
             Faults());
+        CheckAccess(test, access, "another program's load", kNoSaver);
         if (code == killstep::kKilled) {
             EXPECT_EQ(Outside(test), outside) << "a killed load of " << test << " changed files outside its set";
             StrangersAfterKill(test);
@@ -1646,6 +1667,7 @@ private:
         const auto outside = Outside(test);
         const bool his = HisRecordNames(test);
         const auto before = UsersFiles(test, !his);
+        const Access access = AccessNow(test);
         // Whatever group the folder gives new files, a record of the user's that names files of the
         // test he may read, all of them, is one he may read.
         std::vector<std::pair<std::string, std::vector<std::string>>> hers;
@@ -1684,6 +1706,7 @@ private:
                 return static_cast<int>(loaded.told) + kVerdicts * static_cast<int>(Judge(test, loaded.shown));
             },
             {kGroup});
+        CheckAccess(test, access, "another user's load", kNoSaver);
         ASSERT_TRUE(code >= 0 && code % kVerdicts <= static_cast<int>(Told::Other) &&
                     code / kVerdicts <= static_cast<int>(Verdict::Mix))
             << "the other user's load ended with " << code;
@@ -1743,9 +1766,11 @@ private:
         Expect& expect = m_expect[test];
         LetGroupWrite(test);
         const SetState before = Holding(test);
+        const Access access = AccessNow(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         const int code = killstep::KilledAtStep(killAt > 0 ? killAt : 1 << 20, [&] { return HisSave(test, saved); });
+        CheckAccess(test, access, "another user's save", sharedfolders::kOtherUser);
         EXPECT_EQ(Outside(test), outside) << "another user's save of " << test << " changed files outside its set";
         if (code != kFailed) { // his text came over the user's, or may have
             expect.pinned.clear();
@@ -1824,6 +1849,7 @@ private:
             return;
         }
         const SetState before = Holding(test);
+        const Access access = AccessNow(test);
         const SetState saved = NewSave(test);
         const auto outside = Outside(test);
         // Held before the in-place writes it picks; the load at the last hold waits for the save.
@@ -1893,6 +1919,7 @@ private:
                 waitedFor = code % kLetGo >= kShowsSaved ? saved : SetState {};
         }
         const int code = save.Finish();
+        CheckAccess(test, access, "another user's save in place, loaded meanwhile", sharedfolders::kOtherUser);
         if (listed)
             SetList("u::rwx,g::rwx,o::r-x"); // its mode's alone
         EXPECT_EQ(::chmod(m_folder.c_str(), GroupFolderMode()), 0);
@@ -1934,6 +1961,7 @@ private:
         const int first = 1 + Pick(3), putBack = 1 + Pick(2);
         Note("from his write " + std::to_string(first) + (fault ? ", at put-back " + std::to_string(putBack) : ""));
         const SetState before = Holding(test);
+        const Access access = AccessNow(test);
         SetState saved = NewSave(test);
         if (fault == 2) { // longer than any text before: a failed truncate leaves the old text's tail
             for (auto& [ext, bytes] : saved)
@@ -1977,6 +2005,7 @@ private:
                 return ok ? kSaved : kFailed;
             },
             {kGroup});
+        CheckAccess(test, access, "another user's save in place", sharedfolders::kOtherUser);
         for (const fs::path& folder : folders) {
             if (fs::exists(folder)) {
                 EXPECT_EQ(::chmod(folder.c_str(), GroupFolderMode()), 0);
@@ -2050,6 +2079,75 @@ private:
         }
         EXPECT_EQ(why, "");
         return why.empty();
+    }
+
+    // Who may read and write each file of `test` now, through its links.
+    Access AccessNow(const std::string& test) const
+    {
+        Access access;
+        for (const char* ext : kExts)
+            access[ext] = testutil::AccessOf(Path(test, ext));
+        return access;
+    }
+
+    // After a save or a load of `test` (`what`), which found its files' permissions `before`: each
+    // file that stood lets the same users do the same, whichever save it holds now; one a save of
+    // `saver`'s made where none stood has what a file he makes in its folder gets (a load may finish
+    // a save that made one when its folder was other than now: not asked).
+    void CheckAccess(const std::string& test, const Access& before, const std::string& what, uid_t saver = ::geteuid())
+    {
+        for (const auto& [ext, was] : before) {
+            const std::string path = Path(test, ext), now = testutil::AccessOf(path);
+            if (was != "none") {
+                EXPECT_EQ(now, was) << what << " of " << test << " changed who may read or write " << path;
+                continue;
+            }
+            if (now == "none" || saver == kNoSaver)
+                continue;
+            // A file of the saver's made beside it, as any program of his makes one, then taken away.
+            const std::string probe = (fs::canonical(path).parent_path() / "probe-access.new").string();
+            const auto make = [&] {
+                const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+            };
+            ASSERT_EQ(saver == ::geteuid() ? make() : sharedfolders::AsAnotherUser(make, {kGroup}), 0) << probe;
+            EXPECT_EQ(now, testutil::AccessOf(probe)) << what << " of " << test << " made " << path
+                                                      << " other than a new file of its user's there";
+            fs::remove(probe);
+        }
+    }
+
+    // The user gives a file of the test (through her link too) an access list of its own, whole, or
+    // takes its list away (the mode bits then say all): named users and groups that none of the
+    // other moves' users are, within a mask that leaves the file's group what it had. Its change time
+    // moves: a record a kill left may no longer act.
+    void GiveList(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        const std::string ext = kExts[Pick(3)], path = Path(test, ext);
+        platform::Permissions now;
+        struct stat st {};
+        if (platform::ReadPermissions(path, now, &st) != 0 || !S_ISREG(st.st_mode) || !now.known)
+            return;
+        const auto bits = [](unsigned b) { return std::string(b & 4 ? "r" : "-") + (b & 2 ? "w" : "-") + (b & 1 ? "x" : "-"); };
+        const unsigned group = now.groupBits & now.mask;
+        std::string list = "u::" + bits(now.ownerBits) + ",g::" + bits(group) + ",o::" + bits(now.otherBits);
+        const bool away = Pick(3) == 0;
+        if (!away) {
+            for (const char* named : {"u:4244:", "u:4245:", "g:4343:", "g:4344:"}) {
+                if (Pick(2) == 0)
+                    list += std::string(",") + named + bits(static_cast<unsigned>(Pick(8)));
+            }
+            list += ",u:4246:" + bits(static_cast<unsigned>(Pick(8))) + ",m::" + bits(group | static_cast<unsigned>(Pick(8)));
+        }
+        Note(test + "." + ext + (away ? " (taken away)" : " " + list));
+        bool refused = false;
+        const std::string why = testutil::SetAccessList(path, list, refused, true);
+        if (refused && !testutil::UnderCi())
+            return Note("(the file system keeps no access lists)");
+        EXPECT_EQ(why, "");
+        m_expect[test].disturbed = true;
     }
 
     // The folder takes no new file from a step of the next save on (no inode or space left, a quota,
@@ -2406,6 +2504,7 @@ private:
     // under the folders' parent (MovedFolder).
     std::map<std::string, fs::path> m_places;
     int m_moves = 0;
+    std::mt19937_64 m_lists;        // and files given access lists of their own
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out
     fs::path m_disk;   // the folders' parent, on the disk

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <sys/acl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -1269,6 +1270,217 @@ TEST_F(FolderOpenToAllTest, AnotherUsersCopyOfAStaleRecordOfTwoFoldersSaysNothin
     loadThenSave(2, 2);
     loadThenSave(2, 2);
     EXPECT_EQ(ReadFile(copy), old) << "his file was changed";
+}
+
+namespace {
+
+// Her test in the group's folder `trio.folder` (of root, group kListsGroup): her files, the group's;
+// the test file 0664, its cameras 0600 with a list of their own that lets two other users in (one
+// to read and write, one to read: 4243 and 4244, as she shares them), its intrusion points 0640
+// with a list that lets another group read them within a mask; or, `made`, none: her save makes
+// them. A file system that keeps no lists fails the test. Laid afresh, each file a new one, whatever a save or a kill left; what each file lets whom
+// do, as laid, by path.
+constexpr gid_t kListsGroup = 4242;
+std::map<std::string, std::string> LayListed(const Trio& trio, bool made)
+{
+    for (const std::string& name : FolderNames(trio.folder))
+        fs::remove_all(trio.folder / name);
+    trio.Lay(0);
+    if (made)
+        fs::remove(trio.Path(2));
+    // Whole, as setfacl --set gives them (the file system's own calls: laid at every kill).
+    const char* const lists[] = {"", "u::rw-,u:4243:rw-,u:4244:r--,g::---,m::rw-,o::---", "u::rw-,g::r--,g:4343:r--,m::r--,o::---"};
+    std::map<std::string, std::string> laid;
+    for (int f = 0; f < 3; ++f) {
+        if (!fs::exists(trio.Path(f)))
+            continue;
+        EXPECT_EQ(::chown(trio.Path(f).c_str(), sharedfolders::kOtherUser, kListsGroup), 0);
+        EXPECT_EQ(::chmod(trio.Path(f).c_str(), 0664), 0);
+        if (*lists[f]) {
+            const acl_t list = acl_from_text(lists[f]);
+            EXPECT_EQ(acl_set_file(trio.Path(f).c_str(), ACL_TYPE_ACCESS, list), 0) << trio.Path(f);
+            acl_free(list);
+        }
+        laid[trio.Path(f)] = testutil::AccessOf(trio.Path(f));
+    }
+    return laid;
+}
+
+// Her save of `save` over `trio`, as a user of the group (in a forked child, as killstep's saves
+// are): kSaved, or the failure's text in `told`, where given.
+int HerListedSave(const Trio& trio, int save, const fs::path& told = {})
+{
+    if (::setgroups(1, &kListsGroup) != 0 || ::setgid(sharedfolders::kOtherUser) != 0 ||
+        ::setuid(sharedfolders::kOtherUser) != 0)
+        return 100;
+    CFileSet set;
+    const bool saved = trio.Save(set, save);
+    if (!told.empty())
+        WriteFile(told.string(), set.Failure().GetString());
+    return saved ? kSaved : kNotSaved;
+}
+
+} // namespace
+
+// A save keeps who may read and write each file of the test as it was (its owner, group and mode,
+// and its own access list: named users and groups, the mask), whichever way the folder takes it:
+// new files renamed over the old (in a group folder, 2775), or the old files' bytes written over in
+// place (in a folder of the group where she may make no file, 2755); whole, failing at its last
+// file and put back, and, where the folder has a default list, killed at each of its steps, with the
+// next load of hers finishing or putting back what it left. A file it makes where none stood gets
+// what a file of hers made there gets, by the folder's default list, while the others keep their
+// own, the list they took from it too.
+TEST(SharedFolderTest, ASaveKeepsWhoMayReadAndWriteEachFileItsOwnAccessListToo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "users of a group need root";
+    const struct {
+        const char* what;
+        mode_t mode;          // the folder's
+        const char* defaults; // its default list, as setfacl -m takes it
+        bool made;            // the intrusion points made by the save
+    } rows[] = {
+        {"a group folder that takes new files", 02775, "", false},
+        {"a folder of the group written in place", 02755, "", false},
+        {"a group folder with a default list, the intrusion points made", 02775, "d:u:4243:rw,d:g:4343:r", true},
+    };
+    for (const bool failing : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (failing ? ", its last file failing" : ""));
+            testutil::TempDir top;
+            fs::permissions(top.path(), fs::perms(0755));
+            const Trio trio {top.path() / "tests"};
+            fs::create_directory(trio.folder);
+            ASSERT_EQ(::chown(trio.folder.c_str(), 0, kListsGroup), 0);
+            ASSERT_EQ(::chmod(trio.folder.c_str(), row.mode), 0);
+            if (*row.defaults)
+                SET_ACCESS_LIST(trio.folder.string(), row.defaults);
+            // What a file of hers made there gets, the way any program of hers makes one.
+            const std::string plain = (trio.folder / "plain").string();
+            if (row.made) {
+                ASSERT_EQ(sharedfolders::AsAnotherUser(
+                              [&] {
+                                  const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                                  return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+                              },
+                              {kListsGroup}),
+                          0);
+            }
+            const std::string fresh = testutil::AccessOf(plain);
+            // Its last file's step in the commit: a rename, or, in place, a write.
+            const filecommit::StepHook fault = [&](FileStep step, const std::string& path) {
+                return failing && step == (row.mode == 02755 ? FileStep::Write : FileStep::Rename) && path.ends_with("/t.ip5")
+                           ? EIO
+                           : 0;
+            };
+            // Her save, run by `run`, and her load after it: what each file then lets whom do.
+            const auto round = [&](const std::function<int(const std::function<int()>&)>& run) {
+                const std::map<std::string, std::string> laid = LayListed(trio, row.made);
+                const int code = run([&] { return HerListedSave(trio, 1); });
+                EXPECT_EQ(sharedfolders::AsAnotherUser(
+                              [&] {
+                                  filecommit::LoadedSet load;
+                                  TellLoaded(load.Read(trio.Load()));
+                                  return 0;
+                              },
+                              {kListsGroup}),
+                          0);
+                for (int f = 0; f < 3; ++f) {
+                    const std::string path = trio.Path(f), now = testutil::AccessOf(path);
+                    if (laid.contains(path)) {
+                        EXPECT_EQ(now, laid.at(path)) << path;
+                    } else if (now != "none") {
+                        EXPECT_EQ(now, fresh) << path << ", made by the save";
+                    }
+                }
+                if (code != killstep::kKilled) {
+                    EXPECT_EQ(code, failing ? kNotSaved : kSaved);
+                    for (int f = 0; f < 3; ++f)
+                        EXPECT_EQ(fs::exists(trio.Path(f)) ? ReadFile(trio.Path(f)) : "",
+                                  row.made && f == 2 && failing ? "" : Trio::OnDisk(failing ? 0 : 1, f));
+                }
+            };
+            // Killed at each of its steps in the folder with a default list, where each way a file
+            // stands in for another meets a kill (the file it makes too); elsewhere saved once.
+            if (*row.defaults && !failing) {
+                for (killstep::EveryStep kill(fault); kill.Next();)
+                    round([&](const std::function<int()>& save) { return kill.Save(save); });
+            } else {
+                round([&](const std::function<int()>& save) { return killstep::KilledAtStep(1 << 20, save, fault); });
+            }
+        }
+    }
+}
+
+// Where a file's access list cannot be kept (it cannot be read, nor given to the file that is to
+// replace it, nor to the copy of the old file a put-back would rename back; a view of the folder that
+// shows lists and refuses to set them), the save refuses, naming the file and the cause as a file
+// that cannot be opened is told, and changes nothing: every file as it was, who may read and write
+// it too, and no file of the save left. So too where the file it would make cannot be given what a
+// new file gets there.
+TEST(SharedFolderTest, ASaveThatCannotKeepAFilesAccessListRefusesAndChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "users of a group need root";
+    const struct {
+        const char* what;
+        int fails; // the file whose permissions' step fails
+        int at;    // that step of it (0: none, a view that refuses lists)
+        int err;
+        const char* cause;
+    } rows[] = {
+        {"the cameras' list unread as they are written", 1, 1, EIO, "10"},
+        {"the cameras' list not given to their new file as it is written", 1, 2, ENOTSUP, "1"},
+        {"the cameras' list unread under the lock", 1, 3, EIO, "10"},
+        {"the cameras' list not given to their new file under the lock", 1, 4, ENOSPC, "13"},
+        {"the cameras' list not given to the copy of their old file", 1, 5, EDQUOT, "13"},
+        {"the intrusion points made, not given what a new file gets", 2, 1, ENOTSUP, "1"},
+        {"a view of the folder that shows lists and refuses to set them", 0, 0, 0, "5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::optional<fusemount::FuseMount> view;
+        testutil::TempDir top;
+        fs::permissions(top.path(), fs::perms(0755));
+        if (row.at == 0 && !view.emplace(std::vector<std::string> {"--xattr-ro"}).Why().empty()) {
+            std::cout << "no view of a folder: " << view->Why() << "\n";
+            continue;
+        }
+        const Trio onDisk {view ? view->Disk() : top.path() / "tests"};
+        fs::create_directories(onDisk.folder);
+        ASSERT_EQ(::chown(onDisk.folder.c_str(), 0, kListsGroup), 0);
+        ASSERT_EQ(::chmod(onDisk.folder.c_str(), 02775), 0);
+        SET_ACCESS_LIST(onDisk.folder.string(), "d:u:4243:rw,d:g:4343:r");
+        const std::map<std::string, std::string> laid = LayListed(onDisk, true);
+        const Trio trio {view ? view->Via() : onDisk.folder};
+        const fs::path told = top.path() / "told";
+        WriteFile(told.string(), "");
+        ASSERT_EQ(::chown(told.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+        const int code = killstep::InChild([&] {
+            int n = 0;
+            filecommit::SetStepHook([&](FileStep step, const std::string& path) {
+                return row.at > 0 && step == FileStep::Permissions && path == trio.Path(row.fails) && ++n == row.at ? row.err
+                                                                                                                  : 0;
+            });
+            // Through the view, root's save: only its owner reaches it.
+            return view ? [&] {
+                CFileSet set;
+                const bool saved = trio.Save(set, 1);
+                WriteFile(told.string(), set.Failure().GetString());
+                return saved ? kSaved : kNotSaved;
+            }()
+                        : HerListedSave(trio, 1, told);
+        });
+        EXPECT_EQ(code, kNotSaved);
+        const int named = row.at == 0 ? 0 : row.fails;
+        EXPECT_EQ(ReadFile(told.string()), "Can't open file " + trio.Path(named) + ", error = " + row.cause + "\n");
+        EXPECT_EQ(onDisk.Holds(), -1) << "the intrusion points were made";
+        for (int f = 0; f < 2; ++f)
+            EXPECT_EQ(ReadFile(onDisk.Path(f)), Trio::OnDisk(0, f));
+        for (const auto& [path, access] : laid)
+            EXPECT_EQ(testutil::AccessOf(path), access) << path;
+        EXPECT_EQ(FolderNames(onDisk.folder), (std::vector<std::string> {"t.hs5", "t.mv5"}));
+    }
 }
 
 } // namespace test_shared_folders

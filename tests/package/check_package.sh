@@ -25,13 +25,13 @@ deb="$work/out/morvel_${version}_$(dpkg --print-architecture).deb"
 [[ "$version" == *-* ]] && dpkg --compare-versions "$version" gt "${version%-*}" ||
     fail "the version $version has no Debian revision"
 
-# Depends as dpkg-shlibdeps computed it: the runtime libraries of Qt 6, libmdb and SQLite; the
+# Depends as dpkg-shlibdeps computed it: the runtime libraries of Qt 6, libmdb, SQLite and libacl; the
 # SVG plug-in's package and that of the font the screens are laid out for; never a development
 # package.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 for wanted in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libqt6printsupport6' 'libqt6svg6' \
-              'libmdb[0-9]' 'libsqlite3-[0-9]' 'fonts-dejavu-core$'; do
+              'libmdb[0-9]' 'libsqlite3-[0-9]' 'libacl1' 'fonts-dejavu-core$'; do
     grep -q "^$wanted" <<<"$depends" || fail "Depends names no package $wanted"
 done
 ! grep -- '-dev$' <<<"$depends" || fail "Depends names a development package"

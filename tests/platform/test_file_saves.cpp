@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,66 +187,37 @@ TEST(FileSaveTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
     ::chmod(folder.c_str(), 0755);
 }
 
-// The list `acl` (as setfacl writes it: "u::rwx,u:65534:r-x,g::r-x,m::rwx,o::r-x") as the kernel
-// keeps it in "system.posix_acl_access": a header of version 2, then tag, bits and id, little-endian.
-std::string ListBytes(const std::string& acl)
-{
-    const auto little = [](std::string& to, uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            to += static_cast<char>(value >> (8 * i) & 0xff);
-    };
-    std::string bytes;
-    little(bytes, 2, 4);
-    std::stringstream entries(acl);
-    for (std::string entry; std::getline(entries, entry, ',');) {
-        const size_t first = entry.find(':'), second = entry.find(':', first + 1);
-        const std::string kind = entry.substr(0, first), id = entry.substr(first + 1, second - first - 1),
-                          perm = entry.substr(second + 1);
-        const uint16_t tag = kind == "u" ? (id.empty() ? 0x01 : 0x02)
-                             : kind == "g" ? (id.empty() ? 0x04 : 0x08)
-                             : kind == "m" ? 0x10
-                                           : 0x20;
-        const uint16_t bits = (perm[0] == 'r' ? 4 : 0) | (perm[1] == 'w' ? 2 : 0) | (perm[2] == 'x' ? 1 : 0);
-        little(bytes, tag, 2);
-        little(bytes, bits, 2);
-        little(bytes, id.empty() ? 0xffffffffu : static_cast<uint32_t>(std::stoul(id)), 4);
-    }
-    return bytes;
-}
-
-// `into` with the list `acl` read as a load reads it ("": none; "damaged": a list cut short).
+// `into` with the list `acl` read as a load reads it ("": none; "damaged": one the system would not
+// keep).
 void TakeList(const std::string& acl, platform::Permissions& into)
 {
     if (acl.empty())
         return;
-    const std::string bytes = acl == "damaged" ? ListBytes("u::rwx,g::r-x,o::r-x").substr(0, 17) : ListBytes(acl);
-    into.known = platform::ParseAccessList(bytes, into);
+    into.known = platform::ParseAccessList(acl == "damaged" ? "u::rwx,g::r-x" : acl, into);
 }
 
-// A list is read only whole and as the kernel would have it: a damaged one changes nothing of what
-// was read, and tells that what it allows is not known.
+// A list is taken only whole and as the system would keep it: one it would not (the kernel refuses
+// to store such a list, and libacl's reader to make one) changes nothing of what was read, and tells
+// that what it allows is not known.
 TEST(FileSaveTest, AnAccessListIsReadWholeOrNotAtAll)
 {
-    const std::string good = ListBytes("u::rwx,u:4243:r-x,g::r-x,g:4242:rwx,m::rwx,o::r--");
-    const std::string entry = ListBytes("u::r--").substr(4);
+    const std::string good = "u::rwx,u:4243:r-x,g::r-x,g:4242:rwx,m::rwx,o::r--";
     const struct {
         const char* what;
-        std::string value;
+        std::string text;
     } damaged[] = {
         {"nothing", ""},
-        {"the header alone", good.substr(0, 4)},
-        {"another version", std::string("\x01\0\0\0", 4) + good.substr(4)},
-        {"an entry cut short", good.substr(0, good.size() - 3)},
-        {"a byte past the last entry", good + "x"},
-        {"an unknown tag", good + ListBytes("u::r--").substr(4).replace(0, 2, std::string("\x40\0", 2))},
-        {"a bit past run", good.substr(0, 6) + std::string("\x08\0", 2) + good.substr(8)},
-        {"the owner twice", good + entry},
-        {"no others", ListBytes("u::rwx,g::r-x")},
-        {"no owning group", ListBytes("u::rwx,o::r-x")},
-        {"a named user twice", ListBytes("u::rwx,u:4243:r-x,u:4243:rwx,g::r-x,m::rwx,o::r--")},
-        {"a named group twice", ListBytes("u::rwx,g::r-x,g:4242:r-x,g:4242:rwx,m::rwx,o::r--")},
-        {"named entries without a mask", ListBytes("u::rwx,u:4243:r-x,g::r-x,o::r--")},
-        {"two masks", ListBytes("u::rwx,g::r-x,m::rwx,m::r-x,o::r--")},
+        {"an entry cut short", good.substr(0, good.size() - 4)},
+        {"a bit past run", good + "x"},
+        {"an unknown tag", good + ",z::r--"},
+        {"a named entry without its bits", good + ",u:4244"},
+        {"the owner twice", good + ",u::r--"},
+        {"no others", "u::rwx,g::r-x"},
+        {"no owning group", "u::rwx,o::r-x"},
+        {"a named user twice", "u::rwx,u:4243:r-x,u:4243:rwx,g::r-x,m::rwx,o::r--"},
+        {"a named group twice", "u::rwx,g::r-x,g:4242:r-x,g:4242:rwx,m::rwx,o::r--"},
+        {"named entries without a mask", "u::rwx,u:4243:r-x,g::r-x,o::r--"},
+        {"two masks", "u::rwx,g::r-x,m::rwx,m::r-x,o::r--"},
     };
     struct stat st {};
     st.st_mode = S_IFDIR | 0751;
@@ -256,7 +226,7 @@ TEST(FileSaveTest, AnAccessListIsReadWholeOrNotAtAll)
     for (const auto& row : damaged) {
         SCOPED_TRACE(row.what);
         platform::Permissions read = platform::Permissions::OfMode(st);
-        EXPECT_FALSE(platform::ParseAccessList(row.value, read));
+        EXPECT_FALSE(platform::ParseAccessList(row.text, read));
         EXPECT_EQ(read.ownerBits, 7u);
         EXPECT_EQ(read.groupBits, 5u);
         EXPECT_EQ(read.otherBits, 1u);

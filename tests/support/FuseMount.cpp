@@ -128,7 +128,7 @@ FuseMount::FuseMount(const fs::path& real, const fs::path& at, bool hardRemove)
     Mount(hardRemove);
 }
 
-FuseMount::FuseMount()
+FuseMount::FuseMount(const std::vector<std::string>& options)
 {
     std::string tmpl = (testutil::ScratchBase() / "morvel-fuse-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
@@ -138,10 +138,10 @@ FuseMount::FuseMount()
     m_view = m_scratch / "view";
     fs::create_directory(m_disk);
     fs::create_directory(m_view);
-    Mount(false);
+    Mount(false, options);
 }
 
-void FuseMount::Mount(bool hardRemove)
+void FuseMount::Mount(bool hardRemove, const std::vector<std::string>& extra)
 {
     for (const char* program : {"fusermount3", "fusermount"})
         if (m_unmount.empty() && OnPath(program))
@@ -157,7 +157,10 @@ void FuseMount::Mount(bool hardRemove)
     std::ofstream(OwnerFile(m_view)) << ::getpid() << "\n";
     const std::string options =
         std::string("attr_timeout=0,entry_timeout=0,negative_timeout=0") + (hardRemove ? ",hard_remove" : "");
-    if (Run({"bindfs", "-o", options, m_disk.string(), m_view.string()}, false) != 0) {
+    std::vector<std::string> args {"bindfs", "-o", options};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {m_disk.string(), m_view.string()});
+    if (Run(args, false) != 0) {
         m_why = "bindfs could not mount a folder here";
         return;
     }

@@ -22,8 +22,9 @@ public:
     // which, after a kill, is a moment later).
     FuseMount(const std::filesystem::path& real, const std::filesystem::path& at, bool hardRemove = false);
     // A scratch folder of its own (morvel-fuse-XXXXXX) holding the folder `disk` and its view `view`,
-    // which go with the object.
-    FuseMount();
+    // which go with the object; `options` are bindfs's besides ("--xattr-ro": a view that shows
+    // extended attributes, access lists too, and refuses to set them).
+    explicit FuseMount(const std::vector<std::string>& options = {});
     ~FuseMount();
     FuseMount(const FuseMount&) = delete;
     FuseMount& operator=(const FuseMount&) = delete;
@@ -34,7 +35,7 @@ public:
     const std::filesystem::path& Via() const { return m_view; }
 
 private:
-    void Mount(bool hardRemove);
+    void Mount(bool hardRemove, const std::vector<std::string>& options = {});
 
     std::filesystem::path m_scratch; // where the object made its own folders
     std::filesystem::path m_disk, m_view;

@@ -73,6 +73,20 @@ inline void ClickSpinArrow(CSpinButtonCtrl& spin, Qt::ArrowType arrow)
             QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// How a refusal names the field of control `id` on the page at index `page`: its label there and
+// the page's caption, before the cause ("The field 'Title' on the page 'General Test Info' ").
+inline std::string FieldNamed(CTestSheet& sheet, int page, int id)
+{
+    CPropertyPage& shown = *sheet.Page(page);
+    std::vector<int> fields;
+    for (const DlgItem& item : shown.Template()->items) {
+        if (sheet.PageProtocol(page)->FieldOf(item.id))
+            fields.push_back(item.id);
+    }
+    return "The field '" + FieldLabel(*shown.Template(), id, fields).str() + "' on the page '" +
+           shown.Caption().toStdString() + "' ";
+}
+
 // Whether a File menu item is enabled once the menu's graying has run.
 inline bool MenuItemEnabled(CTestSheet& sheet, int id)
 {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <spawn.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -145,6 +147,33 @@ std::string SetAccessList(const std::string& path, const std::string& acl, bool&
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : std::string("setfacl ") + argv[1] + " " + acl + " " + path + " failed";
+}
+
+std::string AccessOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "none";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    std::string text = "owner " + std::to_string(st.st_uid) + ", group " + std::to_string(st.st_gid) + ", mode " + mode;
+    // The kernel's own form: a header of 4 bytes, then tag, bits and id of each entry, little-endian.
+    unsigned char list[4096];
+    const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+    const auto little = [&](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size; i-- > 0;)
+            value = value << 8 | list[at + static_cast<size_t>(i)];
+        return value;
+    };
+    for (size_t at = 4; n > 0 && at + 8 <= static_cast<size_t>(n); at += 8) {
+        const uint32_t tag = little(at, 2), bits = little(at + 2, 2), id = little(at + 4, 4);
+        text += at == 4 ? ", list " : ",";
+        text += tag <= 2 ? "u:" : tag <= 8 ? "g:" : tag == 0x10 ? "m:" : "o:";
+        text += (tag == 2 || tag == 8 ? std::to_string(id) : "") + ":";
+        text += std::string(bits & 4 ? "r" : "-") + (bits & 2 ? "w" : "-") + (bits & 1 ? "x" : "-");
+    }
+    return text;
 }
 
 bool UnderCi()

@@ -63,6 +63,12 @@ bool UnderCi(); // the environment variable CI is set (and not empty)
 // where the file system keeps no access lists.
 std::string SetAccessList(const std::string& path, const std::string& acl, bool& refused, bool whole = false);
 
+// Who may read and write what `path` names (links followed), as the kernel keeps it: its owner,
+// group and mode, and the entries of its own access list as the kernel stores them, where it has
+// one ("owner 65534, group 4242, mode 0600, list u::rw-,u:4243:rw-,g::---,m::rw-,o::---"); "none"
+// where nothing stands there.
+std::string AccessOf(const std::string& path);
+
 // `text` as a writer stores it: each "\n" after a "\r". The commit tests compare whole files of
 // 100 KB many times over, so this copies runs, not characters.
 std::string WithCrLf(const std::string& text);

@@ -149,7 +149,8 @@ TEST(IntrusionTest, OpenFailuresAndBadBytes)
 }
 
 // Both companions of a vehicle test under the one rule: the test takes the file's test reference
-// only when it has none; the companion's own records keep the file's.
+// only when it has none, and the points then hold the test's, the one value every file of the
+// test's saves writes.
 TEST(IntrusionTest, CompanionsGiveTheTestTheirTestReferenceOnlyWhenItHasNone)
 {
     TempDir dir;
@@ -167,7 +168,8 @@ TEST(IntrusionTest, CompanionsGiveTheTestTheirTestReferenceOnlyWhenItHasNone)
          [](CVehData& d, const CString& path) { return static_cast<bool>(d.ReplaceHsvdFromFile(path, true)); }},
         {"intrusion points", CIntrusionData::DataFileBeside(base.c_str()),
          [](CVehData& d, const CString& path) {
-             return d.ReadIntrusionCompanion(path, true) && d.m_IntrusionData.m_strTestReference == "FILE";
+             return d.ReadIntrusionCompanion(path, true) &&
+                    d.m_IntrusionData.m_strTestReference == d.m_strTestReference;
          }},
     };
     for (const Companion& companion : companions) {

@@ -65,6 +65,16 @@ CBioMechPropertySheet::CBioMechPropertySheet(const char* caption, ISheetOwner* o
     BindDataPages(m_BioData, &DbCodeFields(), kTag, m_TestPage, m_DumPage, m_OccPage, m_AnthPage, m_RibPage, m_InjPage,
                   m_RestPage, m_InstPage, m_CBandPage, m_GaugePage);
     m_HsvdPage.m_pData = &m_BioData;
+    // The test page and the camera page show the one test reference.
+    ShareField({{kTest, CBioMechTestPage::IDC_TEST_REFERENCE}, {kHsvd, CHsvdPage::IDC_TEST_REFERENCE}});
+    // The camera commands store the camera page in front first: what is typed there may be the
+    // first camera.
+    const auto cameras = [this] {
+        return m_BioData.HasHsvd() || (GetActiveIndex() == kHsvd && m_HsvdPage.AnyFieldTyped());
+    };
+    DeclareWriting({ID_SAVE_HSVD_ONLY, "hs5", kHsvdNotSaved, [](int page) { return page == kHsvd; }, cameras});
+    DeclareWriting({ID_SAVE_HSVD_REPORT_ONLY, "hsr", kHsvdReportNotSaved, [](int page) { return page == kHsvd; },
+                    cameras});
     m_loadFilter = "MV5 Tests (*.mv5)|*.mv5|MV4 Tests (*.mv4)|*.mv4|"
                    "MV3 Test Data (*.gr1)|*.gr1|MV3 Instrumentation Data (*.gr5)|*.gr5|"
                    "MV3 Occupant Data (*.gr6)|*.gr6|MV3 Anthropometry Data (*.gr7)|*.gr7|"

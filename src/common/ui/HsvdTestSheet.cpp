@@ -41,6 +41,11 @@ CHsvdTestSheet::CHsvdTestSheet(const char* caption, ISheetOwner* owner, int sele
     for (int id : kKindOnlyCommands)
         rules.push_back({id, [this, id] { return HasCommand(id); }});
     AddMenuRules(std::move(rules));
+    // The camera commands write the cameras alone, and nothing without a camera.
+    const auto cameraPage = [this](int page) { return page == HsvdIndex(); };
+    const auto anyCamera = [this] { return HsvdData().HasHsvd(); };
+    DeclareWriting({ID_SAVE_HSVD_ONLY, "hs5", kHsvdNotSaved, cameraPage, anyCamera});
+    DeclareWriting({ID_SAVE_HSVD_REPORT_ONLY, "hsr", kHsvdReportNotSaved, cameraPage, anyCamera});
     AddCompanion({
         CHighSpeedVideoData::Format().dataExt,
         CHighSpeedVideoData::Format().reportExt,
@@ -160,7 +165,7 @@ std::optional<CString> CHsvdTestSheet::AskHsvdReportPath()
 
 void CHsvdTestSheet::OnSaveHsvdOnly()
 {
-    if (!PagesStorable(kHsvdNotSaved) || !HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
+    if (!HsvdData().HasHsvd() || !CheckCamerasBeforeSave(kIllegalCameras))
         return;
     if (const auto path = AskHsvdDataPath()) {
         CWaitCursor wait; // for another program's commit in the folder
@@ -180,7 +185,7 @@ bool CHsvdTestSheet::CamerasForReport()
 
 void CHsvdTestSheet::OnSaveHsvdReportOnly()
 {
-    if (!PagesStorable(kHsvdReportNotSaved) || !HsvdData().HasHsvd() || !CamerasForReport())
+    if (!HsvdData().HasHsvd() || !CamerasForReport())
         return;
     if (const auto path = AskHsvdReportPath()) {
         CWaitCursor wait;

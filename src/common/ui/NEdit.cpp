@@ -2,6 +2,7 @@
 
 #include "common/Convert.h"
 #include "common/Sections.h"
+#include "platform/CodeDbText.h"
 #include "platform/Codec.h"
 #include "platform/DateParse.h"
 
@@ -276,6 +277,23 @@ void CNEdit::SetText(const char* text)
     SetWindowText(m_strText);
 }
 
+void CNEdit::ShowSame(const CNEdit& other)
+{
+    if (!HasWindow() || !other.HasWindow()) {
+        SetText(other.GetText());
+        return;
+    }
+    const QString shown = other.WindowText();
+    if (WindowText() == shown)
+        return;
+    if (m_edit) {
+        m_edit->setText(shown);
+    } else {
+        m_multiText = shown;
+        m_multi->setPlainText(shown);
+    }
+}
+
 CString CNEdit::StoredText(CString text) { return FileSafeText(text.Trim()); }
 
 void CNEdit::SetLong(const long& value)
@@ -348,18 +366,48 @@ void CNEdit::Redraw()
 
 bool CNEdit::ShowsUnstorableText() const { return HasWindow() && !Storable(WindowText()); }
 
-bool CNEdit::Storable(const QString& shown) const
+CNEdit::Unstorable CNEdit::WhyUnstorable() const { return HasWindow() ? UnstorableIn(WindowText()) : Unstorable {}; }
+
+CNEdit::Unstorable CNEdit::UnstorableIn(const QString& shown) const
 {
-    if (!FitsCodePage(shown))
+    // A field the user cannot type into shows what the program put there (a hint, a label): only
+    // its characters count. Otherwise the test files write a '|' as '/' and leave line breaks
+    // out (and the blank after five dashes, FileSafeText): a field holding one would be saved
+    // other than it shows. The white space around the text is trimmed as a save trims it.
+    const bool typed = !(m_edit && m_edit->isReadOnly()) && !(m_multi && m_multi->isReadOnly());
+    const std::u32string text = shown.toStdU32String();
+    const auto blank = [](char32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t first = 0, end = text.size();
+    while (first < end && blank(text[first]))
+        ++first;
+    while (end > first && blank(text[end - 1]))
+        --end;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (codedbtext::ToCp1252(c) < 0)
+            return {Unstorable::OutsideCodePage, c};
+        if (!typed || i < first || i >= end)
+            continue;
+        if (c == '|')
+            return {Unstorable::Separator, c};
+        if (c == '\n' || c == '\r')
+            return {Unstorable::LineBreak, c};
+        if (c == ' ' && i - first >= 5 && text.compare(i - 5, 5, U"-----") == 0)
+            return {Unstorable::BlankAfterDashes, c};
+    }
+    return {};
+}
+
+bool CNEdit::ShowStoredWhiteSpace()
+{
+    if (!HasWindow())
         return false;
-    // A field the user cannot type into shows what the program put there (a hint, a label).
-    if ((m_edit && m_edit->isReadOnly()) || (m_multi && m_multi->isReadOnly()))
-        return true;
-    // The test files write a '|' as '/' and leave line breaks out (and the blank after five
-    // dashes): a field holding one would be saved other than it shows.
-    CString text = FromQString(shown);
-    text.Trim();
-    return FileSafeText(text) == text;
+    const QString shown = WindowText();
+    const QString stored = ToQString(m_strText);
+    if (shown == stored || !Storable(shown) || FromQString(shown).Trim() != m_strText)
+        return false;
+    SetWindowText(m_strText);
+    return true;
 }
 
 void CNEdit::OnChange()

@@ -95,6 +95,9 @@ public:
     bool ShowsStoredReal() const;
 
     void SetText(const char* text);
+    // Shows what `other` shows, as it shows it (what its file cannot hold included); a field
+    // without a window takes what `other` stores.
+    void ShowSame(const CNEdit& other);
     void SetStdText(std::string text) { SetText(text.c_str()); }
     // A stored value as a field shows it: as its file holds it. A value that a damaged or older
     // file brought with a line break or a '|' in it is shown as a save writes it, never refused.
@@ -110,6 +113,16 @@ public:
     // byte for; typed, a '|' or a line break): the field holds its last storable text, which
     // the window no longer shows.
     bool ShowsUnstorableText() const;
+    // What of the shown text its file cannot hold, the first in the text: the user is told it.
+    struct Unstorable {
+        enum Kind { None, OutsideCodePage, Separator, LineBreak, BlankAfterDashes } kind = None;
+        char32_t character = 0; // OutsideCodePage: the character
+    };
+    Unstorable WhyUnstorable() const;
+    // The window shows the stored text again where it differs from it by the white space (line
+    // breaks, blanks) around it alone, which the file does not keep: after a save it shows what
+    // the file holds. True when it changed.
+    bool ShowStoredWhiteSpace();
     // Whether the field would take `text` (trimmed) as valid were it set now: its type and limits.
     // The field itself is left as it is. A field of no type says no.
     bool Accepts(const CString& text) const;
@@ -147,8 +160,9 @@ private:
     bool JudgeValue(std::string_view text) const;
     void AttachWidget(QWidget* widget);
     QString WindowText() const;
-    // Whether the field's file holds `shown` as it is shown.
-    bool Storable(const QString& shown) const;
+    // Whether the field's file holds `shown` as it is shown, and where it does not, why.
+    bool Storable(const QString& shown) const { return UnstorableIn(shown).kind == Unstorable::None; }
+    Unstorable UnstorableIn(const QString& shown) const;
     void SetWindowText(const CString& text);
     void ApplyTextLimit();
     int TextLimit() const;

@@ -75,22 +75,6 @@ const KindCommand kKindCommands[] = {
     {TestKind::Swg, ID_SWG_DATABASE},
 };
 
-// A Save Test or Save Report stopped before its file dialog by a check that showed the page to
-// correct: a box says so, unless a box since `asked` (platform::MessagesAsked) said why already.
-const char* NotSaved(bool report) { return report ? "The report was not saved." : "The test was not saved."; }
-
-void TellNotValid(const char* notSaved)
-{
-    const CString text = CString(notSaved) + " The page shown holds an entry that is missing or not valid.";
-    MessageBoxA(nullptr, text, "Error", MB_OK);
-}
-
-void TellNotSaved(bool report, unsigned long asked)
-{
-    if (platform::MessagesAsked() == asked)
-        TellNotValid(NotSaved(report));
-}
-
 } // namespace
 
 CTestSheet::CTestSheet(const char* caption, ISheetOwner* owner, int selectPage, TestKind kind, const char* question)
@@ -104,6 +88,7 @@ CTestSheet::CTestSheet(const char* caption, ISheetOwner* owner, int selectPage, 
         if (k.kind != kind)
             OnCommand(k.id, [this, target = k.kind] { SwitchTo(target); });
     }
+    DeclareTestWrites();
     OnCommand(ID_SHEET_EXIT, [this] { OnClose(); });
     OnCommand(ID_HELP_FINDER, [] { platform::ShowHelp(); });
     OnCommand(ID_APP_ABOUT, [this] {
@@ -151,6 +136,15 @@ QAction* CTestSheet::MenuAction(int id) const
     return it == m_actions.end() ? nullptr : it->second;
 }
 
+int CTestSheet::CommandOf(const QAction* action) const
+{
+    for (const auto& [id, item] : m_actions) {
+        if (item == action)
+            return id;
+    }
+    return 0;
+}
+
 void CTestSheet::OnCommand(int id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
 
 void CTestSheet::RunCommand(int id)
@@ -161,7 +155,9 @@ void CTestSheet::RunCommand(int id)
     // The handler may end with a call that deletes this sheet: run a copy.
     const std::function<void()> handler = it->second;
     platform::CodeDbCommandScope codeTableFaults; // a command is one action: its broken tables in one box
-    handler();
+    m_failedPage = -1;
+    if (WritingChecked(id))
+        handler();
 }
 
 void CTestSheet::AddMenuRules(std::vector<MenuRule> rules)
@@ -370,30 +366,13 @@ bool CTestSheet::CheckPage(int index, int passed)
     const bool unstorable = PageProtocol(index)->ShowUnstorableField();
     if (!unstorable && PageProtocol(index)->ValidatePage())
         return true;
+    m_failedPage = index;
     SetActivePage(index);
     PageProtocol(index)->LoadPage();
     // A field the page disables is opened here too: what stops a save can always be corrected.
     if (!unstorable || !PageProtocol(index)->ShowUnstorableField())
         PageProtocol(index)->ShowBlockingField();
     return false;
-}
-
-bool CTestSheet::PagesStorable(const char* notSaved)
-{
-    // The page in front first: a page holding the user on an entry not valid is not left.
-    const int front = GetActiveIndex();
-    for (int n = -1; n < PageCount(); ++n) {
-        const int index = n < 0 ? front : n;
-        if (index < 0 || (n >= 0 && index == front) || !PageProtocol(index) || !Page(index)->HasWindow())
-            continue;
-        if (!PageProtocol(index)->ShowUnstorableField())
-            continue;
-        if (index != front && SetActivePage(index))
-            PageProtocol(index)->ShowUnstorableField();
-        TellNotValid(notSaved);
-        return false;
-    }
-    return true;
 }
 
 void CTestSheet::RefreshPage(int index)
@@ -570,16 +549,11 @@ void CTestSheet::OnSaveTest()
     const bool untouched = m_bUntouched && m_saveCheck.untouchedFails;
     const unsigned long asked = platform::MessagesAsked();
     if (!CheckBeforeSave()) {
-        // Where nothing was said yet, a field that cannot be written as shown is shown to be
-        // corrected first.
-        if (!untouched && (platform::MessagesAsked() != asked || PagesStorable(NotSaved(false))))
+        if (!untouched)
             TellNotSaved(false, asked);
         return;
     }
-    // The kind's checks may leave a page unchecked (a companion's, whose own check only stops
-    // its file): nothing is written while a page shows what its file cannot hold.
-    if (PagesStorable(NotSaved(false)))
-        WriteWithCompanions(false);
+    WriteWithCompanions(false);
 }
 
 bool CTestSheet::CheckBeforeSave()
@@ -611,10 +585,6 @@ bool CTestSheet::CheckBeforeSave()
 void CTestSheet::OnSaveReport()
 {
     if (!TestFile())
-        return;
-    // A field showing what its file cannot hold stops a report as it stops a save: the report
-    // would hold the field's last storable text, not what the page shows.
-    if (!PagesStorable(NotSaved(true)))
         return;
     const unsigned long asked = platform::MessagesAsked();
     if (SavePagesForReport())

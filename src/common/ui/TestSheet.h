@@ -80,6 +80,26 @@ struct MenuRule {
     std::function<bool()> enabled;
 };
 
+// A command that writes files, as its sheet declares it (CTestSheet::DeclareWriting): what the one
+// check before it runs is made of.
+struct WritingCommand {
+    int id;
+    const char* ext;      // the file it asks for ("mv5")
+    const char* notSaved; // the first line of its refusal ("The test was not saved.")
+    // Whether its files hold the fields of the page at an index (a value that page shares with
+    // another page, ShareField, is held where either page is).
+    std::function<bool(int page)> holds;
+    // Whether it writes anything now; where it does not, it runs unchecked and says what it says
+    // (a camera command without a camera does nothing). Null: always.
+    std::function<bool()> writes;
+};
+
+// A field of a sheet's page: the page's index and the field's control id.
+struct SheetField {
+    int page;
+    int id;
+};
+
 class CTestSheet : public CPropertySheet {
     Q_OBJECT
 public:
@@ -89,7 +109,10 @@ public:
 
     TestKind Kind() const { return m_kind; }
     QAction* MenuAction(int id) const;
-    // Runs a menu command as if the user picked it (the menu's own actions call this too).
+    // The command of a menu item; 0 for none.
+    int CommandOf(const QAction* action) const;
+    // Runs a menu command as if the user picked it (the menu's own actions call this too). A
+    // command that writes files (DeclareWriting) is checked first.
     void RunCommand(int id);
     // Connects a command to a handler; a later call replaces the earlier handler.
     void OnCommand(int id, std::function<void()> handler);
@@ -103,6 +126,8 @@ public:
     bool HasCommand(int id) const { return m_handlers.count(id) != 0; }
     // Takes the handler off a command: choosing it does nothing.
     void DropCommand(int id) { m_handlers.erase(id); }
+    // The commands of the sheet that write files, as declared, in the order declared.
+    std::vector<WritingCommand> WritingCommands() const;
     // Graying rules, applied in the order added each time their menu opens (for an item listed
     // twice the later rule decides); the unlisted items are enabled.
     void AddMenuRules(std::vector<MenuRule> rules);
@@ -179,11 +204,6 @@ public:
     bool CheckPages(std::initializer_list<int> indexes, int front);
     // Runs the page's OnSetActive when it has a window.
     void RefreshPage(int index);
-    // The one check of every command that writes a file, before it writes: a field of any page
-    // showing what its file cannot hold as shown (ShowUnstorableField) stops the command. That
-    // page comes to the front with the field marked and focused, what was typed stays, and a
-    // box says `notSaved` ("The test was not saved.") and why. True when nothing stops it.
-    bool PagesStorable(const char* notSaved);
     // A command that changes a part of the test without replacing it (a companion file read
     // alone): what the page in front shows is stored first, so that the part read finds the test
     // as the user sees it (a test reference typed there is the test's); `read` then reads and
@@ -193,6 +213,18 @@ public:
     bool ReadPartAlone(const std::function<bool()>& read, std::initializer_list<int> shown);
 
 protected:
+    // Declares a command that writes files; a later declaration of its id replaces the earlier.
+    // Whenever it is run and writes (its `writes`), before its handler: a field of the pages its
+    // files hold showing what the file cannot hold as shown stops it (FieldsStorable); otherwise
+    // each value several pages show is stored as the user last set it (ShareField), and the
+    // fields it writes that show only more white space around their text than the file keeps
+    // show what the file will hold.
+    void DeclareWriting(WritingCommand command);
+    // Fields of several pages that show one value of the test (the test reference on the test
+    // page and a companion's page): each shows at once what is typed or put into any of them, so
+    // that whichever page a command stores, every file of a save gets what the user last set.
+    void ShareField(std::vector<SheetField> fields);
+
     struct PageSlot {
         CPropertyPage* page;
         ISheetPage* protocol;
@@ -315,6 +347,30 @@ protected:
     ISheetOwner* m_pOwner;
 
 private:
+    // The first line of a refused Save Test or Save Report.
+    static const char* NotSaved(bool report);
+    // Save Test and Save Report, declared for every sheet: they write every page.
+    void DeclareTestWrites();
+    // Before the command `id` runs: where it is declared writing and writes now, its check
+    // (FieldsStorable), then the values several pages show stored and the fields it writes shown
+    // as their file will hold them. False when the check stops it.
+    bool WritingChecked(int id);
+    // The check of a command that writes, before it writes: a field of the pages its files hold
+    // showing what its file cannot hold as shown stops it, the page in front first. That page
+    // comes to the front with the field marked and focused, what was typed stays, and a box says
+    // the command's `notSaved` and which field and why. True when nothing stops it.
+    bool FieldsStorable(const WritingCommand& command);
+    // The fields of the page at `index` that the command's files hold; null for none.
+    FieldFilter HeldFields(const WritingCommand& command, int index) const;
+    // What a value several pages show holds is stored through each of them.
+    void StoreSharedFields(const WritingCommand& command);
+    void MirrorField(const CNEdit& source, const std::vector<SheetField>& fields);
+    CNEdit* Field(const SheetField& field) const;
+    // A check of Save Test or Save Report that showed the page to correct without a word: a box
+    // names the field that stops it, unless a box since `asked` (platform::MessagesAsked) said why.
+    void TellNotSaved(bool report, unsigned long asked);
+    // A page change the user asked for that a field showing what its file cannot hold refused.
+    void OnLeaveRefused(int index) override;
     // Save Test's or Save Report's file dialog, the file, then its companions.
     void WriteWithCompanions(bool report);
     // A companion's data file written into a save's set, with the bytes written.
@@ -340,6 +396,11 @@ private:
     std::vector<MenuRule> m_menuRules;
     std::vector<PageSlot> m_pages;
     std::vector<Companion> m_companions;
+    std::vector<WritingCommand> m_writing;
+    std::vector<std::vector<SheetField>> m_shared;
+    bool m_bMirroring = false;
+    // The page whose check last failed within the command running (CheckPage); -1: none.
+    int m_failedPage = -1;
     // The data files of companions whose records this sheet showed of the test it holds: read with
     // the test it loaded or alone, or written by its saves since. A new test read forgets them;
     // Clear All Pages keeps them (the records it cleared are removed as a deletion removes them).

@@ -99,19 +99,12 @@ void CCompTestPage::LoadFromData()
     UpdateData(FALSE);
 }
 
-BOOL CCompTestPage::SaveToData()
+void CCompTestPage::SaveExtra(D& data)
 {
-    if (!m_pData)
-        return FALSE;
-    if (!HasWindow())
-        return TRUE;
-    D& data = *m_pData;
-    SaveFields(data, 0);
     data.m_nCurveCount = std::atoi(GetDlgItemText(IDC_CURVE_COUNT));
     CString date = GetDlgItemText(IDC_TEST_DATE);
     date.Trim();
     data.m_strTestDate = date;
-    return TRUE;
 }
 
 namespace {

@@ -33,7 +33,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
-    BOOL SaveToData() override;
+    // FALSE only without data, else the shared save (every control read first) with the curve
+    // count and the test date.
+    BOOL SaveToData() override { return m_pData ? CDataPage<CCompData>::SaveToData() : FALSE; }
     void LoadFromData() override;
     bool AllFieldsValid() override;
     bool Blocks(int id) const override;
@@ -43,4 +45,5 @@ public:
 
 protected:
     void AfterSearch(int id) override;
+    void SaveExtra(CCompData& data) override;
 };

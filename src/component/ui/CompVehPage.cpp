@@ -274,6 +274,8 @@ BOOL CCompVehPage::SaveRecord()
         return TRUE;
     if (!m_pData)
         return FALSE;
+    // What every control shows before it is stored, as every page's save reads it.
+    UpdateData(TRUE);
     D& data = *m_pData;
     const int n = std::clamp(m_editVehicleNo.GetInt(), 0, 1);
     data.m_nVehicleCount = n;

@@ -30,6 +30,8 @@ CComponentPropertySheet::CComponentPropertySheet(const char* caption, ISheetOwne
     });
     BindDataPages(m_CompData, &DbCodeFields(), kTag, m_TestPage, m_VehPage, m_CompPage, m_ConfPage, m_InstPage);
     m_HsvdPage.m_pData = &m_CompData;
+    // The test page and the camera page show the one test reference.
+    ShareField({{kTest, CCompTestPage::IDC_TEST_REFERENCE}, {kHsvd, CHsvdPage::IDC_TEST_REFERENCE}});
     m_loadFilter = "MV5 Tests (*.mv5)|*.mv5|MV4 Tests (*.mv4)|*.mv4|"
                    "MV3 Test Data (*.gr1)|*.gr1|MV3 Instrumentation Data (*.gr5)|*.gr5|"
                    "MV3 Component Data (*.gr9)|*.gr9|All (*.*)|*.*||";

@@ -53,8 +53,9 @@ bool TcaFieldsValid(Page& page, int lineStart, Judged judged)
         if (BreaksFileLine(edit.GetStdText(), row.id == lineStart)) {
             edit.SetValid(false);
             valid = false;
-        } else if (row.rule.type == FieldType::None && !row.codeTable) {
-            // Nothing else judges a plain field: it is good again once it breaks no line.
+        } else if (row.rule.type == FieldType::None && !row.codeTable && !edit.ShowsUnstorableText()) {
+            // Nothing else judges a plain field: it is good again once it breaks no line and
+            // shows what its file can hold.
             if (!edit.IsValid())
                 edit.SetValid(true);
         } else if (!edit.IsValid()) {

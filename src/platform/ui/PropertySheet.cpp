@@ -286,6 +286,7 @@ void CPropertySheet::OnTabChanged(int index)
         m_switching = true;
         m_tabs->setCurrentIndex(m_current);
         m_switching = false;
+        OnLeaveRefused(m_current);
         return;
     }
     m_current = index;
@@ -477,9 +478,10 @@ bool CRecordPage::CheckRecords(const std::function<bool(int record)>& check, boo
 
 bool CRecordPage::SaveAndValidateAll()
 {
-    if (!IsPageValid())
+    // A record that cannot be stored as shown is not left: showing another would put the stored
+    // text over what was typed.
+    if (!IsPageValid() || !SaveRecord())
         return false;
-    SaveRecord();
     if (m_bRecordsJustJudged) {
         LoadRecord();
         return true;

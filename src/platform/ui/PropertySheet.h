@@ -119,6 +119,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The page at `index` has just refused the user's change of tab (its OnKillActive); the
+    // sheet may say why.
+    virtual void OnLeaveRefused(int /*index*/) {}
 
 private:
     void OnTabChanged(int index);
@@ -158,9 +161,9 @@ public:
     // Every field of the page is valid.
     virtual BOOL IsPageValid() = 0;
 
-    // The page-leave check: shown record valid and saved, then every other record valid; on a
-    // failure the bad record stays shown. A record the page judges from its stored values
-    // (StoredRecordValid) is passed without being shown.
+    // The page-leave check: shown record valid and stored (or it stays), then every other record
+    // valid; on a failure the bad record stays shown. A record the page judges from its stored
+    // values (StoredRecordValid) is passed without being shown.
     bool SaveAndValidateAll();
     // Loads and checks records 1 to m_nRecordCount; FALSE at the first failure, which stays shown.
     bool ValidateAllRecords();

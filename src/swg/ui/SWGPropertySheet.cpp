@@ -55,6 +55,13 @@ CSWGPropertySheet::CSWGPropertySheet(const char* caption, ISheetOwner* owner, in
     if (auto* column = qobject_cast<QBoxLayout*>(layout()))
         column->insertWidget(0, m_pBand);
 
+    // The test page and the camera page show the one test reference.
+    ShareField({{kTest, CSWGTestPage::IDC_TEST_REFERENCE}, {kHsvd, CHsvdPage::IDC_TEST_REFERENCE}});
+    // Save Test writes also on a sheet never loaded nor cleared, and its report of the cameras
+    // is written without a camera too.
+    m_saveCheck.untouchedFails = false;
+    DeclareWriting({ID_SAVE_HSVD_REPORT_ONLY, "hsr", kHsvdReportNotSaved, [](int page) { return page == kHsvd; },
+                    nullptr});
     OfferEmptyUndoRedo();
     // Save Test follows the two pages' fields; the camera items stay enabled.
     AddMenuRules({
@@ -87,7 +94,7 @@ void CSWGPropertySheet::ShowPages(const CString& ext)
 
 void CSWGPropertySheet::OnSaveHsvdReportOnly()
 {
-    if (!PagesStorable(kHsvdReportNotSaved) || (m_SWGData.HasHsvd() && !CheckCamerasBeforeSave(kIllegalCameras)))
+    if (m_SWGData.HasHsvd() && !CheckCamerasBeforeSave(kIllegalCameras))
         return;
     if (const auto path = AskHsvdReportPath())
         m_SWGData.SaveHsvdReportCompanion(*path);

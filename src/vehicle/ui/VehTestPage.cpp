@@ -154,19 +154,12 @@ void CVehTestPage::LoadFromData()
     UpdateData(FALSE);
 }
 
-BOOL CVehTestPage::SaveToData()
+void CVehTestPage::SaveExtra(D& data)
 {
-    if (!m_pData)
-        return FALSE;
-    D& data = *m_pData;
-    SaveFields(data, 0);
-    if (HasWindow()) {
-        data.m_nCurveCount = std::atoi(GetDlgItemText(IDC_CURVE_COUNT));
-        CString date = GetDlgItemText(IDC_TEST_DATE);
-        date.Trim();
-        data.m_strTestDate = date;
-    }
-    return TRUE;
+    data.m_nCurveCount = std::atoi(GetDlgItemText(IDC_CURVE_COUNT));
+    CString date = GetDlgItemText(IDC_TEST_DATE);
+    date.Trim();
+    data.m_strTestDate = date;
 }
 
 bool CVehTestPage::AllFieldsValid()

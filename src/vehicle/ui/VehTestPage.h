@@ -48,8 +48,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
-    // The page always has its window: loads and saves whenever it has data.
-    BOOL SaveToData() override;
+    // The page always has its window: FALSE only without data, else the shared save (every
+    // control read first) with the curve count and the test date.
+    BOOL SaveToData() override { return m_pData ? CDataPage<CVehData>::SaveToData() : FALSE; }
     void LoadFromData() override;
     bool AllFieldsValid() override;
     void ClearPage() override;
@@ -58,6 +59,7 @@ public:
 
 protected:
     void AfterSearch(int id) override;
+    void SaveExtra(CVehData& data) override;
 
 private:
     CDateField m_date;

@@ -250,6 +250,8 @@ BOOL CVehVehPage::SaveRecord()
     const int vehicle = ShownVehicle();
     if (vehicle < 1 || vehicle > m_pData->m_nVehicleCount)
         return FALSE;
+    // What every control shows before it is stored, as every page's save reads it.
+    UpdateData(TRUE);
     CNEdit* year = Edit(IDC_MODEL_YEAR);
     if (year->GetText() == "0")
         year->SetText("");

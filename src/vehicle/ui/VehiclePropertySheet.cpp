@@ -38,6 +38,10 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
     m_IntrPage.SetVehData(&m_VehData);
     m_IntrPage.SetCodeFields(&DbCodeFields(), kTag);
     m_HsvdPage.m_pData = &m_VehData;
+    // The test page, the camera page and the intrusion page show the one test reference.
+    ShareField({{kTest, CVehTestPage::IDC_TEST_REFERENCE},
+                {kHsvd, CHsvdPage::IDC_TEST_REFERENCE},
+                {kIntrusion, CVehIntrPage::IDC_TEST_REFERENCE}});
     m_loadFilter = "MV5 Tests (*.mv5)|*.mv5|MV4 Tests (*.mv4)|*.mv4|"
                    "MV3 Test Data (*.gr1)|*.gr1|MV3 Vehicle Data (*.gr2)|*.gr2|"
                    "MV3 Barrier Data (*.gr3)|*.gr3|MV3 Occupant Data (*.gr4)|*.gr4|"
@@ -46,6 +50,11 @@ CVehiclePropertySheet::CVehiclePropertySheet(const char* caption, ISheetOwner* o
     m_saveCheck.front = kInstrumentation;
 
     OnCommands<S>(this, kCommands);
+    const auto intrusionPage = [](int page) { return page == kIntrusion; };
+    const auto anyPoint = [this] { return m_VehData.m_IntrusionData.HasIntrusion(); };
+    DeclareWriting({ID_SAVE_INTRUSION_ONLY, "ip5", "The intrusion file was not saved.", intrusionPage, anyPoint});
+    DeclareWriting(
+        {ID_SAVE_INTRUSION_REPORT_ONLY, "ipr", "The intrusion report was not saved.", intrusionPage, anyPoint});
     AddMenuRules({
         {ID_SAVE_INTRUSION_ONLY, [this] { return m_bIntrusionValid; }},
         {ID_SAVE_INTRUSION_REPORT_ONLY, [this] { return m_bIntrusionValid; }},
@@ -168,8 +177,7 @@ void CVehiclePropertySheet::OnSaveIntrusionReportOnly() { SaveIntrusionAlone(tru
 void CVehiclePropertySheet::SaveIntrusionAlone(bool report)
 {
     CIntrusionData& points = m_VehData.m_IntrusionData;
-    if (!PagesStorable(report ? "The intrusion report was not saved." : "The intrusion file was not saved.") ||
-        !points.HasIntrusion())
+    if (!points.HasIntrusion())
         return;
     // The points as the page shows them, checked or not, as Save Report writes them: the data
     // file takes any point back in, and its page then shows what is wrong with it.

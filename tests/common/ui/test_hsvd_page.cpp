@@ -249,7 +249,8 @@ TEST(HsvdPageTest, WithoutDataNothingIsStored)
 }
 
 // Enter starts a new line in the View Description, but no file holds one: the field is marked as
-// it is typed, and the camera is neither stored nor left while it shows one (its typing stays).
+// it is typed, and the camera is neither stored nor left while it shows one (its typing stays); a
+// box names the field and why.
 TEST(HsvdPageTest, ViewDescriptionRefusesLineBreaksAndIsCheckedWhileTyped)
 {
     HsvdSheet s(1);
@@ -267,8 +268,10 @@ TEST(HsvdPageTest, ViewDescriptionRefusesLineBreaksAndIsCheckedWhileTyped)
     s.Next();
     EXPECT_EQ(s.page.m_nRecordCount, 1);
     EXPECT_EQ(view->toPlainText(), "front\nleft");
-    EXPECT_EQ(s.data.m_arrViewDescription[1], "front") << "its last text a file holds";
-    EXPECT_EQ(boxes.count(), 1) << "the refused save's own box";
+    EXPECT_EQ(s.data.m_arrViewDescription[1], "view 1") << "nothing stored";
+    EXPECT_EQ(boxes.texts(), std::vector<std::string> {"The record was not changed.\nThe field 'View Description' on "
+                                                       "the page 'High-Speed Digital Video Info' holds a line break, "
+                                                       "which the file cannot hold in this field."});
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Backspace);

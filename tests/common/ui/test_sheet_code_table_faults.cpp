@@ -408,8 +408,9 @@ TEST_P(SheetCodeTableFaultsTest, EachActionTellsItsBrokenTablesInOneBoxAndNeverS
 }
 
 // Save Test refused for a field the file cannot hold, on a sheet whose code tables are broken: one
-// box, the refusal's own text and then, after a blank line, the tables its checks met. (The SWG
-// sheet grays Save Test while a field is not valid.)
+// box, the refusal's own text (what was not saved, the field and why) and then, after a blank line,
+// any tables the command met (the refusal comes before the pages' checks, which meet them).
+// (The SWG sheet grays Save Test while a field is not valid.)
 TEST_P(SheetCodeTableFaultsTest, ARefusedSaveTellsItsTablesInItsOwnBox)
 {
     s.Run(ID_LOAD_TEST, s.WriteTest("t"));
@@ -423,10 +424,13 @@ TEST_P(SheetCodeTableFaultsTest, ARefusedSaveTellsItsTablesInItsOwnBox)
     EXPECT_FALSE(std::filesystem::exists(s.dir.file("saved.mv5")));
     ASSERT_EQ(s.messages.count(), 1) << sheettest::Texts(s.messages);
     const std::string& text = s.messages.last().text;
-    const std::string refusal = "The test was not saved. The page shown holds an entry that is missing or not valid.";
+    const std::string refusal = "The test was not saved.\nThe field '" +
+                                FieldLabel(*s.sheet->Page(0)->Template(), kind.titleId, {}).str() + "' on the page '" +
+                                s.sheet->Page(0)->Caption().toStdString() +
+                                "' holds a character the file cannot hold (U+2192).";
     EXPECT_EQ(text.substr(0, refusal.size()), refusal);
     const size_t tables = JoinedFailures(text);
-    if (failure.broken == Broken::Missing || tables != std::string::npos) {
+    if (tables != std::string::npos) {
         EXPECT_EQ(tables, refusal.size() + 2) << text;
         for (const std::string& told : FailuresTold(text))
             EXPECT_EQ(told.rfind(failure.told, 0), 0u) << told;

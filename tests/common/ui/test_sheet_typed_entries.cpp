@@ -20,10 +20,12 @@
 #include "SheetHarness.h"
 #include "TestUtil.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -242,26 +244,42 @@ Where SeveralLines(KindSheet& s)
         return {HsvdIndex(s), CHsvdPage::IDC_VIEW_DESCRIPTION};
     return {ChannelsOf(s.kind).page, ChannelsOf(s.kind).comments};
 }
-Where CameraView(KindSheet& s) { return {HsvdIndex(s), CHsvdPage::IDC_VIEW_DESCRIPTION}; }
 Where AfterZ(KindSheet&) { return {CVehiclePropertySheet::kIntrusion, CVehIntrPage::IDC_AFTER_Z}; }
 
-// What a file cannot hold, typed after a field's text: a character outside its code page (one
-// key event carrying it, as an input method gives it), a '|', or Enter in a field of several lines.
-enum class Unstorable { OutsideCodePage, Separator, LineBreak };
+// What is typed after a field's text, as keys: a character outside its code page (one key event
+// carrying it, as an input method gives it), a '|', or in a field of several lines Enter and more
+// text (none of which a file holds), or Enter last (which a save leaves out).
+enum class Typed { OutsideCodePage, Separator, LineBreak, LineBreakLast };
 
-void TypeUnstorable(QWidget* field, Unstorable what)
+void TypeAfter(QWidget* field, Typed what)
 {
     switch (what) {
-    case Unstorable::OutsideCodePage:
+    case Typed::OutsideCodePage:
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("\u4e2d"), Qt::NoModifier);
         break;
-    case Unstorable::Separator:
+    case Typed::Separator:
         QTest::keyClick(field, Qt::Key_Bar, Qt::ShiftModifier);
         break;
-    case Unstorable::LineBreak:
+    case Typed::LineBreak:
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClicks(field, "8");
         break;
+    case Typed::LineBreakLast:
+        QTest::keyClick(field, Qt::Key_Return);
+        break;
+    }
+}
+
+// Why a field holding what was typed is refused, in the box's words.
+const char* CauseOf(Typed what)
+{
+    switch (what) {
+    case Typed::OutsideCodePage:
+        return "holds a character the file cannot hold (U+4E2D).";
+    case Typed::Separator:
+        return "holds a '|', which the file uses to separate its fields.";
+    default:
+        return "holds a line break, which the file cannot hold in this field.";
     }
 }
 
@@ -281,89 +299,135 @@ void Retype(QWidget* field, const char* text)
     QTest::keyClicks(field, text);
 }
 
-struct WritingCommand {
-    int command;
-    const char* file;
-    const char* notSaved; // the first sentence of its refusal
-    // Where the value typed is written by the command, and how the file written shows it.
+// A field whose value files hold: where it is, what is typed into it and after it, and how the
+// test's data file and report (or its companion's, for a field of a companion's page) show it ("%s").
+struct Probe {
+    const char* name;
+    bool (*has)(const Kind&);
     std::function<Where(KindSheet&)> where;
-    const char* written; // "%s": the value
-    bool cameras = false; // the field is the camera page's
+    const char* value;
+    std::vector<Typed> typed;
+    const char* data;
+    const char* dataForm;
+    const char* report;
+    const char* reportForm;
 };
 
-// Every command that writes a file, with a field whose value it writes.
-const WritingCommand kWritingCommands[] = {
-    {ID_SAVE_TEST, "t.mv5", "The test was not saved.", Title, "|%s|"},
-    {ID_SAVE_TEST, "t.mv5", "The test was not saved.", SeveralLines, "|%s"},
-    {ID_SAVE_REPORT, "t.mvr", "The report was not saved.", Title, "\t%s\r\n"},
-    {ID_SAVE_REPORT, "t.mvr", "The report was not saved.", CameraView, "\t%s\r\n", true},
-    {ID_SAVE_HSVD_ONLY, "t.hs5", "The high-speed video file was not saved.", CameraView, "|%s|", true},
-    {ID_SAVE_HSVD_REPORT_ONLY, "t.hsr", "The high-speed video report was not saved.", CameraView, "\t%s\r\n", true},
-    {ID_SAVE_INTRUSION_ONLY, "t.ip5", "The intrusion file was not saved.", AfterZ, "|%s|"},
-    {ID_SAVE_INTRUSION_REPORT_ONLY, "t.ipr", "The intrusion report was not saved.", AfterZ, "\t%s\r\n"},
+bool HasCameras(const Kind& kind) { return kind.sheet.hasCameras; }
+bool HasIntrusion(const Kind& kind) { return kind.intrusionTest != nullptr; }
+
+const std::vector<Typed> kOneLine {Typed::OutsideCodePage, Typed::Separator};
+const std::vector<Typed> kLines {Typed::Separator, Typed::LineBreak, Typed::LineBreakLast};
+
+const Probe kProbes[] = {
+    {"title", Every, Title, "TYPED", kOneLine, "mv5", "|%s|", "mvr", "\t%s\r\n"},
+    {"camera view", HasCameras, SeveralLines, "TYPED", kLines, "hs5", "|%s|", "hsr", "\t%s\r\n"},
+    {"channel commentary", [](const Kind& kind) { return !HasCameras(kind); }, SeveralLines, "TYPED", kLines, "mv5",
+     "|%s", "mvr", "\t%s\r\n"},
+    {"intrusion point", HasIntrusion, AfterZ, "281", {Typed::Separator}, "ip5", "|%s|", "ipr", "\t%s\r\n"},
 };
 
-// The file a command writes where the value typed stands: the test's own, or its companion's.
-std::string FileOf(KindSheet& s, const WritingCommand& row, const Where& where)
+bool IsReport(const WritingCommand& command)
 {
-    const std::string name = row.file;
-    if (s.kind.sheet.hasCameras && where.page == HsvdIndex(s) &&
-        (row.command == ID_SAVE_TEST || row.command == ID_SAVE_REPORT))
-        return name.substr(0, name.size() - 3) + (row.command == ID_SAVE_TEST ? "hs5" : "hsr");
-    return name;
+    const std::string ext = command.ext;
+    return ext == "mvr" || ext == "hsr" || ext == "ipr";
 }
 
 class SheetUnstorableTest : public sheettest::KindTest {};
 
 } // namespace
 
-// Every command that writes refuses a field showing what its file cannot hold, typed as keys: it
-// writes nothing, its box says what was not saved, and the page shows the field, focused, as
-// typed. Once the field holds what a file can, the same command writes just what the page shows.
-TEST_P(SheetUnstorableTest, EveryCommandThatWritesRefusesWhatItsFileCannotHold)
+// Every command the sheet declares as writing files refuses a field of the pages its files hold
+// that shows what a file cannot hold, typed as keys: it writes nothing, its box says what was not
+// saved and names the field and why, and the page shows the field, focused, as typed. Once the
+// field holds what a file can, the same command writes just what the page shows. A field its
+// files do not hold stops nothing. A line break ending a field of several lines is left out of
+// the file, and the page then shows what the file holds.
+TEST_P(SheetUnstorableTest, EachCommandThatWritesRefusesWhatItsOwnFilesCannotHoldAndNamesIt)
 {
-    int rows = 0;
-    for (const WritingCommand& row : kWritingCommands) {
-        for (Unstorable what : {Unstorable::OutsideCodePage, Unstorable::Separator, Unstorable::LineBreak}) {
-            KindSheet s(kind);
-            ASSERT_TRUE(s.db.open());
-            if (!s.sheet->HasCommand(row.command) || (row.cameras && !kind.sheet.hasCameras))
+    // A declaration speaks of its own sheet: each case takes it from the sheet it runs on.
+    const size_t count = KindSheet(kind).sheet->WritingCommands().size();
+    ASSERT_GT(count, 0u);
+    int refused = 0, passed = 0;
+    for (size_t n = 0; n < count; ++n) {
+        for (const Probe& probe : kProbes) {
+            if (!probe.has(kind))
                 continue;
-            s.LoadWithCompanions();
-            const Where where = row.where(s);
-            ASSERT_TRUE(s.Visit(where.page));
-            QWidget* field = s.sheet->Page(where.page)->GetDlgItem(where.field);
-            if (what == Unstorable::LineBreak && !qobject_cast<QPlainTextEdit*>(field))
-                continue;
-            SCOPED_TRACE(std::string(row.file) + " " + std::to_string(where.field) + " " + std::to_string(int(what)));
-            ++rows;
-            const bool point = row.command == ID_SAVE_INTRUSION_ONLY || row.command == ID_SAVE_INTRUSION_REPORT_ONLY;
-            const char* value = point ? "281" : "TYPED"; // a coordinate of the point, or a text
-            Retype(field, value);
-            TypeUnstorable(field, what);
-            const QString typed = FieldText(field);
-            ASSERT_NE(typed, QString::fromLatin1(value));
-            s.messages.clear();
-            s.Run(row.command, s.dir.file(row.file));
-            EXPECT_FALSE(std::filesystem::exists(s.dir.file(FileOf(s, row, where))));
-            EXPECT_EQ(sheettest::Texts(s.messages),
-                      std::string(row.notSaved) + " The page shown holds an entry that is missing or not valid.\n");
-            EXPECT_EQ(s.sheet->GetActiveIndex(), where.page);
-            EXPECT_EQ(FieldText(field), typed);
-            EXPECT_EQ(field->window()->focusWidget(), field);
+            for (Typed what : probe.typed) {
+                KindSheet s(kind);
+                ASSERT_TRUE(s.db.open());
+                s.LoadWithCompanions();
+                const WritingCommand command = s.sheet->WritingCommands()[n];
+                const Where where = probe.where(s);
+                const bool held = command.holds(where.page);
+                const bool multiLine = what == Typed::LineBreak || what == Typed::LineBreakLast;
+                ASSERT_TRUE(s.Visit(where.page));
+                QWidget* field = s.sheet->Page(where.page)->GetDlgItem(where.field);
+                ASSERT_TRUE(!multiLine || qobject_cast<QPlainTextEdit*>(field));
+                if (!held && what != Typed::Separator)
+                    continue;
+                SCOPED_TRACE(std::string(command.ext) + " " + probe.name + " " + std::to_string(int(what)));
+                const std::string file = std::string("t.") + (IsReport(command) ? probe.report : probe.data);
+                const std::string own = std::string("t.") + command.ext;
+                Retype(field, probe.value);
+                TypeAfter(field, what);
+                const QString typed = FieldText(field);
+                s.messages.clear();
+                s.Run(command.id, s.dir.file(own));
+                if (!held) {
+                    ++passed;
+                    EXPECT_TRUE(std::filesystem::exists(s.dir.file(own))) << sheettest::Texts(s.messages);
+                    EXPECT_EQ(s.Naming(command.notSaved), 0) << sheettest::Texts(s.messages);
+                    continue;
+                }
+                char written[64];
+                const char* form = IsReport(command) ? probe.reportForm : probe.dataForm;
+                std::snprintf(written, sizeof written, form, probe.value);
+                if (what == Typed::LineBreakLast) {
+                    EXPECT_EQ(FieldText(field).toStdString(), probe.value) << "the page shows what the file holds";
+                    ASSERT_TRUE(std::filesystem::exists(s.dir.file(file))) << sheettest::Texts(s.messages);
+                    EXPECT_NE(testutil::ReadFile(s.dir.file(file)).find(written), std::string::npos);
+                    continue;
+                }
+                ++refused;
+                EXPECT_FALSE(std::filesystem::exists(s.dir.file(file)));
+                EXPECT_FALSE(std::filesystem::exists(s.dir.file(own)));
+                const std::string named = sheettest::FieldNamed(*s.sheet, where.page, where.field);
+                EXPECT_EQ(sheettest::Texts(s.messages),
+                          std::string(command.notSaved) + "\n" + named + CauseOf(what) + "\n");
+                EXPECT_EQ(s.sheet->GetActiveIndex(), where.page);
+                EXPECT_EQ(FieldText(field), typed);
+                EXPECT_EQ(field->window()->focusWidget(), field);
 
-            Retype(field, value);
-            s.messages.clear();
-            s.Run(row.command, s.dir.file(row.file));
-            EXPECT_EQ(FieldText(field).toStdString(), value);
-            char written[64];
-            std::snprintf(written, sizeof written, row.written, value);
-            const std::string path = s.dir.file(FileOf(s, row, where));
-            ASSERT_TRUE(std::filesystem::exists(path)) << sheettest::Texts(s.messages);
-            EXPECT_NE(testutil::ReadFile(path).find(written), std::string::npos) << testutil::ReadFile(path);
+                Retype(field, probe.value);
+                s.messages.clear();
+                s.Run(command.id, s.dir.file(own));
+                EXPECT_EQ(FieldText(field).toStdString(), probe.value);
+                ASSERT_TRUE(std::filesystem::exists(s.dir.file(file))) << sheettest::Texts(s.messages);
+                EXPECT_NE(testutil::ReadFile(s.dir.file(file)).find(written), std::string::npos)
+                    << testutil::ReadFile(s.dir.file(file));
+            }
         }
     }
-    EXPECT_GT(rows, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(passed > 0, count > 2) << "the commands of a companion alone";
+}
+
+// A File menu item that saves is a command the sheet declares as writing: none can skip the check.
+TEST_P(SheetUnstorableTest, EverySaveOfTheFileMenuIsDeclaredAsWriting)
+{
+    KindSheet s(kind);
+    std::vector<int> declared;
+    for (const WritingCommand& command : s.sheet->WritingCommands())
+        declared.push_back(command.id);
+    auto* file = qobject_cast<QMenu*>(s.sheet->MenuAction(ID_LOAD_TEST)->parent());
+    ASSERT_NE(file, nullptr);
+    for (QAction* action : file->actions()) {
+        const int id = s.sheet->CommandOf(action);
+        if (action->text().startsWith("Save") && s.sheet->HasCommand(id)) {
+            EXPECT_NE(std::find(declared.begin(), declared.end(), id), declared.end()) << action->text().toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SheetUnstorableTest, sheettest::EveryKind(), sheettest::KindCaseName);

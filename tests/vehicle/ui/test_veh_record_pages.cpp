@@ -136,8 +136,9 @@ TEST(VehRecordPagesTest, OddValuesOfALoadedTestAreShownAndStopSaveTest)
 
     v.Save(dir.file("out.mv5"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.mv5")));
-    EXPECT_EQ(v.messages.texts(), std::vector<std::string> {"The test was not saved. The page shown holds an entry "
-                                                            "that is missing or not valid."});
+    EXPECT_EQ(v.messages.texts(), std::vector<std::string> {"The test was not saved.\nThe field 'Test Vehicle Number' "
+                                                            "on the page 'Instrumentation Info' is missing or not "
+                                                            "valid."});
 }
 
 TEST(VehOccPageTest, VehicleNumberFollowsTheConfigurationAndNewOccupantsStartFromIt)

@@ -512,7 +512,8 @@ TEST(VehicleSheetTest, EveryMainPageIsCheckedAndTypedSeparatorsKeepTheFileWhole)
     EXPECT_FALSE(std::filesystem::exists(s.dir.file("sep.mv5")));
     EXPECT_EQ(title->text(), "A|B") << "typed in capitals, kept as typed";
     EXPECT_EQ(sheettest::Texts(s.messages),
-              "The test was not saved. The page shown holds an entry that is missing or not valid.\n");
+              "The test was not saved.\nThe field 'Title' on the page 'General Test Info' holds a '|', which the file "
+              "uses to separate its fields.\n");
     title->clear();
     QTest::keyClicks(title, "a/b");
     s.Save(s.dir.file("sep.mv5"));
