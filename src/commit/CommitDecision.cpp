@@ -3,6 +3,7 @@
 #include "platform/FolderFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using filecommit::Entry;
 using filecommit::FileId;
@@ -165,6 +166,11 @@ bool Speaks(const std::vector<Entry>& entries, const filecommit::Observed& seen,
 // a commit acts in all its folders or in none.
 struct Siblings {
     bool undo = false, gone = false, done = false, forward = false, stuck = false;
+    // A folder of the commit was not found as it was: none may act, a done one is not dropped.
+    bool unseen = false;
+    // A folder still going forward could not follow this one back (its members moved in after its
+    // record was written, with no mark to put back that would tell them from the user's since).
+    bool backStuck = false;
 };
 
 Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked& asked)
@@ -180,7 +186,10 @@ Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked
         return mark.stands && UsersAlone(mark.record, seen.record.uid);
     };
     for (const filecommit::SeenSibling& sibling : seen.siblings) {
-        if (own(sibling.forward)) {
+        if (!sibling.found) {
+            // Whatever its record says there, and were it gone, the folders may not agree.
+            told.unseen = told.stuck = true;
+        } else if (own(sibling.forward)) {
             told.forward = true;
             filecommit::Observed its;
             its.user = seen.user;
@@ -192,6 +201,9 @@ Siblings JudgeSiblings(const filecommit::Observed& seen, const filecommit::Asked
             const bool mayAct = sibling.forward.read && sibling.forward.reached &&
                                 filecommit::Decide(sibling.forward.entries, its, itsOwn).verdict == filecommit::Verdict::Act;
             told.stuck = told.stuck || !mayAct;
+            itsOwn.putBack = true;
+            told.backStuck = told.backStuck || !mayAct ||
+                             filecommit::Decide(sibling.forward.entries, its, itsOwn).verdict != filecommit::Verdict::Act;
         } else if (own(sibling.undo) && sibling.undo.read) {
             told.undo = true;
         } else if (own(sibling.done)) {
@@ -268,6 +280,21 @@ std::vector<filecommit::ToldMember> LinesOf(const std::vector<Entry>& entries, c
                          decision.hers, seen.record.uid,
                          filecommit::WhoseIs(seen.record, seen.user) != filecommit::Whose::Anothers});
     }
+    // The folders of its commit it could not find as they were, by the place it names them at: the
+    // user may know where they went, and a load that finds them all can settle the set.
+    for (const filecommit::SeenSibling& sibling : seen.siblings) {
+        if (sibling.found || lines.empty())
+            continue;
+        filecommit::ToldMember lost = lines.back();
+        lost.path = (std::filesystem::path(folder) / sibling.folder).lexically_normal().string();
+        while (lost.path.size() > 1 && lost.path.back() == '/')
+            lost.path.pop_back();
+        lost.held = filecommit::Held::Neither;
+        lost.savedIn = lost.earlierIn = {};
+        lost.made = lost.alone = lost.stranger = false;
+        lost.lost = true;
+        lines.push_back(lost);
+    }
     return lines;
 }
 
@@ -319,8 +346,9 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
         // Its members were put in place and its hidden files dropped: it only speaks to its siblings.
         for (MemberVerdict& member : decision.members)
             member = MemberVerdict {member.held, Put::None, false, false, false};
-        decision.verdict = UsersAlone(record, seen.user) && (asked.superseded || !siblings.forward) ? Verdict::Drop
-                                                                                                   : Verdict::Leave;
+        decision.verdict =
+            UsersAlone(record, seen.user) && (asked.superseded || (!siblings.forward && !siblings.unseen)) ? Verdict::Drop
+                                                                                                           : Verdict::Leave;
         return decision;
     }
     // A commit that failed and ended marked every folder's record one way, and told its user so:
@@ -337,12 +365,22 @@ filecommit::Decision DecideMoves(const std::vector<Entry>& entries, const fileco
     const bool usersAlone = UsersAlone(record, seen.user);
     const bool strangers = std::any_of(decision.members.begin(), decision.members.end(),
                                        [](const MemberVerdict& m) { return m.stranger; });
+    // Its own commit puts back what it can, and marks every record the way its failure was told.
+    const bool strandsOthers = decision.putBack && siblings.backStuck && !decision.wholeEarlier && !asked.ownCommit;
     const bool certain =
         !entries.empty() && seen.entries.size() == entries.size() && (!siblings.stuck || decision.wholeSaved) &&
-        !endedApart &&
+        !siblings.unseen && !strandsOthers && !endedApart &&
         std::none_of(decision.members.begin(), decision.members.end(), [](const MemberVerdict& m) { return m.blocks; });
+    // Put back where another folder of its commit still goes forward: it stays, marked so, until
+    // that folder follows. Gone, it would tell that folder its commit ended here, and one whose
+    // members are all in place would then finish there alone.
+    decision.waits = decision.putBack && siblings.forward && !asked.ownCommit;
+    const bool nothingLeft = std::all_of(decision.members.begin(), decision.members.end(),
+                                         [](const MemberVerdict& m) { return m.put == Put::None; });
     if (usersAlone && asked.superseded)
         decision.verdict = Verdict::Drop;
+    else if (decision.usersOwn && certain && decision.waits && nothingLeft && seen.record.undo)
+        decision.verdict = Verdict::Leave;
     else if (decision.usersOwn && certain)
         decision.verdict = Verdict::Act;
     else if (usersAlone && strangers)
@@ -391,9 +429,11 @@ filecommit::Decision filecommit::Decide(const std::vector<Entry>& entries, const
     } else if (decision.verdict == Verdict::Act) {
         decision.dropAlias = seen.record.alias && !asked.ownCommit;
         decision.markUndo = decision.putBack && !seen.record.undo;
-        // Put back, it is dropped; gone forward, it is finished, or, where its commit spans other
-        // folders, kept as done until none of theirs goes forward. Its own commit ends it itself.
+        // Put back, it is dropped, or kept so while another folder's goes forward; gone forward, it
+        // is finished, or, where its commit spans other folders, kept as done until none of theirs
+        // goes forward. Its own commit ends it itself.
         decision.end = asked.ownCommit       ? End::Keep
+                       : decision.waits      ? End::Keep
                        : decision.putBack    ? End::Drop
                        : seen.siblings.empty() ? End::Finish
                                                : End::MarkDone;

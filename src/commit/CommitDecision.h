@@ -64,9 +64,19 @@ struct SeenMark {
 // says none of them, it is gone (never written, or dropped as its commit ended).
 struct SeenSibling {
     SeenMark forward, undo, done;
+    // Its folder, relative to the record's (as the record names it), and whether it was found, by
+    // what it is: at that place, or, moved since, among the caller's folders. Where it was not (moved
+    // out of the caller's reach, replaced by another folder or a copy, or it could not be looked
+    // into), nothing says which way its commit went there, nor that its record is gone: the set is
+    // not all seen, and no folder of it acts.
+    std::string folder;
+    bool found = true;
     // The errno of the first look into that folder that failed for another cause than what stood at
-    // a name (an I/O error, no descriptor left): what was seen there is not what is there.
+    // a name (an I/O error, no descriptor left): what was seen there is not what is there; and the
+    // member of its record that look was at (it, its new text or its kept copy), empty for the
+    // folder or the record itself.
     int err = 0;
+    std::string errAt;
 };
 
 // What the caller asks of the decision, beside what was seen: its own doing, not the disk's.
@@ -156,6 +166,9 @@ struct ToldMember {
     bool hers = true;
     uid_t owner = 0;
     bool usersUid = true;
+    // Not a file but a folder its save wrote in (`path`, where the record names it), not found as it
+    // was: moved or replaced since, or it could not be looked into. Nothing of the set was acted on.
+    bool lost = false;
     bool operator==(const ToldMember&) const = default;
 };
 
@@ -180,8 +193,10 @@ struct Decision {
     bool wholeEarlier = false;
     bool wholeSaved = false;
     // The steps put the members back (a record so named, or one whose other folders' records are
-    // gone or put back): the record is then dropped, not kept as done.
+    // gone or put back): the record is then dropped, not kept as done; but while another folder's
+    // record still goes forward (`waits`), it stays, marked to put back, for that folder to follow.
     bool putBack = false;
+    bool waits = false;
     // The plan of a record that acts or drops, in order: its second name, the temporary one it was
     // written under, removed (`dropAlias`); the record named to put back (`markUndo`: where that
     // fails, no step is taken); each member's step (MemberVerdict::put); then `end`.

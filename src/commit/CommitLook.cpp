@@ -98,8 +98,49 @@ bool AllReached(int dirFd, const std::vector<filecommit::Entry>& entries, const 
         return true;
     const filecommit::FolderKey key = filecommit::KeyOf(dirFd);
     return std::all_of(entries.begin(), entries.end(), [&](const filecommit::Entry& entry) {
-        return std::find(reach.begin(), reach.end(), filecommit::Reached {key, entry.target}) != reach.end();
+        return std::any_of(reach.begin(), reach.end(),
+                           [&](const filecommit::Reached& r) { return r.folder == key && r.name == entry.target; });
     });
+}
+
+// Whether the folder seen as `seen` is the one `sibling` names, the record's own folder seen as
+// `here`: the very device and inode; or, where it lay on the file system of the record's folder, the
+// same inode on the one the record's folder shows now, as a second path to that file system (a FUSE
+// view) shows it all under a device number of its own.
+bool IsSiblingFolder(const filecommit::Sibling& sibling, const filecommit::FolderKey& seen,
+                     const filecommit::FolderKey& here)
+{
+    return seen.ino == sibling.ino && (seen.dev == sibling.dev || (sibling.dev == sibling.hereDev && seen.dev == here.dev));
+}
+
+// The folder of the record `sibling` names, opened to look into: at the place the record names,
+// where the folder there is the one it was written in; else, moved since, a folder of the caller's
+// set that is. -1 where neither is (moved out of the caller's reach, or another folder stands in its
+// place, a copy too), `err` then why the place named could not be opened. A record of an earlier
+// form, which knows the folder by its place alone, takes whatever folder stands there.
+int OpenSiblingFolder(int dirFd, const filecommit::Sibling& sibling, const filecommit::Reach& reach, int& err)
+{
+    constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    const filecommit::FolderKey here = filecommit::KeyOf(dirFd);
+    int folder = platform::OpenAt(dirFd, sibling.folder, kFlags);
+    err = folder < 0 ? errno : 0;
+    if (folder >= 0 && (!sibling.known || IsSiblingFolder(sibling, filecommit::KeyOf(folder), here)))
+        return folder;
+    if (folder >= 0)
+        ::close(folder);
+    for (size_t i = 0; sibling.known && i < reach.size(); ++i) {
+        if (!IsSiblingFolder(sibling, reach[i].folder, here) || reach[i].where.empty() ||
+            std::any_of(reach.begin(), reach.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const filecommit::Reached& r) { return r.where == reach[i].where; }))
+            continue;
+        if ((folder = platform::OpenAt(dirFd, reach[i].where, kFlags)) >= 0 && filecommit::KeyOf(folder) == reach[i].folder) {
+            err = 0;
+            return folder;
+        }
+        if (folder >= 0)
+            ::close(folder);
+    }
+    return -1;
 }
 
 // The record the same commit wrote in the folder `sibling` names, looked at through that folder:
@@ -110,14 +151,19 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
                                       const filecommit::Reach& reach)
 {
     filecommit::SeenSibling seen;
+    seen.folder = sibling.folder;
     // Looked into, not listed: a folder the user may not list still shows her records.
-    const int folder = platform::OpenAt(dirFd, sibling.folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const auto failed = [&seen](int err) {
-        if (seen.err == 0 && filecommit::LookFailed(err))
+    int openErr = 0;
+    const int folder = OpenSiblingFolder(dirFd, sibling, reach, openErr);
+    const auto failed = [&seen](int err, const std::string& member = {}) {
+        if (seen.err == 0 && filecommit::LookFailed(err)) {
             seen.err = err;
+            seen.errAt = member;
+        }
     };
     if (folder < 0) {
-        failed(errno);
+        failed(openErr);
+        seen.found = false;
         return seen;
     }
     for (const std::string_view prefix : {filecommit::kCommitPrefix, filecommit::kUndoPrefix, filecommit::kDonePrefix}) {
@@ -142,12 +188,15 @@ filecommit::SeenSibling LookAtSibling(int dirFd, const filecommit::Sibling& sibl
                 mark.seen.push_back({filecommit::LookAt(folder, entry.target), filecommit::LookAt(folder, entry.temp),
                                      filecommit::LookAt(folder, entry.old)});
                 for (const filecommit::Seen* look : {&mark.seen.back().target, &mark.seen.back().temp, &mark.seen.back().old})
-                    failed(look->err);
+                    failed(look->err, entry.target);
             }
         }
         slot = std::move(mark);
     }
     ::close(folder);
+    // Known by its place alone, a folder that holds no record of the commit may be another than the
+    // one it was written in.
+    seen.found = sibling.known || seen.forward.stands || seen.undo.stands || seen.done.stands;
     return seen;
 }
 

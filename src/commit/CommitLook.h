@@ -26,15 +26,18 @@ struct FolderKey {
     ino_t ino = 0;
     bool operator==(const FolderKey&) const = default;
 };
-// A file of a caller's set, by its folder and base name, links followed.
+// A file of a caller's set, by its folder and base name, links followed, and a path that opens
+// that folder now (absolute; for a folder the caller holds open, its descriptor's).
 struct Reached {
     FolderKey folder;
     std::string name;
-    bool operator==(const Reached&) const = default;
+    std::string where;
 };
 // The files of a caller's set: a record whose commit wrote a file outside it, here or in another
 // folder, is one of a set the user has since changed the shape of (a link pointed elsewhere, or
-// replaced by a file), and acts in none of its folders. Empty: any file.
+// replaced by a file), and acts in none of its folders. Their folders are where a record's other
+// folder is looked for once it is no longer at the place the record names (moved, or renamed). Empty:
+// any file, and no folder but at the place named.
 using Reach = std::vector<Reached>;
 // The folder open as `fd`; a key no folder has where it cannot be looked at.
 FolderKey KeyOf(int fd);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +23,12 @@ namespace {
 
 // Far more than a record of any set: a larger file of a record's name is not one of ours.
 constexpr off_t kMaxRecordSize = 64 << 10;
-// The form that says its state and the name it was first written under; the earlier ones were named
-// by their state, and recorded each file down to its bytes, or which file and its size and time,
-// or named the files only.
-constexpr char kRecordMagic[] = "MVSET7";
+// The form that says its state, the name it was first written under and which folder each other
+// folder's record stands in; the earlier ones knew those folders by their place alone, or were named
+// by their state, and recorded each file down to its bytes, or which file and its size and time, or
+// named the files only.
+constexpr char kRecordMagic[] = "MVSET8";
+constexpr char kUnkeyedMagic[] = "MVSET7";  // its other folders known by their place alone
 constexpr char kNamedMagic[] = "MVSET6";    // its state told by its name
 constexpr char kUnsignedMagic[] = "MVSET5"; // without the program that wrote it
 constexpr char kUnlinkedMagic[] = "MVSET4"; // digested, of one folder only
@@ -109,6 +112,43 @@ bool DecodeId(std::string text, Form form, FileId& id)
     id.mtime.tv_nsec = static_cast<long>(parts[4]);
     id.digest = std::move(digest);
     return id.dev == parts[0] && id.ino == parts[1];
+}
+
+// Which folder another folder's record stands in: its device and inode, and the device of the
+// record's own folder, as three numbers apart by dots; or "-" where unknown.
+std::string EncodeFolder(const filecommit::Sibling& sibling)
+{
+    return sibling.known ? std::to_string(sibling.dev) + "." + std::to_string(sibling.ino) + "." +
+                               std::to_string(sibling.hereDev)
+                         : "-";
+}
+
+bool DecodeFolder(const std::string& text, filecommit::Sibling& sibling)
+{
+    sibling.known = false;
+    if (text == "-")
+        return true;
+    unsigned long long parts[3] = {};
+    size_t part = 0, digits = 0;
+    for (const char c : text) {
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (c == '.' && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && parts[part] <= (ULLONG_MAX - digit) / 10) {
+            parts[part] = parts[part] * 10 + digit;
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || digits == 0)
+        return false;
+    sibling.known = true;
+    sibling.dev = static_cast<dev_t>(parts[0]);
+    sibling.ino = static_cast<ino_t>(parts[1]);
+    sibling.hereDev = static_cast<dev_t>(parts[2]);
+    return sibling.dev == parts[0] && sibling.ino == parts[1] && sibling.hereDev == parts[2];
 }
 
 // Reads the values of a record one by one: each its length, ':', its bytes and a line end.
@@ -259,6 +299,7 @@ std::string filecommit::EncodeRecord(const std::vector<Entry>& entries, const st
     for (const Sibling& sibling : siblings) {
         put(sibling.folder);
         put(sibling.letters);
+        put(EncodeFolder(sibling));
     }
     put(writer.empty() ? "-" : writer);
     put(own.first.empty() ? "-" : own.first);
@@ -272,11 +313,14 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
 {
     Values values(text);
     std::string magic, count;
-    if (!values.Get(magic) || (magic != kRecordMagic && magic != kNamedMagic && magic != kUnsignedMagic &&
-                               magic != kUnlinkedMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic))
+    if (!values.Get(magic) ||
+        (magic != kRecordMagic && magic != kUnkeyedMagic && magic != kNamedMagic && magic != kUnsignedMagic &&
+         magic != kUnlinkedMagic && magic != kUndigestedMagic && magic != kUnidentifiedMagic))
         return false;
+    const bool keyed = magic == kRecordMagic;
+    const bool statedForm = keyed || magic == kUnkeyedMagic;
     RecordState said = RecordState::Named;
-    if (magic == kRecordMagic) {
+    if (statedForm) {
         std::string how;
         if (!values.Get(how))
             return false;
@@ -289,7 +333,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     const size_t n = std::stoul(count);
     if (n == 0)
         return false;
-    const bool signedForm = magic == kRecordMagic || magic == kNamedMagic;
+    const bool signedForm = statedForm || magic == kNamedMagic;
     std::vector<Entry> read(n);
     std::vector<std::string> names;
     for (Entry& entry : read) {
@@ -309,9 +353,11 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
             return false;
         others.resize(std::stoul(many));
         for (Sibling& sibling : others) {
+            std::string folder;
             if (!values.Get(sibling.folder) || !values.Get(sibling.letters) || sibling.folder.empty() ||
                 sibling.folder.size() > 4096 || sibling.folder.find('\0') != std::string::npos ||
-                !IsRecordName(std::string(kCommitPrefix) + sibling.letters))
+                !IsRecordName(std::string(kCommitPrefix) + sibling.letters) ||
+                (keyed && (!values.Get(folder) || !DecodeFolder(folder, sibling))))
                 return false;
         }
     }
@@ -321,7 +367,7 @@ bool filecommit::DecodeRecord(const std::string& text, std::vector<Entry>& entri
     const auto hidden = [](const std::string& name) {
         return name == "-" || platform::IsOwnFileName(name, platform::kTempPrefix);
     };
-    if (magic == kRecordMagic && (!values.Get(firstName) || !hidden(firstName) || !values.Get(prepared) ||
+    if (statedForm && (!values.Get(firstName) || !hidden(firstName) || !values.Get(prepared) ||
                                   !hidden(prepared) || (prepared != "-" && prepared == firstName)))
         return false;
     // No name twice: one file is one step of the commit.

@@ -87,11 +87,18 @@ struct Entry {
 };
 
 // The record the same commit wrote in another folder it changes: that folder, relative to the
-// folder of the record that names it, and the six letters of its name. A commit goes forward only
-// once every folder holds its record; a record whose sibling is gone or put back may not.
+// folder of the record that names it, the six letters of its name, and which folder it is (its
+// device and inode, and the device of the record's own folder then; unknown in the forms of earlier
+// versions), so that it is known again wherever it was moved, and a folder that took its place is
+// not taken for it. A commit goes forward only once every folder holds its record; a record whose
+// sibling is gone or put back may not.
 struct Sibling {
     std::string folder;
     std::string letters;
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    dev_t hereDev = 0;
 };
 
 // A record's text and back, with the program that wrote it (platform::ThisProgram(); empty where

@@ -47,6 +47,8 @@ CString Lines(const std::vector<CString>& lines)
 CString HeldText(const filecommit::ToldMember& member)
 {
     using filecommit::Held;
+    if (member.lost)
+        return "a folder the save wrote in, not found as it was";
     if (member.stranger)
         return "not a file of the test, left as it is";
     switch (member.held) {
@@ -151,11 +153,17 @@ CString InterruptedLines(const std::vector<filecommit::ToldMember>& members)
     // Where none of the files holds either text of the records (read through a link too, where one
     // is no longer a file of the test), they may well hold one save, another's: what is known is that
     // each was changed since, or torn by the kill (a file it wrote in place).
-    const bool noneHolds = std::all_of(members.begin(), members.end(),
-                                       [](const filecommit::ToldMember& m) { return m.held == filecommit::Held::Neither; });
-    return (noneHolds ? "A save of these files was interrupted, and none of them holds its text or the one before "
-                        "it: they were changed since by another save or program, or left part written:\n"
-                      : "A save of these files was interrupted, and they do not all hold one save:\n") +
+    const bool noneHolds = std::all_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) {
+        return m.lost || m.held == filecommit::Held::Neither;
+    });
+    // Where a folder of the save was not found as it was, what the others hold may well be one save;
+    // what is known is that nothing could be settled.
+    const bool lost = std::any_of(members.begin(), members.end(), [](const filecommit::ToldMember& m) { return m.lost; });
+    return (lost        ? "A save of these files was interrupted, and a folder it wrote in was not found as it was, so "
+                          "nothing was finished or put back:\n"
+            : noneHolds ? "A save of these files was interrupted, and none of them holds its text or the one before "
+                          "it: they were changed since by another save or program, or left part written:\n"
+                        : "A save of these files was interrupted, and they do not all hold one save:\n") +
            Lines(lines) + kCheckThem;
 }
 

@@ -59,9 +59,10 @@ CString ReadWhileWrittenText(const CString& held, const std::vector<std::string>
 // file, once, saying which save it holds and where the other save's text is kept, and "Check them
 // before you save the test again."; empty for none. Where none of the files it tells holds
 // either text of the records, which does not make them of two saves, it says instead that none
-// does, as they were changed since by another save or program, or left part written. What records
-// not the user's alone tell comes after, a box of the same words for each owner, headed by a line
-// that names the owner.
+// does, as they were changed since by another save or program, or left part written; where a
+// folder the save wrote in was not found as it was, that nothing was finished or put back, a line
+// naming that folder beside the files' lines. What records not the user's alone tell comes after,
+// a box of the same words for each owner, headed by a line that names the owner.
 CString InterruptedText(const std::vector<ToldMember>& members);
 
 } // namespace filecommit

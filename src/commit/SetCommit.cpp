@@ -38,19 +38,24 @@ bool CFileSet::Write(const CString& path, const std::function<void(CStdioFile&)>
     // fails the file, so that no file of the set is written in place beside others waiting.
     std::string target;
     struct stat folder {};
-    const bool found = platform::WriteTarget(path.str(), target, folder) == 0;
-    auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) {
-        return found && w.folder.SameFile(folder);
-    });
-    CStdioFile file;
     CFileException error;
+    // The file its links lead to, whose folder's way it takes: where that cannot be told, the file
+    // fails by that cause, not by what a write into the wrong folder would meet.
+    if (const int err = platform::WriteTarget(path.str(), target, folder)) {
+        error.m_lOsError = err;
+        error.m_cause = CFileException::CauseFromErrno(err, path.str());
+        NoteFailure(path, error);
+        return false;
+    }
+    auto way = std::find_if(m_ways.begin(), m_ways.end(), [&](const Way& w) { return w.folder.SameFile(folder); });
+    CStdioFile file;
     file.HoldInMemory(way != m_ways.end() && way->inPlace);
     bool written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    if (!written && found && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
+    if (!written && way == m_ways.end() && file.Allows() == platform::FolderAllows::OnlyOverwrite) {
         way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), true});
         file.HoldInMemory(true);
         written = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error);
-    } else if (written && found && way == m_ways.end()) {
+    } else if (written && way == m_ways.end()) {
         way = m_ways.insert(m_ways.end(), Way {platform::FileKey::Of(folder), false});
     }
     if (written) {
@@ -219,15 +224,6 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         targets.push_back(held.target);
     for (const platform::WrittenFile& over : m_overwrites)
         targets.push_back(over.target);
-    // The files of the set: a left record of a commit that wrote another acts in none of its folders.
-    filecommit::Reach reach;
-    for (const std::string& target : targets) {
-        const int fd = platform::OpenFolder(platform::ParentFolder(target));
-        if (fd >= 0) {
-            reach.push_back({filecommit::KeyOf(fd), platform::BaseName(target)});
-            ::close(fd);
-        }
-    }
     // Every folder locked before anything is looked at: the files stand as asked, under the locks.
     // Each is found once, by its path: the rest of the commit works in the folder it locked, wherever
     // another program moves it meanwhile.
@@ -246,6 +242,12 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
     }
     if (!StandAsAsked(targets))
         return false;
+    // The files of the set, each folder as the commit holds it, wherever it is moved meanwhile: a
+    // left record of a commit that wrote another acts in none of its folders.
+    filecommit::Reach reach;
+    for (size_t i = 0; i < targets.size(); ++i)
+        reach.push_back({filecommit::KeyOf(folders[i]->fd), platform::BaseName(targets[i]),
+                         "/proc/self/fd/" + std::to_string(folders[i]->fd)});
     for (size_t i = 0; i < targets.size(); ++i)
         filecommit::RecoverFor(folders[i]->fd, folders[i]->path, platform::BaseName(targets[i]), reach);
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -276,6 +278,8 @@ bool CFileSet::SortIntoFolders(filecommit::FolderLocks& locks, std::vector<Part>
         part->targets.push_back(targets[i]);
         part->temps.push_back(inMemory ? -1 : ::fileno(m_held[i].out));
     }
+    for (Part& part : parts)
+        part.reach = reach;
     return TempsStand();
 }
 

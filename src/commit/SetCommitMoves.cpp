@@ -235,8 +235,10 @@ bool CFileSet::NameRecords(std::vector<Part>& parts, int& err, std::string& fail
         part.siblingTargets.clear();
         for (size_t j = 0; j < parts.size(); ++j) {
             if (j != i && !parts[j].held) {
+                const filecommit::FolderKey key = filecommit::KeyOf(parts[j].folder->fd);
                 part.siblings.push_back({where[j].lexically_relative(where[i]).string(),
-                                         parts[j].record.substr(filecommit::kCommitPrefix.size())});
+                                         parts[j].record.substr(filecommit::kCommitPrefix.size()), true, key.dev,
+                                         key.ino, filecommit::KeyOf(part.folder->fd).dev});
                 part.siblingTargets.push_back(parts[j].targets.front());
             }
         }

@@ -12,6 +12,7 @@
 
 #include "platform/FileAccess.h"
 #include "platform/FolderFiles.h"
+#include "platform/Links.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -90,6 +91,9 @@ struct CFileSet::Part {
     filecommit::PreparedMark undo; // its record's text once marked to put back
     std::vector<filecommit::Sibling> siblings; // the other folders' records
     std::vector<std::string> siblingTargets;    // and a member of each of those folders, full path
+    // The files of the whole set, each folder by the descriptor the commit holds: where another
+    // program moves a folder meanwhile, its record is still found.
+    filecommit::Reach reach;
     // What its steps last left in each member: the text written last (Earlier: none yet, or put
     // back), Neither where a step failed once it may have changed the bytes; whether a step reached
     // the member's bytes at all, and whether the last one failed so.
@@ -133,7 +137,7 @@ struct CFileSet::Part {
             filecommit::ReadRecord(folder->fd, record, found);
         }
         asked.ownCommit = true;
-        const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings);
+        const filecommit::Observed seen = filecommit::Look(folder->fd, folder->path, found.seen, entries, siblings, reach);
         if (cause) {
             *cause = filecommit::LookFailed(found.err) ? found.err : 0;
             *causedBy = targets.front();
@@ -147,8 +151,11 @@ struct CFileSet::Part {
                 for (const filecommit::Seen* look : {&seen.entries[i].target, &seen.entries[i].temp, &seen.entries[i].old})
                     failed(look->err, targets[i]);
             }
+            // Of another folder, the member it names where the look was at one, else any of that folder.
             for (size_t i = 0; i < seen.siblings.size() && i < siblingTargets.size(); ++i)
-                failed(seen.siblings[i].err, siblingTargets[i]);
+                failed(seen.siblings[i].err, seen.siblings[i].errAt.empty()
+                                                 ? siblingTargets[i]
+                                                 : platform::ParentFolder(siblingTargets[i]) + "/" + seen.siblings[i].errAt);
         }
         return filecommit::Decide(entries, seen, asked);
     }

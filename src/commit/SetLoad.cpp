@@ -11,6 +11,7 @@
 #include "platform/StdioFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -173,9 +174,11 @@ LoadPlan PlanFolders(const std::vector<CString>& paths)
     }
     for (const LoadFolder& folder : plan.folders) {
         const int fd = platform::OpenFolder(folder.path);
+        std::error_code ec;
+        const std::string where = std::filesystem::absolute(folder.path, ec).string();
         if (fd >= 0) {
             for (const std::string& name : folder.names)
-                plan.reach.push_back({filecommit::KeyOf(fd), name});
+                plan.reach.push_back({filecommit::KeyOf(fd), name, where});
             ::close(fd);
         }
     }

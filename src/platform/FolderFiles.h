@@ -1,15 +1,20 @@
 #pragma once
 // Files reached through their folder's descriptor, by base name: what a save needs where a path
-// could be swapped for a link between a look and an act. Nothing here follows a link at the name
-// it is given or blocks on a pipe; every call gives 0 or the errno (or false) and never throws.
+// could be swapped for a link between a look and an act. Every call but OpenAt and OpenFolder looks
+// at or acts on the very name it is given, never following a link there nor blocking on a pipe.
+// Those two open with what the caller asks: OpenAt follows a link at the name unless the caller
+// passes O_NOFOLLOW (the commit's look reads a member through the user's link so, to tell which
+// save it holds, and never acts on it), OpenFolder any link on the folder's path. Every call gives
+// 0 or the errno (or false) and never throws.
 //
 // The steps a save may fail at call the step hook first, so that tests fail a step or kill the
 // program at it: here a new file made (MakeLockedFileAt), a truncate and a sync of a file written
 // whole where it is named for the hook (WriteWhole), a folder sync (SyncFolder), and the opens by
-// name through a folder (OpenAt, WithFileAt, OpenFolder); a written file's write and sync in
-// CStdioFile::Close (platform/StdioFile.h); a member's permissions read to be carried over to the
-// file that replaces it, and given to that file (platform/FileAccess.h). A step the hook fails is
-// not taken, and fails as the system's failure would.
+// name through a folder (OpenAt, WithFileAt, OpenFolder); a name looked at for a link
+// (platform/Links.h, LinkTarget); a written file's write and sync in CStdioFile::Close
+// (platform/StdioFile.h); a member's permissions read to be carried over to the file that
+// replaces it, and given to that file (platform/FileAccess.h). A step the hook fails is not taken,
+// and fails as the system's failure would.
 
 #include <cstdio>
 #include <functional>
@@ -22,8 +27,9 @@
 namespace platform {
 
 // The steps the hook is called at, for tests that fail one or kill the program at one: a new file
-// made, a write, a sync, a folder sync, a truncate, an open of a file or a folder that stands, and a
-// file's exact permissions read or given (its mode and access list).
+// made, a write, a sync, a folder sync, a truncate, an open of a file or a folder by name (a name
+// looked at for a link too), and a file's exact permissions read or given (its mode and access
+// list).
 enum class FileStep { Make, Write, Sync, FolderSync, Truncate, Open, Permissions };
 // Called before each step with the file it is about to touch; a non-zero errno fails the step as
 // the system would. None outside tests.

@@ -1,5 +1,7 @@
 #include "platform/Links.h"
 
+#include "platform/FolderFiles.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,13 +13,15 @@ namespace {
 // but its owner may write: the follower's own link, root's, or the folder owner's. In a folder
 // only its owner (and root) may write, no one else can have put a link, so any link is followed.
 // The group bits bound an access list's named users too, so they tell of those writers as well.
-bool Trusted(const std::string& link, const struct stat& st)
+// 0 where the link is trusted, EACCES where it is not, or why its folder could not be looked at.
+int Trusted(const std::string& link, const struct stat& st)
 {
     if (st.st_uid == ::geteuid() || st.st_uid == 0)
-        return true;
+        return 0;
     struct stat folder {};
-    return ::stat(platform::ParentFolder(link).c_str(), &folder) == 0 &&
-           (folder.st_uid == st.st_uid || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+    if (::stat(platform::ParentFolder(link).c_str(), &folder) != 0)
+        return errno;
+    return folder.st_uid == st.st_uid || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? 0 : EACCES;
 }
 
 } // namespace
@@ -40,10 +44,14 @@ int platform::LinkTarget(const std::string& path, std::string& out, Follow follo
 {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        // The link judged is the link read: held open, it cannot be swapped between the two.
-        const int fd = ::open(current.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && (errno == EMFILE || errno == ENFILE))
-            return errno;
+        // The link judged is the link read: held open, it cannot be swapped between the two. Only
+        // nothing at the name ends the path there (the file is then made): a name that could not be
+        // looked at may be a link, and taken for the file itself, a save would write beside the
+        // link, in the wrong folder.
+        const int fault = platform::FileStepFault(platform::FileStep::Open, current);
+        const int fd = fault ? -1 : ::open(current.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && (fault ? fault : errno) != ENOENT)
+            return fault ? fault : errno;
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISLNK(st.st_mode)) {
             if (fd >= 0)
@@ -53,10 +61,8 @@ int platform::LinkTarget(const std::string& path, std::string& out, Follow follo
         }
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         ssize_t n = -1;
-        int err = 0;
-        if (follow == Follow::TrustedLinks && !Trusted(current, st))
-            err = EACCES;
-        else if ((n = ::readlinkat(fd, "", link.data(), link.size())) < 0)
+        int err = follow == Follow::TrustedLinks ? Trusted(current, st) : 0;
+        if (!err && (n = ::readlinkat(fd, "", link.data(), link.size())) < 0)
             err = errno;
         ::close(fd);
         if (err)

@@ -17,8 +17,9 @@ enum class Follow {
 };
 
 // The file `path` names once its links are followed, also when the last link dangles (the file
-// is then made where it points): 0, or the errno (ELOOP past 40 links; EACCES at a link
-// `follow` does not trust).
+// is then made where it points): 0, or the errno (ELOOP past 40 links; EACCES at a link `follow`
+// does not trust; that of a name on the way that could not be looked at, other than one where
+// nothing stands). Each name looked at is an open the file step hook may fail (FileStep::Open).
 int LinkTarget(const std::string& path, std::string& target, Follow follow);
 // Whether writing `path` would replace something that stands at the name: false where nothing
 // does or where a link ends at nothing; true also where the name cannot be looked through (a

@@ -770,6 +770,60 @@ TEST(CommitDecisionTest, AFolderGoesForwardOnlyWithTheOtherFoldersOfItsCommit)
     }
 }
 
+// Another folder of the commit not found as it was (moved out of the caller's reach, replaced by a
+// copy, or not to be looked into): whatever its record's name there shows, and were none there, no
+// folder acts, nor drops a done record the lost one may still follow; its record tells its files and
+// names the folder where it was, in a box that says nothing was settled. A later save still drops it.
+TEST(CommitDecisionTest, AFolderOfTheCommitNotFoundAsItWasStopsEveryFolder)
+{
+    const Case waiting {false, Shape::Replaced, false, {Seen::Is::File, kTargetIno, false, Bytes::Earlier},
+                        HiddenState::Recorded, HiddenState::Recorded};
+    const Case renamed {false, Shape::Replaced, false, {Seen::Is::File, kTempIno, true, Bytes::Saved},
+                        HiddenState::Absent, HiddenState::Recorded};
+    const Entry entry = EntryOf(Shape::Replaced, waiting.TextsOf());
+    for (const bool moved : {false, true}) {
+        for (const bool done : {false, true}) {
+            for (const Mark mark : {Mark::None, Mark::Forward, Mark::Undo, Mark::Done}) {
+                for (const bool superseded : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "moved " << moved << ", done " << done << ", the lost folder's mark "
+                                                    << static_cast<int>(mark) << ", superseded " << superseded);
+                    if (done && !moved)
+                        continue; // a done record's members were put in place
+                    Observed seen = ObservedOf(false, {(moved ? renamed : waiting).Observe()});
+                    seen.record.done = done;
+                    seen.folder = "/x/t2";
+                    seen.siblings.push_back(SiblingOf(Mark::Forward, false));
+                    seen.siblings.push_back(SiblingOf(mark, false));
+                    seen.siblings.back().folder = "../t/";
+                    seen.siblings.back().found = false;
+                    filecommit::Asked asked;
+                    asked.superseded = superseded;
+                    const Decision d = Decide({entry}, seen, asked);
+                    EXPECT_EQ(d.verdict, superseded ? Verdict::Drop : Verdict::Leave);
+                    EXPECT_EQ(d.members[0].put, Put::None);
+                    if (superseded || done)
+                        continue;
+                    EXPECT_TRUE(d.incomplete);
+                    ASSERT_EQ(d.lines.size(), 2u);
+                    EXPECT_EQ(d.lines[0].path, "/x/t2/t.mv5");
+                    EXPECT_EQ(d.lines[0].held, moved ? Held::Saved : Held::Earlier);
+                    EXPECT_EQ(d.lines[1].path, "/x/t");
+                    EXPECT_TRUE(d.lines[1].lost);
+                    const std::string text = filecommit::InterruptedText(filecommit::ToTell(d.lines)).GetString();
+                    EXPECT_EQ(text, std::string("A save of these files was interrupted, and a folder it wrote in was not "
+                                                "found as it was, so nothing was finished or put back:\n/x/t2/t.mv5: ") +
+                                        (moved ? "the interrupted save (the earlier save's text is kept in "
+                                                 "/x/t2/.mv-bbbbbb)"
+                                               : "the save before it (the interrupted save's text is kept in "
+                                                 "/x/t2/.mv-aaaaaa)") +
+                                        "\n/x/t: a folder the save wrote in, not found as it was\n"
+                                        "Check them before you save the test again.");
+                }
+            }
+        }
+    }
+}
+
 // A record its commit marked ended as it failed, the user told so, goes only the way it was marked,
 // and only with every other folder of its commit: forward, it finishes its save, saying so (ended);
 // marked told (some files written in place, which no record can finish), it acts on nothing and

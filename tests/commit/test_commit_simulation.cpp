@@ -25,21 +25,26 @@
 // reads it whole); and the group folders lose their set-group bit now and then, the test's files
 // given the group by hand (0660): a record of the user's is still one he may read wherever he may
 // read the files it names, and his loads tell of her half-done saves. The user saves sets of two
-// and three folders (her links into folders of their own) with one open failing at any step; and
-// after a kill, another user of the group saves the test whole over her half-done save. Now and then
-// the user gives a file of the test an access list of its own (named users and groups, a mask), or
-// takes it away.
+// and three folders (her links into folders of their own) with one open failing at any step, or one
+// open of a member through its link failing at any of its opens with any errno a disk gives (no
+// space, over quota, an I/O error, refused, read-only); and after a kill, another user of the group
+// saves the test whole over her half-done save. She moves the set's folders too, more often after a
+// kill: the test's folder renamed, or moved a level deeper or back, the links that no longer lead
+// where they did made anew; a folder a member's link leads to moved, its links made anew; or one
+// replaced by a copy (cp -a). Now and then she gives a file of the test an access list of its own
+// (named users and groups, a mask), or takes it away.
 // The oracle (Check): every text the user wrote last stands where the user wrote it; a load shows
-// one save's bytes for all of a test's files, or a box says why; nothing outside the set changes;
-// another user's files stay as he laid them, never hold anyone back, and a box of his record never
-// speaks as the user's own; a save that failed names exactly the files that hold its text, and one
-// whose open failed says so by its cause; a load gives files the text of a save told failed only
-// where it says so, whoever's save and load it is, and they then hold that save whole; a record
-// never says files do not all hold one save where they hold another user's whole; a save that
-// ended swept the user's dead hidden files, whatever of his stands beside them; after any save
-// (hers, his in place, a failed one) and any load that may finish one, who may read and write each
-// file of the test is as before (its owner, group, mode and access list), and a file a save made
-// where none stood has what a file its user makes there gets.
+// one save's bytes for all of a test's files (read through its links, wherever its folders were
+// moved), or a box says why; nothing outside the set changes; another user's files stay as he laid
+// them, never hold anyone back, and a box of his record never speaks as the user's own; a save that
+// failed names exactly the files that hold its text, and one whose open failed says so by its cause
+// (and, of a member through its link, names that member); a load gives files the text of a save
+// told failed only where it says so, whoever's save and load it is, and they then hold that save
+// whole; a record never says files do not all hold one save where they hold another user's whole; a
+// save that ended swept the user's dead hidden files, whatever of his stands beside them; after any
+// save (hers, his in place, a failed one) and any load that may finish one, who may read and write
+// each file of the test is as before (its owner, group, mode and access list), and a file a save
+// made where none stood has what a file its user makes there gets.
 //
 // The moves are the tables in Step and UserChange; a failure names its seed and step and prints the
 // moves that led there. CI runs the seeds of kCiSeeds; MORVEL_SIM_SEED (first seed), MORVEL_SIM_SEEDS
@@ -74,6 +79,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -166,7 +172,8 @@ Told ToldBy(const platform::MessageRecorder& messages)
     if (messages.count() > 1)
         return Told::Other;
     const platform::MessageRequest& box = messages.last();
-    if (box.caption == "Warning" && box.text.starts_with(sharedfolders::kInterruptedHead))
+    if (box.caption == "Warning" &&
+        (box.text.starts_with(sharedfolders::kInterruptedHead) || box.text.starts_with(sharedfolders::kLostFolderHead)))
         return Told::TwoSaves;
     if (box.caption == "Warning" && box.text.starts_with(kChangedSinceHead))
         return Told::ChangedSince;
@@ -275,7 +282,8 @@ public:
     Simulation(unsigned long long seed, const fs::path& root, std::string without)
         : m_random(seed), m_later(seed ^ 0x5eedf00dull), m_afterKill(seed ^ 0xdeadfa11ull), m_group(seed ^ 0x6a0b0fd5ull),
           m_inPlace(seed ^ 0x1b91ace5ull), m_loadInPlace(seed ^ 0x1f0e7a11ull), m_access(seed ^ 0x2ac1f01dull),
-          m_spread(seed ^ 0x2f01d3e5ull), m_hisAfterKill(seed ^ 0x41f7a11eull), m_lists(seed ^ 0x5ac1a11dull),
+          m_spread(seed ^ 0x2f01d3e5ull), m_hisAfterKill(seed ^ 0x41f7a11eull), m_moved(seed ^ 0x3f0d1e25ull),
+          m_memberOpens(seed ^ 0x0be1f417ull), m_lists(seed ^ 0x5ac1a11dull),
           m_without(std::move(without)), m_disk(root / "disk"),
           m_view(root / "view")
     {
@@ -349,6 +357,10 @@ public:
         static const Move<> spread[] = {
             {1, "a save of two or three folders, one open failing:", &Simulation::SaveOpenFailing},
         };
+        static const Move<> memberOpens[] = {
+            {1, "a save of two or three folders, an open of a member through its link failing:",
+             &Simulation::SaveMemberOpenFailing},
+        };
         static const Move<> lists[] = {
             {1, "a file of the test given an access list of its own, or its list taken away:", &Simulation::GiveList},
         };
@@ -374,6 +386,8 @@ public:
         now(m_loadInPlace, 8, loadInPlace);
         now(m_access, 8, access);
         now(m_spread, 8, spread);
+        now(m_moved, 12, FolderMoveTable());
+        now(m_memberOpens, 8, memberOpens);
         now(m_lists, 6, lists);
         m_draw = &m_random;
         while (m_trail.size() > 24)
@@ -460,9 +474,15 @@ private:
     {
         return (m_folder / (test + "." + ext)).string();
     }
-    fs::path Store(const std::string& test) const { return m_disk / ("store-" + test); }
+    fs::path Store(const std::string& test) const { return m_disk / PlaceOf("store-" + test); }
     // A second folder a member's link may lead to: a set of three folders.
-    fs::path Cameras(const std::string& test) const { return m_disk / ("cams-" + test); }
+    fs::path Cameras(const std::string& test) const { return m_disk / PlaceOf("cams-" + test); }
+    // Where the folder made as `name` under the folders' parent is now.
+    fs::path PlaceOf(const std::string& name) const
+    {
+        const auto at = m_places.find(name);
+        return at == m_places.end() ? fs::path(name) : at->second;
+    }
     // The folders beside the test's that its members' links may lead to, of both tests.
     std::vector<fs::path> LinkedFolders() const { return {Store("a"), Store("b"), Cameras("a"), Cameras("b")}; }
     // The folder the test's files are in, and those.
@@ -478,7 +498,7 @@ private:
     {
         const bool second = !LeftOut("through the second path") && Pick(4) == 0;
         Note(what + (second ? (what.empty() ? "" : " ") + std::string("through the second path") : ""));
-        return second ? m_view / m_folder.filename() : m_folder;
+        return second ? m_view / m_folder.lexically_relative(m_disk) : m_folder;
     }
 
     // The bytes of a new save of `test`: of every length, so that saves may share a size.
@@ -820,6 +840,7 @@ private:
             if (code == killstep::kKilled) {
                 StrangersAfterKill(test);
                 HisSaveAfterKill(test);
+                FoldersAfterKill(test);
             }
             return;
         }
@@ -973,29 +994,39 @@ private:
     {
         if (m_frozen > 0)
             return Note("(the folder takes no changes)");
-        for (const auto& [ext, folder] : {std::pair {"ip5", Store(test)}, {"hs5", Cameras(test)}}) {
-            Member member {ext, Path(test, ext), false, {}};
-            member.stands = fs::is_regular_file(fs::symlink_status(member.path));
-            member.was = member.stands ? ReadFile(member.path) : std::string();
-            if (member.stands && (std::string(ext) == "ip5" || Pick(2) == 0)) {
-                Note(test + "." + ext + " linked into " + folder.filename().string());
-                LinkInto(test, member, folder);
-            }
-        }
-        Expect& expect = m_expect[test];
-        expect.hisOverKilled = false;
-        const Access access = AccessNow(test);
+        SpreadOverFolders(test);
+        m_expect[test].hisOverKilled = false;
         const SetState saved = NewSave(test);
-        const auto outside = Outside(test);
         const int fail = 1 + Pick(100);
         Note("its open " + std::to_string(fail) + " failing");
+        int n = 0;
+        SaveFailing(
+            test, saved,
+            [&](filecommit::SaveStep step, const std::string&) {
+                return (step == filecommit::SaveStep::Open || step == filecommit::SaveStep::Make) && ++n == fail ? EIO : 0;
+            },
+            true,
+            [&](const std::string& said) {
+                EXPECT_TRUE(said.starts_with("Can't open file ") && said.find("changed by another program") == std::string::npos)
+                    << "a save of " << test << " with one open failing told another cause:\n" << said;
+            });
+    }
+
+    // The user's save of `saved` as `test` in a child whose opens `hook` may fail (its other steps too,
+    // where `steps`): one that ends warns of nothing and put its files in place; the box of one that
+    // fails is `failed`'s to judge, and names exactly the files that hold its text (its commit may
+    // have finished or put back first what a kill left, as any save's does), whose records then go
+    // forward: a load finishes it, saying so, or tells which file holds which.
+    void SaveFailing(const std::string& test, const SetState& saved, const filecommit::StepHook& hook, bool steps,
+                     const std::function<void(const std::string&)>& failed)
+    {
+        Expect& expect = m_expect[test];
+        const Access access = AccessNow(test);
+        const auto outside = Outside(test);
         const fs::path told = m_disk.parent_path() / "failure";
         const int code = killstep::InChild([&] {
-            int n = 0;
-            const filecommit::StepHook hook = [&](filecommit::SaveStep step, const std::string&) {
-                return (step == filecommit::SaveStep::Open || step == filecommit::SaveStep::Make) && ++n == fail ? EIO : 0;
-            };
-            filecommit::SetStepHook(hook);
+            if (steps)
+                filecommit::SetStepHook(hook);
             filecommit::SetOpenHook(hook);
             CFileSet set;
             WriteSave(set, m_folder, test, saved);
@@ -1020,15 +1051,223 @@ private:
             return;
         }
         Note("failed");
-        EXPECT_TRUE(said.starts_with("Can't open file ") && said.find("changed by another program") == std::string::npos)
-            << "a save of " << test << " with one open failing told another cause:\n" << said;
-        // Named or not, the files that hold its text are those it named (its commit may have finished
-        // or put back first what a kill left, as any save's does).
+        failed(said);
         if (CheckNamed(test, saved, said)) {
-            // Its records go forward: a load finishes it, saying so, or tells which file holds which.
             expect.wholes.push_back(saved);
             expect.toldFailed = saved;
         }
+    }
+
+    // The test's intrusion points made the user's link into a folder of their own, and now and then
+    // its cameras too, into another: a set of two or three folders.
+    void SpreadOverFolders(const std::string& test)
+    {
+        for (const auto& [ext, folder] : {std::pair {"ip5", Store(test)}, {"hs5", Cameras(test)}}) {
+            Member member {ext, Path(test, ext), false, {}};
+            member.stands = fs::is_regular_file(fs::symlink_status(member.path));
+            member.was = member.stands ? ReadFile(member.path) : std::string();
+            if (member.stands && (std::string(ext) == "ip5" || Pick(2) == 0)) {
+                Note(test + "." + ext + " linked into " + folder.filename().string());
+                LinkInto(test, member, folder);
+            }
+        }
+    }
+
+    // The errnos an open of the user's save fails with, and the cause its box tells each by.
+    static constexpr std::pair<int, int> kOpenFaults[] = {{ENOSPC, 13}, {EDQUOT, 13}, {EIO, 10}, {EACCES, 5}, {EROFS, 5}};
+
+    // The user's save of the test over two or three folders, one open of a member through its link
+    // failing once (its `n`th open by its link or by the file it leads to: as its file is written, its
+    // old text kept, or a look from its folder or another at any step), with any errno a disk gives:
+    // it fails by that cause and names that member, never another program's change, and names exactly
+    // the files that hold its text; one that ends warns of nothing.
+    void SaveMemberOpenFailing(const std::string& test)
+    {
+        if (m_frozen > 0)
+            return Note("(the folder takes no changes)");
+        SpreadOverFolders(test);
+        std::vector<std::string> linked;
+        for (const char* ext : kExts) {
+            if (fs::is_symlink(Path(test, ext)) && fs::is_regular_file(Path(test, ext)))
+                linked.push_back(ext);
+        }
+        if (linked.empty())
+            return Note("(no member is a link)");
+        const std::string ext = linked[static_cast<size_t>(Pick(static_cast<int>(linked.size())))];
+        const std::string link = Path(test, ext), target = fs::canonical(link).string();
+        const auto [err, cause] = kOpenFaults[Pick(static_cast<int>(std::size(kOpenFaults)))];
+        const int fail = 1 + Pick(12);
+        Note(test + "." + ext + " its open " + std::to_string(fail) + " failing with " + std::strerror(err));
+        m_expect[test].hisOverKilled = false;
+        int n = 0;
+        SaveFailing(
+            test, NewSave(test),
+            [&](filecommit::SaveStep, const std::string& path) {
+                const std::string at = fs::path(path).lexically_normal().string();
+                return (at == link || at == target) && ++n == fail ? err : 0;
+            },
+            false,
+            [&](const std::string& said) {
+                EXPECT_TRUE(said.starts_with("Can't open file " + link + ", error = " + std::to_string(cause) + "\n"))
+                    << "a save of " << test << " whose open of " << link << " failed with " << std::strerror(err)
+                    << " told another cause or file:\n" << said;
+            });
+    }
+
+    // The user moves the folders of the test's set as users do: the test's folder renamed, or moved a
+    // level deeper or back, the links of the tests made anew where they no longer lead where they did;
+    // a folder a member's link leads to moved, its links made anew; or one replaced by a copy of it.
+    // Where every folder is where a link of the set reaches it, a load finishes or undoes a save a
+    // kill left, in silence; a copy is another folder, and the record of a save a kill left then acts
+    // in none and tells.
+    using FolderMoves = Move<>[3];
+    static const FolderMoves& FolderMoveTable()
+    {
+        static const FolderMoves moves = {
+            {2, "the user's move: the test's folder renamed or moved", &Simulation::MoveTestFolder},
+            {2, "the user's move: a folder a member's link leads to moved, the links made anew",
+             &Simulation::MoveLinkedFolder},
+            {1, "the user's move: a folder a member's link leads to replaced by a copy", &Simulation::CopyLinkedFolder},
+        };
+        return moves;
+    }
+
+    // After a kill, now and then, a move of the set's folders.
+    void FoldersAfterKill(const std::string& test)
+    {
+        std::mt19937_64* const draw = m_draw;
+        m_draw = &m_moved;
+        if (Pick(3) == 0 && !testing::Test::HasFailure()) {
+            m_trail.push_back(test + ": then");
+            Run(FolderMoveTable(), test);
+        }
+        m_draw = draw;
+    }
+
+    // Whether the user may move folders now: not while they take no changes, nor while another
+    // user's watcher lays files at the names of one.
+    bool MayMoveFolders()
+    {
+        if (m_frozen > 0 || m_watcher) {
+            Note("(not now)");
+            return false;
+        }
+        return true;
+    }
+
+    // The folder `from` is at `to` now: another user's files laid in it, and the links of the tests'
+    // members that led into it, follow. A link the user's folder holds leads where it led, made anew
+    // from where that folder is (`oldFolder`: where it was).
+    void Moved(const fs::path& from, const fs::path& to, const fs::path& oldFolder)
+    {
+        const auto follow = [&](const fs::path& path) {
+            const fs::path normal = path.lexically_normal();
+            const fs::path rest = normal.lexically_relative(from);
+            return !rest.empty() && *rest.begin() != ".." ? (to / rest).lexically_normal() : normal;
+        };
+        std::map<std::string, Laid> strangers;
+        for (const auto& [name, laid] : m_strangers)
+            strangers[follow(oldFolder / name).lexically_relative(m_folder).string()] = laid;
+        m_strangers = std::move(strangers);
+        std::set<std::string> laid;
+        for (const std::string& path : m_laidByHim)
+            laid.insert(follow(path).string());
+        m_laidByHim = std::move(laid);
+        for (const char* test : kTests) {
+            for (const char* ext : kExts) {
+                const fs::path member = Path(test, ext);
+                std::error_code ec;
+                const fs::path led = fs::read_symlink(member, ec);
+                if (ec || led.is_absolute())
+                    continue;
+                const fs::path now = follow(oldFolder / led).lexically_relative(m_folder);
+                if (now == led)
+                    continue;
+                fs::remove(member);
+                fs::create_symlink(now, member);
+            }
+        }
+    }
+
+    void MoveTestFolder(const std::string&)
+    {
+        if (!MayMoveFolders())
+            return;
+        const fs::path from = m_folder;
+        const bool up = m_folder.parent_path() != m_disk;
+        const std::string name = "t" + std::to_string(++m_moves);
+        const fs::path to = up || Pick(2) == 0 ? m_disk / name : m_disk / ("deep" + std::to_string(m_moves)) / name;
+        Note("to " + to.lexically_relative(m_disk).string());
+        fs::create_directories(to.parent_path());
+        fs::rename(from, to);
+        std::error_code ec; // the folder it left, where nothing else stands there
+        if (up)
+            fs::remove(from.parent_path(), ec);
+        m_folder = to;
+        Moved(from, to, from);
+    }
+
+    // The folders a member of `test` leads into, that stand.
+    std::vector<fs::path> LinkedInto(const std::string& test) const
+    {
+        std::vector<fs::path> folders;
+        for (const fs::path& folder : {Store(test), Cameras(test)}) {
+            for (const char* ext : kExts) {
+                std::error_code ec;
+                const fs::path led = fs::weakly_canonical(m_folder / fs::read_symlink(Path(test, ext), ec));
+                if (!ec && fs::exists(folder) && led.parent_path() == fs::canonical(folder) &&
+                    std::find(folders.begin(), folders.end(), folder) == folders.end())
+                    folders.push_back(folder);
+            }
+        }
+        return folders;
+    }
+
+    void MoveLinkedFolder(const std::string& test)
+    {
+        const std::vector<fs::path> folders = LinkedInto(test);
+        if (folders.empty())
+            return Note("(no member leads into one)");
+        if (!MayMoveFolders())
+            return;
+        const fs::path from = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const fs::path to = m_disk / ("moved" + std::to_string(++m_moves)) / from.filename();
+        Note(from.filename().string() + " to " + to.lexically_relative(m_disk).string());
+        fs::create_directories(to.parent_path());
+        fs::rename(from, to);
+        std::error_code ec; // the folder it left, where nothing else stands there
+        if (from.parent_path() != m_disk)
+            fs::remove(from.parent_path(), ec);
+        for (auto& [made, place] : m_places) {
+            if (m_disk / place == from)
+                place = to.lexically_relative(m_disk);
+        }
+        if (!m_places.contains(from.filename().string()))
+            m_places[from.filename().string()] = to.lexically_relative(m_disk);
+        Moved(from, to, m_folder);
+    }
+
+    // A copy of the folder (cp -a), every file as it is (owner, group, mode, bytes), stands in its place.
+    void CopyLinkedFolder(const std::string& test)
+    {
+        const std::vector<fs::path> folders = LinkedInto(test);
+        if (folders.empty())
+            return Note("(no member leads into one)");
+        if (!MayMoveFolders())
+            return;
+        const fs::path folder = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        Note(folder.filename().string());
+        const fs::path copy = folder.string() + ".copy";
+        foldercopies::CopyFolder(folder, copy, false);
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(::chown(copy.c_str(), st.st_uid, st.st_gid), 0);
+        EXPECT_EQ(::chmod(copy.c_str(), st.st_mode & 07777), 0);
+        fs::remove_all(folder);
+        fs::rename(copy, folder);
+        // A copy's records act on nothing: a save a kill left is told until the next save.
+        for (auto& [name, expect] : m_expect)
+            expect.disturbed = true;
     }
 
     // The extension of the member of `test` a box names by `name` (its own, or the file its link
@@ -1227,7 +1466,7 @@ private:
         const std::string name = "cams" + std::to_string(++m_edits) + ".dat";
         WriteFile((folder / name).string(), member.was);
         ASSERT_EQ(::unlink(member.path.c_str()), 0);
-        ASSERT_EQ(::symlink(("../" + folder.filename().string() + "/" + name).c_str(), member.path.c_str()), 0);
+        ASSERT_EQ(::symlink((folder / name).lexically_relative(m_folder).c_str(), member.path.c_str()), 0);
         m_expect[test].disturbed = true;
         // A file of another user's half-done save now lies behind her link, in a file of hers: his
         // record no longer sees its save there (it claims no file only she may write), and the mix
@@ -1276,7 +1515,7 @@ private:
     // The folder copied, by bytes or by hard links (cp -a, cp -al); the work goes on in the copy.
     void CopyFolder(const std::string&, const Member&)
     {
-        const fs::path copy = m_disk / ("d" + std::to_string(++m_copies));
+        const fs::path copy = m_folder.parent_path() / ("d" + std::to_string(++m_copies));
         const bool hardLinks = Pick(2) == 1;
         Note(hardLinks ? "(cp -al)" : "(cp -a)");
         foldercopies::CopyFolder(m_folder, copy, hardLinks);
@@ -2135,7 +2374,7 @@ private:
     {
         std::vector<fs::path> folders {""};
         if (fs::exists(Store(test)))
-            folders.push_back(fs::path("..") / Store(test).filename());
+            folders.push_back(Store(test).lexically_relative(m_folder));
         return folders;
     }
 
@@ -2259,6 +2498,12 @@ private:
     bool m_setGroupBit = true;     // whether the group folders have it (GroupFolderMode)
     std::mt19937_64 m_spread;      // and saves of two or three folders, one open failing
     std::mt19937_64 m_hisAfterKill; // and another user's whole save after a kill
+    std::mt19937_64 m_moved;        // and the user's moves of the set's folders, more often after a kill
+    std::mt19937_64 m_memberOpens;  // and saves whose open of a member through its link fails
+    // Where the user moved the folders a member's link may lead to, by the name each was made with
+    // under the folders' parent (MovedFolder).
+    std::map<std::string, fs::path> m_places;
+    int m_moves = 0;
     std::mt19937_64 m_lists;        // and files given access lists of their own
     std::mt19937_64* m_draw = &m_random;
     std::string m_without; // the moves left out

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -86,13 +88,15 @@ constexpr bool kSanitized = false;
 // A set of three files in `folder`; the old set may lack its last file (the save makes it), its
 // test may have a second name in a folder beside it (a hard link), and its last file may be the
 // user's link to a file of another folder (`split`: the save spans two folders), its second too, to
-// a file of a third (`third`).
+// a file of a third (`third`). Its texts are of a few lines where it is `brief`, for a test that
+// saves it hundreds of times.
 struct Set {
     std::filesystem::path folder;
     bool oldHasLast = true;
     bool linked = false;
     bool split = false;
     bool third = false;
+    bool brief = false;
 
     std::string Alias() const { return (folder / "other" / "alias.mv5").string(); }
     std::filesystem::path Store() const { return folder / "store"; }
@@ -116,6 +120,11 @@ struct Set {
         return text + std::string(100000 + 1000 * f, static_cast<char>('a' + 3 * set + f)) + "\n";
     }
     static std::string OnDisk(int set, int f) { return WithCrLf(Text(set, f)); }
+    std::string Written(int set, int f) const
+    {
+        return brief ? std::string(set ? "new " : "old ") + kExts[f] + "\n" : Text(set, f);
+    }
+    std::string Stored(int set, int f) const { return brief ? WithCrLf(Written(set, f)) : OnDisk(set, f); }
 
     void WriteOld() const
     {
@@ -125,10 +134,10 @@ struct Set {
                 const std::filesystem::path store = f == 2 ? Store() : Cameras();
                 const std::string name = std::string("t.") + kExts[f];
                 std::filesystem::create_directories(store);
-                WriteFile((store / name).string(), OnDisk(0, f));
+                WriteFile((store / name).string(), Stored(0, f));
                 std::filesystem::create_symlink(store / name, Path(f));
             } else if (f < 2 || oldHasLast) {
-                WriteFile(Path(f), OnDisk(0, f));
+                WriteFile(Path(f), Stored(0, f));
             }
         }
         if (linked) {
@@ -142,7 +151,7 @@ struct Set {
     {
         for (int f = 0; f < 3; ++f)
             WriteWholeFile(
-                Path(f).c_str(), [f, which](CStdioFile& file) { file.WriteString(Text(which, f).c_str()); }, &set);
+                Path(f).c_str(), [&](CStdioFile& file) { file.WriteString(Written(which, f).c_str()); }, &set);
         return set.Commit();
     }
     // What the next Load Test finds once its first open has finished what a kill left: 0 the old
@@ -157,7 +166,7 @@ struct Set {
                 sets[f] = f == 2 && !oldHasLast ? 0 : kAbsent;
             } else {
                 const std::string now = ReadFile(Path(f));
-                sets[f] = now == OnDisk(0, f) && (f < 2 || oldHasLast) ? 0 : now == OnDisk(1, f) ? 1 : kAbsent;
+                sets[f] = now == Stored(0, f) && (f < 2 || oldHasLast) ? 0 : now == Stored(1, f) ? 1 : kAbsent;
             }
             EXPECT_NE(sets[f], kAbsent) << Path(f) << " is missing or not whole";
         }
@@ -234,7 +243,7 @@ std::vector<std::string> HoldingNew(const Set& files)
 {
     std::vector<std::string> fresh;
     for (int f = 0; f < 3; ++f) {
-        if (std::filesystem::exists(files.Path(f)) && ReadFile(files.Path(f)) == Set::OnDisk(1, f))
+        if (std::filesystem::exists(files.Path(f)) && ReadFile(files.Path(f)) == files.Stored(1, f))
             fresh.push_back(std::filesystem::canonical(files.Path(f)).string());
     }
     return fresh;
@@ -271,7 +280,7 @@ std::vector<std::string> NotHoldingNew(const Set& files)
 {
     std::vector<std::string> old;
     for (int f = 0; f < 3; ++f) {
-        if (!std::filesystem::exists(files.Path(f)) || ReadFile(files.Path(f)) != Set::OnDisk(1, f))
+        if (!std::filesystem::exists(files.Path(f)) || ReadFile(files.Path(f)) != files.Stored(1, f))
             old.push_back(std::filesystem::weakly_canonical(files.Path(f)).string());
     }
     return old;
@@ -282,15 +291,16 @@ std::vector<std::string> NotHoldingNew(const Set& files)
 // write (0660), written in place by her saves; and her loads of it.
 struct GroupFolders {
     static constexpr gid_t kGroup = 4242;
+    explicit GroupFolders(const std::filesystem::path& base = testutil::ScratchBase()) : top(base) {}
     testutil::TempDir top;
     std::optional<Set> files;
 
-    const Set& Lay(bool split, bool third)
+    const Set& Lay(bool split, bool third, bool brief = false)
     {
         std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
         const std::filesystem::path folder = top.path() / "tests";
         std::filesystem::create_directory(folder);
-        files.emplace(Set {folder, true, false, split, third});
+        files.emplace(Set {folder, true, false, split, third, brief});
         files->WriteOld();
         EXPECT_EQ(::chown(folder.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
         for (int f = 0; f < 3; ++f) {
@@ -1522,75 +1532,144 @@ TEST(FileSetCommitTest, AFileThatCannotBeOpenedOnceTheFirstFolderWasPlacedIsTold
     }
 }
 
+namespace {
+
+// The errnos an open is failed with, in turn, and the cause a box tells each by.
+constexpr std::pair<int, int> kOpenFaults[] = {{ENOSPC, 13}, {EDQUOT, 13}, {EIO, 10}, {EACCES, 5}, {EROFS, 5}};
+
+// The opens (and files made) of a save of `files` as the hook is told them: a failing open is
+// reached by its place among them.
+std::vector<std::string> OpensOfASave(const Set& files)
+{
+    std::vector<std::string> opens;
+    const filecommit::StepHook hook = [&](FileStep step, const std::string& path) {
+        if (step == FileStep::Open || step == FileStep::Make)
+            opens.push_back(path);
+        return 0;
+    };
+    filecommit::SetStepHook(hook);
+    filecommit::SetOpenHook(hook);
+    CFileSet set;
+    if (!files.SaveNew(set))
+        opens.clear();
+    filecommit::SetStepHook(nullptr);
+    filecommit::SetOpenHook(nullptr);
+    return opens;
+}
+
+// The members a failure at `path` may name: the member it is (by the path given or the file its link
+// leads to), else those whose file lies in the folder it is or is in (its hidden files, its record,
+// the folder itself, reached from another folder's too).
+std::vector<std::string> MembersAt(const Set& files, const std::string& path)
+{
+    const std::filesystem::path at = std::filesystem::path(path).lexically_normal();
+    std::vector<std::string> exact, beside;
+    for (int f = 0; f < 3; ++f) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(files.Path(f));
+        if (at == files.Path(f) || at == target)
+            exact.push_back(files.Path(f));
+        if (at == target.parent_path() || at.parent_path() == target.parent_path())
+            beside.push_back(files.Path(f));
+    }
+    return exact.empty() ? beside : exact;
+}
+
+// Each open of a save of `files` failed once, one save at a time (`lay` lays the old set before
+// each), with the errnos of kOpenFaults in turn: a save that fails names a member by the cause and
+// never another program's change, and the files that hold its new text are those it names; one that
+// ends warns of nothing and put every file in place. The next load reads one save whole, and says
+// only that it finished a save that named files as holding its text. What went wrong, a line each.
+std::string FailEachOpen(const Set& files, const std::function<void()>& lay)
+{
+    lay();
+    const std::vector<std::string> opens = OpensOfASave(files);
+    std::string wrong = opens.size() > 10 ? "" : "a save of " + std::to_string(opens.size()) + " opens\n";
+    for (size_t n = 0; n < opens.size(); ++n) {
+        lay();
+        const auto [err, cause] = kOpenFaults[n % std::size(kOpenFaults)];
+        const std::string at = "the open " + std::to_string(n + 1) + " (" + opens[n] + ") failing with " +
+                               std::strerror(err) + ": ";
+        size_t seen = 0;
+        const filecommit::StepHook hook = [&](FileStep step, const std::string&) {
+            return (step == FileStep::Open || step == FileStep::Make) && seen++ == n ? err : 0;
+        };
+        filecommit::SetStepHook(hook);
+        filecommit::SetOpenHook(hook);
+        CFileSet set;
+        const bool saved = files.SaveNew(set);
+        filecommit::SetStepHook(nullptr);
+        filecommit::SetOpenHook(nullptr);
+        const std::string said = (saved ? set.Warning() : set.Failure()).GetString();
+        const std::vector<std::string> fresh = HoldingNew(files);
+        if (saved && (!said.empty() || fresh.size() != 3))
+            wrong += at + "saved, warning \"" + said + "\", " + std::to_string(fresh.size()) + " files new\n";
+        const std::vector<std::string> members = MembersAt(files, opens[n]);
+        const bool byCause = std::any_of(members.begin(), members.end(), [&](const std::string& member) {
+            return said.starts_with("Can't open file " + member + ", error = " + std::to_string(cause) + "\n");
+        });
+        if (!saved && (!byCause || said.find("changed by another program") != std::string::npos))
+            wrong += at + "told \"" + said + "\"\n";
+        if (!saved && sharedfolders::NamedAsNew(said.c_str()) != fresh)
+            wrong += at + "named as new not what holds it: \"" + said + "\"\n";
+        platform::MessageRecorder messages;
+        filecommit::LoadedSet load;
+        TellLoaded(load.Read({files.Path(0).c_str(), files.Path(1).c_str(), files.Path(2).c_str()}));
+        const size_t held = HoldingNew(files).size();
+        if (held != 0 && held != 3)
+            wrong += at + "the next load left " + std::to_string(held) + " files new\n";
+        if (messages.count() > (fresh.empty() ? 0 : 1) ||
+            (messages.count() == 1 && !messages.last().text.starts_with(sharedfolders::kFinishedHead)))
+            wrong += at + "the next load told " + testing::PrintToString(messages.texts()) + "\n";
+    }
+    return wrong;
+}
+
+} // namespace
+
 // A save of two and of three folders (the intrusion points, and the cameras, the user's links into
-// folders of their own) whose one open fails once with an I/O error, at each open or file made of
-// the save in turn: the looks at its members, kept copies and records and at the other folders'
-// records, before the set is placed and after. A save that fails says why by the cause, naming a
-// file of its own, as in one folder, and never that another program changed its files; one that
-// ends warns of nothing. The files it names as holding the new text are those that do, and the next
-// load reads one save whole in silence.
+// folders of their own; or into another user's group folders that take no new file of hers, written
+// in place) whose one open fails once, at each open or file made of the save in turn: the links
+// looked through as each file is written, the looks at its members, kept copies and records and at
+// the other folders' records, before the set is placed and after. Each is failed in the process
+// itself, the save and the load after it as they run: a child only to be the other user.
 TEST(FileSetCommitTest, AnOpenThatFailsInASaveOfSeveralFoldersIsToldByItsCause)
 {
     for (const bool third : {false, true}) {
         SCOPED_TRACE(third ? "three folders" : "two folders");
-        DiskDir dir;
-        const Set files {dir.path, true, false, true, third};
-        // Every open and file made, counted alike; the `fail`th fails with EIO.
-        const auto failAt = [](int fail, int& n) {
-            const filecommit::StepHook hook = [fail, &n](FileStep step, const std::string&) {
-                return (step == FileStep::Open || step == FileStep::Make) && ++n == fail ? EIO : 0;
-            };
-            filecommit::SetStepHook(hook);
-            filecommit::SetOpenHook(hook);
-        };
-        const auto unhook = [] {
-            filecommit::SetStepHook(nullptr);
-            filecommit::SetOpenHook(nullptr);
-        };
-        files.WriteOld();
-        int opens = 0;
-        {
-            failAt(0, opens);
-            CFileSet set;
-            EXPECT_TRUE(files.SaveNew(set)) << set.Failure().GetString();
-            unhook();
-        }
-        ASSERT_GT(opens, 10);
-        int failed = 0;
-        for (int fail = 1; fail <= opens; ++fail) {
-            SCOPED_TRACE("the open " + std::to_string(fail) + " of " + std::to_string(opens) + " fails");
-            files.WriteOld();
-            const std::filesystem::path told = dir.path / "told";
-            const int code = killstep::InChild([&] {
-                int n = 0;
-                failAt(fail, n);
-                CFileSet set;
-                const bool saved = files.SaveNew(set);
-                unhook();
-                WriteFile(told.string(), std::string(saved ? set.Warning().GetString() : set.Failure().GetString()));
-                return saved ? 0 : 1;
-            });
-            ASSERT_TRUE(code == 0 || code == 1) << code;
-            failed += code;
-            const CString said = ReadFile(told.string()).c_str();
-            if (code == 0) {
-                EXPECT_TRUE(said.IsEmpty()) << said;
-                EXPECT_EQ(HoldingNew(files).size(), 3u);
-            } else {
-                std::smatch named;
-                const std::string text = said.GetString();
-                EXPECT_TRUE(std::regex_search(text, named, std::regex("^Can't open file ([^\n]*), error = 10\n")) &&
-                            (named[1] == files.Path(0) || named[1] == files.Path(1) || named[1] == files.Path(2)))
-                    << said;
-                EXPECT_EQ(sharedfolders::NamedAsNew(said), HoldingNew(files)) << said;
-            }
-            platform::MessageRecorder messages;
-            EXPECT_NE(files.Held(), -1);
-            EXPECT_EQ(messages.count(), 0) << testing::PrintToString(messages.texts());
-            std::filesystem::remove(told);
-        }
-        EXPECT_GT(failed, 0);
+        const testutil::TempDir dir(testutil::MemoryScratchBase());
+        const Set files {dir.path(), true, false, true, third, true};
+        EXPECT_EQ(FailEachOpen(files, [&] {
+                      files.WriteOld();
+                      for (const std::string& hidden : HiddenFiles(files))
+                          std::filesystem::remove(hidden);
+                  }),
+                  "");
     }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's group folders need root";
+    SCOPED_TRACE("three folders, two of them another user's, written in place");
+    GroupFolders folders(testutil::MemoryScratchBase());
+    const Set& files = folders.Lay(true, true, true);
+    const std::string told = (folders.top.path() / "told").string();
+    WriteFile(told, "");
+    ASSERT_EQ(::chown(told.c_str(), sharedfolders::kOtherUser, sharedfolders::kOtherUser), 0);
+    const int code = sharedfolders::AsAnotherUser(
+        [&] {
+            // Hers to lay again: the test's folder and its file; the group's files written over.
+            const std::string wrong = FailEachOpen(files, [&] {
+                for (int f = 0; f < 3; ++f)
+                    WriteFile(files.Path(f), files.Stored(0, f));
+                for (const std::string& name : testutil::FolderNames(files.folder)) {
+                    if (name.starts_with(".mv-"))
+                        std::filesystem::remove(files.folder / name);
+                }
+            });
+            WriteFile(told, wrong);
+            return 0;
+        },
+        {GroupFolders::kGroup});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(told), "");
 }
 
 } // namespace test_file_set_commits

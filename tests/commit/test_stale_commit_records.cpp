@@ -438,12 +438,14 @@ TEST(StaleCommitRecordTest, ARecordActsOnlyInTheFolderItWasWrittenInAndNotInACop
     }
 }
 
-// The records of a commit of several folders name each other; a record of one folder written by
-// an earlier version names none, and a damaged list of others makes the text no record at all.
+// The records of a commit of several folders name each other, each folder by its place and by
+// which folder it is; a record of an earlier version knows the folders by their place alone, or, of
+// one folder, names none; a damaged list of others makes the text no record at all.
 TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
 {
     const std::vector<filecommit::Entry> entries {{"t.hs5", ".mv-aaaaaa", ".mv-bbbbbb", false}};
-    const std::vector<filecommit::Sibling> siblings {{"../store", "cccccc"}, {"../../x y/z", "D3d3D3"}};
+    const std::vector<filecommit::Sibling> siblings {{"../store", "cccccc", true, 2049, 131075, 2049},
+                                                     {"../../x y/z", "D3d3D3", true, 18446744073709551615ull, 7, 2049}};
     std::vector<filecommit::Entry> read;
     std::vector<filecommit::Sibling> others {{"stale", "zzzzzz"}};
     const std::string writer = "0b6f3c1e-7a52-4d0e-9d1c-5be1f6a0d2c4 4242 987654";
@@ -456,13 +458,29 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[1].folder, "../../x y/z");
     EXPECT_EQ(others[1].letters, "D3d3D3");
+    EXPECT_TRUE(others[0].known && others[1].known);
+    EXPECT_EQ(others[0].dev, 2049u);
+    EXPECT_EQ(others[0].ino, 131075u);
+    EXPECT_EQ(others[1].dev, static_cast<dev_t>(18446744073709551615ull));
+    EXPECT_EQ(others[1].ino, 7u);
+    EXPECT_EQ(others[1].hereDev, 2049u);
     EXPECT_EQ(by, writer);
     EXPECT_EQ(state, filecommit::RecordState::Undo);
     EXPECT_EQ(own.first, ".mv-eeeeee");
     EXPECT_EQ(own.prepared, ".mv-ffffff");
-    // The forms earlier versions wrote: its state told by its name alone; without the writer; of one
-    // folder only, without siblings.
-    std::string named6 = filecommit::EncodeRecord(entries, siblings, writer);
+    // The forms earlier versions wrote: its other folders by their place alone; its state told by
+    // its name alone; without the writer; of one folder only, without siblings.
+    const auto unkeyed = [](std::string text) {
+        text.replace(text.find("6:MVSET8\n"), 9, "6:MVSET7\n");
+        for (const char* key : {"16:2049.131075.2049\n", "27:18446744073709551615.7.2049\n"})
+            text.replace(text.find(key), std::string(key).size(), "");
+        return text;
+    };
+    ASSERT_TRUE(filecommit::DecodeRecord(unkeyed(filecommit::EncodeRecord(entries, siblings, writer)), read, &others));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].folder, "../store");
+    EXPECT_FALSE(others[0].known || others[1].known);
+    std::string named6 = unkeyed(filecommit::EncodeRecord(entries, siblings, writer));
     named6.replace(named6.find("6:MVSET7\n1:C\n"), 13, "6:MVSET6\n");
     named6.replace(named6.rfind("1:-\n1:-\n"), 8, "");
     ASSERT_TRUE(filecommit::DecodeRecord(named6, read, &others, &by, &state, &own));
@@ -470,7 +488,7 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
     EXPECT_EQ(own.first, "");
     EXPECT_EQ(own.prepared, "");
     EXPECT_EQ(by, writer);
-    std::string unsigned5 = filecommit::EncodeRecord(entries, siblings);
+    std::string unsigned5 = unkeyed(filecommit::EncodeRecord(entries, siblings));
     unsigned5.replace(unsigned5.find("6:MVSET7\n1:C\n"), 13, "6:MVSET5\n");
     unsigned5.replace(unsigned5.rfind("1:-\n1:-\n1:-\n"), 12, "");
     ASSERT_TRUE(filecommit::DecodeRecord(unsigned5, read, &others, &by));
@@ -490,7 +508,12 @@ TEST(StaleCommitRecordTest, ARecordNamesTheOtherFoldersRecordsOrIsNoRecord)
         {"letters not six", "6:cccccc", "5:ccccc"},
         {"letters not letters", "6:cccccc", "6:cc/c.c"},
         {"no folder", "8:../store", "0:"},
-        {"one sibling fewer than counted", "8:../store\n6:cccccc\n", ""},
+        {"one sibling fewer than counted", "8:../store\n6:cccccc\n16:2049.131075.2049\n", ""},
+        {"a folder without its inode", "16:2049.131075.2049\n", "10:2049..2049\n"},
+        {"a folder without its own device", "16:2049.131075.2049\n", "11:2049.131075\n"},
+        {"a folder not in numbers", "16:2049.131075.2049\n", "16:2049.1310x5.2049\n"},
+        {"a folder's device past its type", "27:18446744073709551615.7.2049\n", "27:18446744073709551616.7.2049\n"},
+        {"a folder left out", "16:2049.131075.2049\n", ""},
         {"the count left out", "1:2\n", ""},
         {"no writer", "48:" + writer + "\n", ""},
         {"an empty writer", "48:" + writer + "\n", "0:\n"},

@@ -39,6 +39,9 @@
 namespace sharedfolders {
 
 inline const std::string kInterruptedHead = "A save of these files was interrupted, and they do not all hold one save:\n";
+// Its head where a folder the save wrote in was not found as it was.
+inline const std::string kLostFolderHead = "A save of these files was interrupted, and a folder it wrote in was not "
+                                           "found as it was, so nothing was finished or put back:\n";
 // Its head where none of the files holds either text of the record.
 inline const std::string kChangedSinceHead =
     "A save of these files was interrupted, and none of them holds its text or the one before it: they were "

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <spawn.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -49,9 +51,18 @@ std::filesystem::path ScratchBase(const std::filesystem::path& preferred)
     return preferred;
 }
 
-TempDir::TempDir()
+std::filesystem::path MemoryScratchBase()
 {
-    std::string tmpl = (ScratchBase() / "morvel-test-XXXXXX").string();
+    constexpr const char* kShared = "/dev/shm";
+    struct statfs fs {};
+    return ::statfs(kShared, &fs) == 0 && fs.f_type == TMPFS_MAGIC && AllMayPass(kShared) ? kShared : ScratchBase();
+}
+
+TempDir::TempDir() : TempDir(ScratchBase()) {}
+
+TempDir::TempDir(const std::filesystem::path& base)
+{
+    std::string tmpl = (base / "morvel-test-XXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     m_path = tmpl;

@@ -13,11 +13,16 @@ namespace testutil {
 // where a folder above `preferred` lets no other user through (a temporary folder of the user's
 // alone), the first of /var/tmp and /tmp that every user may pass through instead.
 std::filesystem::path ScratchBase(const std::filesystem::path& preferred = std::filesystem::temp_directory_path());
+// A folder in memory (a tmpfs) every user may pass through, where the system has one; else
+// ScratchBase(). For a test that saves hundreds of times, whose outcome the disk does not decide:
+// there a sync costs nothing.
+std::filesystem::path MemoryScratchBase();
 
-// A fresh folder under ScratchBase(), removed with the object.
+// A fresh folder under ScratchBase(), or under `base`, removed with the object.
 class TempDir {
 public:
     TempDir();
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
