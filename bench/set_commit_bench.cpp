@@ -4,8 +4,15 @@
 // for the save, reading each file whole for the load. A folder may hold records of other sets and
 // of other users; the load reads its own set's alone, so they are there too.
 
+// The script builds this file in earlier revisions too, some from before the commit had a folder
+// of its own.
+#if __has_include("commit/SetCommit.h")
 #include "commit/SetCommit.h"
 #include "commit/SetLoad.h"
+#else
+#include "common/SetCommit.h"
+#include "common/SetLoad.h"
+#endif
 #include "platform/StdioFile.h"
 
 #include <QTemporaryDir>
