@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sys/acl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -40,14 +41,19 @@ acl_t ListOf(int fd)
 
 bool NoLists(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
+// Each permission of a list's entry and its bit in the mode's form.
+constexpr std::pair<acl_perm_t, unsigned> kPermBits[] = {
+    {ACL_READ, platform::kMayRead}, {ACL_WRITE, platform::kMayWrite}, {ACL_EXECUTE, platform::kMaySearch}};
+
 unsigned BitsOf(acl_entry_t entry)
 {
     acl_permset_t set = nullptr;
     if (acl_get_permset(entry, &set) != 0)
         return 8;
-    return (acl_get_perm(set, ACL_READ) == 1 ? platform::kMayRead : 0) |
-           (acl_get_perm(set, ACL_WRITE) == 1 ? platform::kMayWrite : 0) |
-           (acl_get_perm(set, ACL_EXECUTE) == 1 ? platform::kMaySearch : 0);
+    unsigned bits = 0;
+    for (const auto& [perm, bit] : kPermBits)
+        bits |= acl_get_perm(set, perm) == 1 ? bit : 0;
+    return bits;
 }
 
 // `acl` taken into `into` where it is a list the system would keep (libacl's acl_valid: each entry
@@ -123,8 +129,7 @@ bool Within(acl_entry_t entry, unsigned allowed)
     acl_permset_t set = nullptr;
     if (acl_get_permset(entry, &set) != 0)
         return false;
-    for (const auto& [perm, bit] : {std::pair {ACL_READ, platform::kMayRead}, {ACL_WRITE, platform::kMayWrite},
-                                    {ACL_EXECUTE, platform::kMaySearch}}) {
+    for (const auto& [perm, bit] : kPermBits) {
         if ((allowed & bit) == 0 && acl_delete_perm(set, perm) != 0)
             return false;
     }

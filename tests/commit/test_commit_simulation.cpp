@@ -1223,14 +1223,25 @@ private:
         return folders;
     }
 
-    void MoveLinkedFolder(const std::string& test)
+    // One folder a member of `test` leads into, picked, where there is one and folders may move now.
+    std::optional<fs::path> PickLinkedFolder(const std::string& test)
     {
         const std::vector<fs::path> folders = LinkedInto(test);
-        if (folders.empty())
-            return Note("(no member leads into one)");
+        if (folders.empty()) {
+            Note("(no member leads into one)");
+            return std::nullopt;
+        }
         if (!MayMoveFolders())
+            return std::nullopt;
+        return folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+    }
+
+    void MoveLinkedFolder(const std::string& test)
+    {
+        const std::optional<fs::path> picked = PickLinkedFolder(test);
+        if (!picked)
             return;
-        const fs::path from = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const fs::path from = *picked;
         const fs::path to = m_disk / ("moved" + std::to_string(++m_moves)) / from.filename();
         Note(from.filename().string() + " to " + to.lexically_relative(m_disk).string());
         fs::create_directories(to.parent_path());
@@ -1250,12 +1261,10 @@ private:
     // A copy of the folder (cp -a), every file as it is (owner, group, mode, bytes), stands in its place.
     void CopyLinkedFolder(const std::string& test)
     {
-        const std::vector<fs::path> folders = LinkedInto(test);
-        if (folders.empty())
-            return Note("(no member leads into one)");
-        if (!MayMoveFolders())
+        const std::optional<fs::path> picked = PickLinkedFolder(test);
+        if (!picked)
             return;
-        const fs::path folder = folders[static_cast<size_t>(Pick(static_cast<int>(folders.size())))];
+        const fs::path folder = *picked;
         Note(folder.filename().string());
         const fs::path copy = folder.string() + ".copy";
         foldercopies::CopyFolder(folder, copy, false);

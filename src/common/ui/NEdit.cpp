@@ -597,7 +597,7 @@ void DDX_StoredText(CDataExchange* pDX, int id, CNEdit& field, CString& value)
     if (pDX->m_bSaveAndValidate)
         value = field.GetText();
     else
-        field.SetText(CNEdit::StoredText(value));
+        field.SetText(field.Stored(value));
 }
 
 void CCodeListCheck::IsEditTextInList(const CStringArray* list, const CNEdit* field, bool* flag)
